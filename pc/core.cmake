@@ -1,0 +1,1 @@
+# core: filled in as the pc_core library grows.

@@ -1,0 +1,1 @@
+# files: filled in as the pc_files library grows.

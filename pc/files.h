@@ -1,0 +1,129 @@
+// The DOS file services on Linux. Names are found without regard to case,
+// component by component; "/" and "\" both separate components; a last
+// component ending in a single "." means the name without it. Error numbers
+// are errno values, 0 for success.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+
+enum class OpenMode { kRead, kReadWrite };
+
+class File {
+ public:
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  ~File();  // closes without reporting
+
+  // 0 or the error number. Opening a directory fails with its error number;
+  // a file without any write permission bit cannot be opened for writing.
+  int Open(std::string_view name, OpenMode mode);
+  // Creates or truncates, open for reading and writing. A name that matches an
+  // existing entry without regard to case means that entry.
+  int Create(std::string_view name);
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // The number of bytes actually moved; Error() tells why fewer moved.
+  // Write keeps going until all bytes are written or an error stops it.
+  std::size_t Read(void* buffer, std::size_t count);
+  std::size_t Write(const void* buffer, std::size_t count);
+  int Seek(std::uint64_t offset);
+  std::int64_t Position();  // -1 on error
+  std::int64_t Size();      // -1 on error
+  int Sync();               // data reaches the device
+  int Close();              // reports the close's own failure
+  int Error() const { return error_; }  // of the last operation
+
+  // The name the file was opened under, and its path on disk.
+  const std::string& Name() const { return name_; }
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+  std::string name_;
+};
+
+// Appends through a buffer; a failure is reported by the Append, Flush or
+// Close that meets it, never lost.
+class BufferedWriter {
+ public:
+  explicit BufferedWriter(File& file, std::size_t capacity = 64 * 1024);
+  ~BufferedWriter();  // does not flush: callers Flush or Close to learn the result
+  int Append(const void* data, std::size_t count);  // 0 or the error number
+  int Flush();
+  int Close();  // flush, then close the file
+
+ private:
+  File& file_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t used_ = 0;
+  int error_ = 0;
+};
+
+// Reads ahead through a buffer.
+class BufferedReader {
+ public:
+  explicit BufferedReader(File& file, std::size_t capacity = 64 * 1024);
+  // The number of bytes delivered (fewer at the end of the file or on an error).
+  std::size_t Read(void* data, std::size_t count);
+  bool AtEnd();       // no byte left (or an error)
+  int Error() const { return error_; }
+
+ private:
+  bool Fill();
+  File& file_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t begin_ = 0, end_ = 0;
+  int error_ = 0;
+  bool eof_ = false;
+};
+
+// A text file read line by line: CR LF, a lone LF and a lone CR each end a
+// line; byte 26 ends the file (the part of a line before it still counts).
+class TextReader {
+ public:
+  int Open(std::string_view name);  // 0 or the error number
+  // True when no byte, or byte 26, stands where the next line would begin.
+  bool AtEnd();
+  // Reads the next line; its first max_chars characters are kept, the rest of
+  // the line is skipped. 0 or the error number.
+  int ReadLine(std::string& line, std::size_t max_chars = 255);
+  int Close();
+  std::int64_t Size();  // -1 when not open
+  File& Underlying() { return file_; }
+
+ private:
+  int Peek();  // next byte, -1 at the end or on an error
+  File file_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t begin_ = 0, end_ = 0;
+  int error_ = 0;
+  bool eof_ = false;
+};
+
+int DeleteFile(std::string_view name);                     // 0 or the error number
+int RenameFile(std::string_view from, std::string_view to);  // replaces an existing target
+bool FileExists(std::string_view name);                     // a file (not a directory) is there
+// True when both names lead to the same file on disk (links included).
+bool SameFile(std::string_view a, std::string_view b);
+// Permission bits of a, given to b (the new file keeps what the old one had).
+int CopyPermissions(std::string_view from, std::string_view to);
+
+// Full-path expansion: a relative name against the current directory, "." and
+// ".." resolved, "/" and "\" both separators; the result separates with "/".
+// Case is kept as given.
+std::string FullPath(std::string_view name);
+
+// The path on disk that a name means: each existing component matched without
+// regard to case (an exact match first, then the first match in byte order);
+// the rest kept as given.
+std::string ResolveOnDisk(std::string_view name);
+
+}  // namespace pc

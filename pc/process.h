@@ -1,0 +1,24 @@
+// Process services: the arguments, the end of the program, a pseudo-random number.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+void SetArguments(int argc, char** argv);
+void SetArguments(std::vector<std::string> args);
+// Argument 0 is the program's own path.
+const std::vector<std::string>& Arguments();
+
+// Ends the program: the host shows the final screen and restores the terminal.
+[[noreturn]] void Exit(int code);
+
+// Tests replace the end of the program (it must not return either, e.g. throw).
+using ExitHandler = void (*)(int code);
+void SetExitHandler(ExitHandler handler);
+
+// A pseudo-random number from 0 to bound - 1 (0 when bound is 0).
+std::uint32_t RandomBelow(std::uint32_t bound);
+
+}  // namespace pc

@@ -1,0 +1,1 @@
+# terminal: filled in as the pc_terminal library grows.

@@ -1,0 +1,1 @@
+# testing: filled in as the pc_testing library grows.
