@@ -1,0 +1,49 @@
+# make         build the programs (build/bin/qvlex, build/bin/qvinst)
+# make demo    build, then start the programs on sample data in a scratch folder
+# make test    build and run every test: unit and end-to-end tests, the same
+#              suite under AddressSanitizer and UndefinedBehaviorSanitizer, and
+#              a short run of every fuzzer
+# make tidy    clang-tidy's bugprone checks over the sources
+# make bench   the dictionary maintenance benchmark
+JOBS ?= $(shell nproc)
+GEN := -G Ninja
+CMAKE_FLAGS ?=
+
+.PHONY: all deps build test unit asan fuzz demo tidy bench clean
+
+all: build
+
+deps:
+	@bash scripts/ensure-deps.sh
+
+build: deps
+	cmake -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS)
+
+unit: build
+	ctest --test-dir build --output-on-failure -j $(JOBS) --timeout 300
+
+asan: deps
+	cmake -S . -B build-asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-asan -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir build-asan --output-on-failure -j $(JOBS) --timeout 600
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS) -R '^fuzz\.'
+
+test: unit asan fuzz
+
+demo: build
+	@bash scripts/demo.sh
+
+tidy: build
+	bash scripts/tidy.sh
+
+bench: build
+	bash bench/run.sh
+
+clean:
+	rm -rf build build-asan build-fuzz demo
