@@ -1,0 +1,23 @@
+// The characters a window frame is drawn with (code page 437 line drawing).
+#pragma once
+#include <cstdint>
+
+namespace screen {
+
+struct FrameSet {
+  std::uint8_t bottom_tee, top_tee, right_tee, left_tee, cross;
+  std::uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
+};
+
+inline constexpr FrameSet kSingleFrame{0xC1, 0xC2, 0xB4, 0xC3, 0xC5, 0xDA,
+                                       0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+inline constexpr FrameSet kDoubleFrame{0xCA, 0xCB, 0xB9, 0xCC, 0xCE, 0xC9,
+                                       0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
+inline constexpr FrameSet kDoubleHorizontalFrame{0xCF, 0xD1, 0xB5, 0xC6, 0xD8, 0xD5,
+                                                 0xB8, 0xD4, 0xBE, 0xCD, 0xB3};
+inline constexpr FrameSet kDoubleVerticalFrame{0xD0, 0xD2, 0xB6, 0xC7, 0xD7, 0xD6,
+                                               0xB7, 0xD3, 0xBD, 0xC4, 0xBA};
+inline constexpr FrameSet kBlankFrame{0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+                                      0x20, 0x20, 0x20, 0x20, 0x20};
+
+}  // namespace screen
