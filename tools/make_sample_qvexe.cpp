@@ -1,0 +1,105 @@
+// Writes a sample editor executable for trying the installer:
+//   make-sample-qvexe PATH [--version TEXT] [--config-copy] [--list-size N]
+//                          [--without AREA] [--at AREA=OFFSET] [--cut-at BYTES]
+// AREA is keyboard, screen, main or user.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "tools/sample_executable.h"
+
+namespace {
+
+bool AreaNamed(std::string_view name, tools::Area& area) {
+  for (tools::Area a : tools::kAllAreas) {
+    std::string marker(tools::MarkerText(a).substr(0, tools::MarkerText(a).find(' ')));
+    for (char& c : marker) c = static_cast<char>(c - 'A' + 'a');
+    if (name == marker) {
+      area = a;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Number(std::string_view text, std::size_t& value) {
+  if (text.empty() || text.size() > 12) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return true;
+}
+
+int Usage() {
+  std::cerr << "usage: make-sample-qvexe PATH [--version TEXT] [--config-copy] [--list-size N]\n"
+               "                          [--without AREA] [--at AREA=OFFSET] [--cut-at BYTES]\n"
+               "AREA is keyboard, screen, main or user.\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  std::string path;
+  tools::SampleOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool has_value = i + 1 < argc;
+    tools::Area area{};
+    std::size_t n = 0;
+    if (arg == "--help") {
+      Usage();
+      return 0;
+    } else if (arg == "--config-copy") {
+      options.config_copy = true;
+    } else if (arg == "--version" && has_value) {
+      options.version = argv[++i];
+    } else if (arg == "--list-size" && has_value && Number(argv[i + 1], n) && n <= 0xFFFF) {
+      options.list_size = static_cast<std::uint16_t>(n);
+      ++i;
+    } else if (arg == "--without" && has_value && AreaNamed(argv[i + 1], area)) {
+      options.areas[static_cast<std::size_t>(area)].present = false;
+      ++i;
+    } else if (arg == "--at" && has_value) {
+      const std::string_view spec = argv[++i];
+      const std::size_t eq = spec.find('=');
+      if (eq == std::string_view::npos || !AreaNamed(spec.substr(0, eq), area) || !Number(spec.substr(eq + 1), n) ||
+          n == 0) {
+        return Usage();
+      }
+      options.areas[static_cast<std::size_t>(area)].marker_offset = n;
+    } else if (arg == "--cut-at" && has_value && Number(argv[i + 1], n)) {
+      options.cut_at = n;
+      ++i;
+    } else if (path.empty() && !arg.starts_with("--")) {
+      path = arg;
+    } else {
+      return Usage();
+    }
+  }
+  if (path.empty()) return Usage();
+  const tools::SampleExecutable sample = tools::BuildSampleExecutable(options);
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(sample.bytes.data()), static_cast<std::streamsize>(sample.bytes.size()));
+    out.close();
+    if (!out) {
+      std::cerr << "make-sample-qvexe: cannot write " << temporary << "\n";
+      std::remove(temporary.c_str());
+      return 1;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::cerr << "make-sample-qvexe: cannot rename " << temporary << " to " << path << "\n";
+    std::remove(temporary.c_str());
+    return 1;
+  }
+  return 0;
+}
