@@ -1,0 +1,50 @@
+#include "pc/process.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <utility>
+
+#include "pc/host.h"
+
+namespace pc {
+namespace {
+
+std::vector<std::string> arguments;
+ExitHandler exit_handler = nullptr;
+
+std::mt19937& Generator() {
+  // A fixed seed: a run given the same input behaves the same every time.
+  static std::mt19937 generator(0x51A7E5EDu);
+  return generator;
+}
+
+}  // namespace
+
+void SetArguments(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 0; i < argc && argv != nullptr; ++i)
+    if (argv[i] != nullptr) args.emplace_back(argv[i]);
+  SetArguments(std::move(args));
+}
+
+void SetArguments(std::vector<std::string> args) { arguments = std::move(args); }
+
+const std::vector<std::string>& Arguments() { return arguments; }
+
+void Exit(int code) {
+  if (exit_handler != nullptr) exit_handler(code);
+  CurrentHost().Finish();
+  std::fflush(nullptr);
+  std::exit(code);
+}
+
+void SetExitHandler(ExitHandler handler) { exit_handler = handler; }
+
+std::uint32_t RandomBelow(std::uint32_t bound) {
+  if (bound == 0) return 0;
+  std::uniform_int_distribution<std::uint32_t> pick(0, bound - 1);
+  return pick(Generator());
+}
+
+}  // namespace pc
