@@ -1,0 +1,191 @@
+#include "dictionary/word_coding.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace dictionary {
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s += static_cast<char>(v);
+  return s;
+}
+
+struct Example {
+  std::string word;
+  std::string coded;
+  int bin;
+};
+
+TEST(WordCodingTest, WorkedExamples) {
+  const std::vector<Example> examples = {
+      {"the", Bytes({0xC4, 0x03}), 512},
+      {"a", Bytes({0xF3}), 0},
+      {"e", Bytes({0xF0}), 0},
+      {"dictionary", Bytes({0x1A, 0x49, 0x81, 0x35, 0xC6, 0xF5}), 422},
+      {"A", Bytes({0xFF, 0x41}), 3840},
+      {"x1", Bytes({0xCC, 0x6F}), 3840},
+      {"don't", Bytes({0x8A, 0xC5, 0x4F}), 292},
+      {"strawberry", EncodeWord("strawberry"), 2949},
+      {"abcdefghijklmnop", EncodeWord("abcdefghijklmnop"), 63},
+      {"na\x8Bve", Bytes({0x35, 0xAD, 0xAC, 0xF0}), 776},
+      {"tee", Bytes({0x04, 0xF0}), 512},
+      {"tea", Bytes({0x04, 0xF3}), 512},
+      {"ae", Bytes({0x03}), 0},
+  };
+  for (const Example& e : examples) {
+    SCOPED_TRACE(e.word);
+    EXPECT_EQ(EncodeWord(e.word), e.coded);
+    EXPECT_EQ(DecodeWord(e.coded), e.word);
+    EXPECT_EQ(WordBin(e.word), e.bin);
+  }
+}
+
+TEST(WordCodingTest, EveryCharacterClassCodesToItsNibbles) {
+  // Single nibbles carry the filler; escape pairs fill a byte exactly.
+  EXPECT_EQ(EncodeWord("e"), Bytes({0xF0}));
+  EXPECT_EQ(EncodeWord("u"), Bytes({0xFB}));
+  EXPECT_EQ(EncodeWord("g"), Bytes({0x0C}));                    // 12, 0
+  EXPECT_EQ(EncodeWord("'"), Bytes({0xFC}));                    // 12, 15
+  EXPECT_EQ(EncodeWord("\x81"), Bytes({0x0D}));                 // 13, 0
+  EXPECT_EQ(EncodeWord("\x94"), Bytes({0xFD}));                 // 13, 15
+  EXPECT_EQ(EncodeWord("\x95"), Bytes({0x0E}));                 // 14, 0
+  EXPECT_EQ(EncodeWord("\xA7"), Bytes({0xFE}));                 // 14, 15
+  EXPECT_EQ(EncodeWord("\xE0"), Bytes({0x0F}));                 // 15, 0
+  EXPECT_EQ(EncodeWord("9"), Bytes({0xEF}));                    // 15, 14
+  EXPECT_EQ(EncodeWord(std::string(1, '\0')), Bytes({0xFF, 0x00}));
+  EXPECT_EQ(EncodeWord("\xFF"), Bytes({0xFF, 0xFF}));
+  // An odd count of nibbles: the escape pair after a single nibble straddles bytes.
+  EXPECT_EQ(EncodeWord("eg"), Bytes({0xC0, 0xF0}));
+}
+
+TEST(WordCodingTest, EveryByteRoundTripsInEveryPosition) {
+  for (int c = 1; c < 256; ++c) {
+    for (const std::string& frame : {std::string(), std::string("e"), std::string("ab")}) {
+      std::string word = frame + static_cast<char>(c) + frame;
+      ASSERT_EQ(DecodeWord(EncodeWord(word)), word) << "byte " << c;
+    }
+  }
+}
+
+TEST(WordCodingTest, RandomWordsRoundTrip) {
+  std::mt19937 random(20261220);
+  std::uniform_int_distribution<int> byte(1, 255);
+  std::uniform_int_distribution<int> length(1, static_cast<int>(kMaxWordLength));
+  for (int i = 0; i < 20000; ++i) {
+    std::string word;
+    const int n = length(random);
+    for (int j = 0; j < n; ++j) word += static_cast<char>(byte(random));
+    const std::string coded = EncodeWord(word);
+    ASSERT_LE(coded.size(), kMaxCodedLength);
+    ASSERT_EQ(DecodeWord(coded), word);
+  }
+  // A full-length word of the widest characters fills the buffer exactly.
+  const std::string widest(kMaxWordLength, '\x01');
+  EXPECT_EQ(EncodeWord(widest).size(), kMaxCodedLength);
+  EXPECT_EQ(DecodeWord(EncodeWord(widest)), widest);
+}
+
+TEST(WordCodingTest, DistinctWordsHaveDistinctForms) {
+  // Words that differ only in where a pending half byte falls.
+  const std::vector<std::string> words = {"e", "ee", "eee", "g", "eg", "ge", "x", "\xE0", "0", "A", "AA"};
+  for (std::size_t i = 0; i < words.size(); ++i)
+    for (std::size_t j = i + 1; j < words.size(); ++j)
+      EXPECT_NE(EncodeWord(words[i]), EncodeWord(words[j])) << words[i] << " / " << words[j];
+}
+
+TEST(WordCodingTest, DecodeOfDamagedForms) {
+  struct Case {
+    std::string form;
+    std::string word;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {Bytes({0xFF}), ""},                  // 15, 15 and nothing more
+      {Bytes({0xFF, 0x01}), std::string(1, '\x01')},  // 15, 15, lo 1, hi 0
+      {Bytes({0x0C}), "g"},
+      {Bytes({0x4C}), "b"},                 // 12, 4: position 17
+      {Bytes({0xF4, 0x3F}), "t"},           // t, then 15, 15, lo 3 and no hi
+      {Bytes({0xFF, 0xFF}), "\xFF"},
+      {Bytes({0xF0, 0xF0}), "e\xE0"},       // e, filler taken as escape 15 with 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.form));
+    EXPECT_EQ(DecodeWord(c.form), c.word);
+  }
+}
+
+TEST(WordCodingTest, DecodeStopsAtFiftyCharacters) {
+  const std::string form(40, '\x00');  // 80 nibbles 0: eighty e
+  EXPECT_EQ(DecodeWord(form), std::string(kMaxWordLength, 'e'));
+  char out[kMaxWordLength + 1];
+  out[kMaxWordLength] = '#';
+  EXPECT_EQ(DecodeWord(reinterpret_cast<const std::uint8_t*>(form.data()), form.size(), out), kMaxWordLength);
+  EXPECT_EQ(out[kMaxWordLength], '#');
+}
+
+TEST(WordCodingTest, EncodeCodesOnlyTheFirstFiftyCharacters) {
+  const std::string longer(kMaxWordLength + 10, 'a');
+  EXPECT_EQ(EncodeWord(longer), EncodeWord(longer.substr(0, kMaxWordLength)));
+}
+
+TEST(WordCodingTest, FoldLetter) {
+  const std::string folded = "cueaaaaceeeiiiaaeaaooouuyouo$o$faiounn";
+  for (int c = 0; c < 256; ++c) {
+    char expected = '$';
+    if (c >= 'a' && c <= 'z') expected = static_cast<char>(c);
+    if (c >= 128 && c <= 165) expected = folded[c - 128];
+    EXPECT_EQ(FoldLetter(static_cast<char>(c)), expected) << c;
+  }
+}
+
+TEST(WordCodingTest, BinGroupsAndMasks) {
+  struct Case {
+    std::string word;
+    int bin;
+  };
+  const std::vector<Case> cases = {
+      // Letter groups of the first character; the second character adds nothing.
+      {"aa", 0x000}, {"ea", 0x000}, {"da", 0x100}, {"ta", 0x200}, {"na", 0x300},
+      {"ma", 0x400}, {"ra", 0x500}, {"la", 0x600}, {"ia", 0x700}, {"ga", 0x800},
+      {"ja", 0x800}, {"oa", 0x900}, {"ua", 0x900}, {"pa", 0xA00}, {"sa", 0xB00},
+      {"fa", 0xC00}, {"va", 0xC00}, {"ca", 0xD00}, {"ka", 0xD00}, {"qa", 0xD00},
+      {"ba", 0xE00}, {"ha", 0xF00}, {"wa", 0xF00}, {"xa", 0xF00}, {"ya", 0xF00},
+      {"za", 0xF00}, {"-a", 0xF00}, {"Ta", 0xF00}, {"9a", 0xF00},
+      {"\x80" "a", 0xD00},  // folds to c
+      {"\x9B" "a", 0x900},  // folds to o
+      {"\x9C" "a", 0xF00},  // folds to $
+      {"\xA5" "a", 0x300},  // folds to n
+      {"\xA6" "a", 0xF00},  // beyond the folding table
+      // Mask bits of the later characters.
+      {"ab", 0x01}, {"ap", 0x01}, {"ac", 0x02}, {"ag", 0x02}, {"aj", 0x02},
+      {"ak", 0x02}, {"aq", 0x02}, {"ax", 0x42}, {"ad", 0x04}, {"at", 0x04},
+      {"af", 0x08}, {"av", 0x08}, {"al", 0x10}, {"am", 0x20}, {"an", 0x20},
+      {"as", 0x40}, {"az", 0x40}, {"ar", 0x80},
+      {"aaehiouwy", 0x00}, {"aB-'0\x9C", 0x00}, {"a\x87", 0x02},
+      // The first character is never part of the mask.
+      {"b", 0xE00}, {"t", 0x200},
+      // Lengths around the quarter rule: 11 characters from position 2, 12 from 3.
+      {"abaaaaaaaaa", 0x01}, {"abaaaaaaaaaa", 0x00}, {"aabaaaaaaaaa", 0x01},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WordBin(c.word), c.bin) << c.word;
+}
+
+TEST(WordCodingTest, BinsStayBelow4096) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> byte(1, 255);
+  for (int i = 0; i < 5000; ++i) {
+    std::string word;
+    for (int j = 0; j <= i % 50; ++j) word += static_cast<char>(byte(random));
+    const int bin = WordBin(word);
+    ASSERT_GE(bin, 0);
+    ASSERT_LT(bin, kBinCount);
+  }
+}
+
+}  // namespace
+}  // namespace dictionary
