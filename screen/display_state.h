@@ -1,6 +1,7 @@
 // The display state of the run: what the adapter is, how many rows it shows,
 // the colour roles, the cursor shapes and the sound switch.
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace screen {
@@ -15,6 +16,8 @@ struct DisplayState {
   bool lines_43_50 = false;        // the 8x8 font is loaded
   std::uint16_t video_segment = 0xB800;
   bool sound_switch = true;
+  std::array<std::uint8_t, 5> colour_roles{0x07, 0x70, 0x0E, 0x07, 0x07};
+  std::array<std::uint16_t, 5> cursor_shapes{0x0407, 0x0607, 0x2000, 0x0607, 0x0607};
 };
 
 const DisplayState& Display();

@@ -36,4 +36,7 @@ inline constexpr ColourSet kMonochromeValues{0x07, 0x0F, 0x0F, 0x70, 0x70};
 // The set chosen by InitInstallerScreen (the colour values before it runs).
 const ColourSet& Colours();
 
+// Back to the state before InitInstallerScreen (tests).
+void ResetInstallerScreen();
+
 }  // namespace screen

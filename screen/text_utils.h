@@ -6,7 +6,8 @@
 
 namespace screen {
 
-// count copies of the character (count cut to 0..80).
+// count copies of the character; a negative count gives the empty text and
+// at most 255 are made.
 std::string FillString(char character, int count);
 
 char LowerCaseChar(char character);
