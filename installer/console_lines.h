@@ -9,32 +9,32 @@
 
 namespace installer {
 
-// Shows the message on a cleared screen, waits for a line and ends the run
-// with exit code 1 (Ctrl-Break checking put back first).
+// Shows the message on a cleared screen, waits for a line of input (Enter)
+// and ends the run with exit code 1, Ctrl-Break checking put back.
 [[noreturn]] void FatalError(std::string_view message);
 
-// Writes the question and waits for Y or N (either case); Enter takes the
-// default letter ('Y' or 'N'; any other means no default). Extended keys are
-// skipped. True for yes.
+// Writes the question with its "(Y/N/<Enter> for d)" tail and waits for Y or
+// N in either case; Enter stands for the default letter. Extended keys are
+// skipped. The answer is echoed and the line ended; true for Y.
 bool AskYesNo(std::string_view question, char default_letter);
 
-// Writes the prompt and waits for one of the given (upper-case) letters,
-// taken without regard to case; the answer is returned in upper case.
+// Writes the prompt and waits for one of the given (capital) letters, typed
+// in either case; the answer comes back in capitals and is not echoed.
 // Extended keys are skipped.
 char AskLetter(std::string_view prompt, std::string_view letters);
 
-// Blanks the given row from the column to the right edge in the attribute.
+// Blanks the row from the column (1-80) to the right edge in the attribute.
 void ClearLineFrom(int column, int row, std::uint8_t attribute);
 
 // Blanks the row, then writes the text centred on it.
 void CentreOnLine(int row, std::uint8_t attribute, std::string_view text);
 
 // The text centred in a field of the width, padded with the fill character
-// on both sides (the odd one on the right); a longer text is cut.
+// on both sides (an odd one on the right); a text at least as wide as the
+// field comes back as it is. Results are cut to 80 characters.
 std::string CentreInField(std::string_view text, char fill, int width);
 
-// Opens the file for reading and writing; on failure says why on the console
-// and gives false.
+// Opens an existing file for reading and writing; true when it is open.
 bool OpenForUpdate(std::string_view name, pc::File& file);
 
 }  // namespace installer

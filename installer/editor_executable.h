@@ -10,20 +10,22 @@
 
 namespace installer {
 
-// Opens the executable for update and checks that its user area carries the
-// version; a wrong or missing version is fatal.
+// Clears the screen in the heading attribute, writes the banner with the
+// installer's version and opens the executable for reading and writing; an
+// executable that cannot be opened so is fatal.
 void OpenEditorExecutable(std::string_view name, std::string_view version);
 
-// Finds and reads all four areas into Areas(); a missing area is fatal.
+// Finds and reads the four areas into Areas(); a missing area keeps its
+// buffer all zero and its offset 0, without a message.
 void LocateAreas();
 
 // Searches the executable for the marker and reads count bytes from just
-// after it; the offset of those bytes, fatal when the marker or the bytes
-// are not there.
+// behind it; the file offset of those bytes, or 0 (destination untouched)
+// when the marker is not there. Bytes that run past the end are fatal.
 std::uint32_t ReadArea(std::string_view marker, std::uint8_t* destination, std::uint16_t count);
 
 // Writes count bytes at the offset; true only when all of them reached the
-// executable.
+// executable. A failing seek is fatal.
 bool WriteArea(std::uint32_t offset, const std::uint8_t* source, std::uint16_t count);
 
 // Where the marker begins within the first valid bytes of the buffer.

@@ -1,0 +1,159 @@
+#include "installer/configuration_file.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "installer/console_lines.h"
+#include "installer/editor_executable.h"
+#include "installer/run_end.h"
+#include "pc/console.h"
+#include "pc/files.h"
+
+namespace installer {
+namespace {
+
+constexpr std::string_view kFileName = "QV.CFG";
+// Written beside QV.CFG and renamed over it only when complete, so that an
+// error never costs the user an earlier copy.
+constexpr std::string_view kTemporaryName = "QV_CFG.$$$";
+
+constexpr std::string_view kKeyboardMarker = "KEYBOARD INSTALLATION AREA";
+constexpr std::string_view kScreenMarker = "SCREEN INSTALLATION AREA";
+constexpr std::string_view kMainMarker = "MAIN INSTALLATION AREA";
+constexpr std::size_t kListRoom = 1024;
+constexpr std::size_t kVersionField = 12;
+
+// A text as the file holds it: its length byte, then its characters.
+std::string Prefixed(std::string_view text) {
+  std::string bytes(1, static_cast<char>(text.size()));
+  bytes += text;
+  return bytes;
+}
+
+class CheckedWriter {
+ public:
+  explicit CheckedWriter(pc::File& file, bool all_written) : file_(file), all_written_(all_written) {}
+
+  void Write(const void* bytes, std::size_t count) {
+    if (file_.Write(bytes, count) != count) all_written_ = false;
+    Note(file_.Error());
+  }
+  void Write(std::string_view text) { Write(text.data(), text.size()); }
+  void Note(int error) {
+    if (error != 0) result_ = error;
+  }
+  bool AllWritten() const { return all_written_; }
+  int Result() const { return result_; }
+
+ private:
+  pc::File& file_;
+  bool all_written_;
+  int result_ = 0;
+};
+
+void ErrorLine(int result) {
+  pc::console::WriteLine("*** ERROR <" + std::to_string(result) + "> WRITING " + std::string(kFileName) +
+                         " - ERASING FILE");
+}
+
+void Erase(std::string_view name) {
+  const int error = pc::DeleteFile(name);
+  if (error != 0) pc::console::WriteLine("*** ERROR <" + std::to_string(error) + "> ERASING " + std::string(name));
+}
+
+[[noreturn]] void Refuse(std::string_view name, std::string_view reason, int code) {
+  pc::console::WriteLine("**** ERROR " + std::string(name) + " " + std::string(reason) + "  *****");
+  pc::console::WriteLine();
+  pc::console::WriteLine("INSTALLATION ABORTED");
+  EndRun(code);
+}
+
+std::size_t ReadFully(pc::File& file, std::uint8_t* destination, std::size_t count) {
+  std::size_t got = 0;
+  while (got < count) {
+    const std::size_t n = file.Read(destination + got, count - got);
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
+
+}  // namespace
+
+void WriteConfigurationFile(const std::uint8_t* list_buffer) {
+  InstallationAreas& areas = Areas();
+  const std::string version = Prefixed(("CFG" + EditorVersionText()).substr(0, 11));
+  std::array<std::uint8_t, kVersionField> version_field{};
+  std::memcpy(version_field.data(), version.data(), version.size());
+  // The closing byte behind the list room is the area's own and stays.
+  if (list_buffer != nullptr) std::memcpy(areas.keyboard.data() + 2, list_buffer, kListRoom);
+
+  pc::console::WriteLine("Writing Configuration items");
+  // A read-only QV.CFG is not replaced, as the system would not overwrite it.
+  if (pc::FileExists(kFileName)) {
+    pc::File existing;
+    const int error = existing.Open(kFileName, pc::OpenMode::kReadWrite);
+    if (error != 0) {
+      ErrorLine(error);
+      return;
+    }
+    existing.Close();
+  }
+  pc::File file;
+  const int created = file.Create(kTemporaryName);
+  if (created != 0) {
+    ErrorLine(created);
+    return;
+  }
+  CheckedWriter out(file, areas.main_offset != 0 && areas.screen_offset != 0 && areas.keyboard_offset != 0);
+  out.Write(version_field.data(), version_field.size());
+  out.Write(Prefixed(kKeyboardMarker));
+  out.Write(areas.keyboard.data() + 2, kListRoom);
+  out.Write(Prefixed(kScreenMarker));
+  out.Write(areas.screen.data(), areas.screen.size());
+  out.Write(Prefixed(kMainMarker));
+  out.Write(areas.main.data(), areas.main.size());
+  out.Note(file.Sync());
+  out.Note(file.Close());
+
+  int result = out.Result();
+  if (result == 0 && out.AllWritten()) {
+    if (pc::FileExists(kFileName)) pc::CopyPermissions(kFileName, kTemporaryName);
+    result = pc::RenameFile(kTemporaryName, kFileName);
+    if (result == 0) return;
+  }
+  ErrorLine(result);
+  Erase(kTemporaryName);
+}
+
+void LoadConfigurationFile(std::string_view name) {
+  InstallationAreas& areas = Areas();
+  std::array<std::uint8_t, kVersionField> version{};
+  std::array<std::uint8_t, 27> marker{};
+  std::array<std::uint8_t, kListRoom> list{};
+
+  // Opened for reading only: the file is never changed, and a read-only one loads.
+  pc::File file;
+  const bool opened = !name.empty() && file.Open(name, pc::OpenMode::kRead) == 0;
+  const std::size_t version_read = opened ? ReadFully(file, version.data(), version.size()) : 0;
+  const std::string field(version.begin(), version.end());
+  if (version_read < version.size() || (field != Prefixed("CFG2.10.004") && field != Prefixed("CFG3.0.010d"))) {
+    Refuse(name, "IS NOT A VALID CONFIG FILE", 21);
+  }
+  if (ReadFully(file, marker.data(), marker.size()) < marker.size() ||
+      std::string(marker.begin(), marker.end()) != Prefixed(kKeyboardMarker)) {
+    Refuse(name, "DOES NOT CONTAIN KEYBOARD LAYOUT", 22);
+  }
+  if (ReadFully(file, list.data(), list.size()) < list.size()) Refuse(name, "HAS INVALID LENGTH", 23);
+  file.Close();
+
+  if (areas.keyboard_offset == 0) FatalError("Unable to locate keyboard installation area");
+
+  std::memcpy(areas.keyboard.data() + 2, list.data(), list.size());
+  if (!WriteArea(areas.keyboard_offset, areas.keyboard.data(), static_cast<std::uint16_t>(areas.keyboard.size()))) {
+    FatalError("Error writing to keyboard installation area");
+  }
+}
+
+}  // namespace installer

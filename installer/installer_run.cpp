@@ -1,0 +1,79 @@
+#include "installer/installer_run.h"
+
+#include <string>
+#include <string_view>
+
+#include "help/build_indexed_help.h"
+#include "installer/command_line.h"
+#include "installer/configuration_file.h"
+#include "installer/editor_executable.h"
+#include "installer/run_end.h"
+#include "keyboard/configure_keyboard.h"
+#include "keyboard/keyboard_layout.h"
+#include "pc/console.h"
+#include "pc/process.h"
+#include "screen/installer_screen.h"
+
+namespace installer {
+namespace {
+
+constexpr std::string_view kEditorName = "QV.EXE";
+constexpr std::string_view kProgramVersion = "3.0 ";
+constexpr std::string_view kRequiredEditorVersion = "3.0.010d";
+constexpr std::size_t kConfigurationCopyFlag = 246;
+
+void ClosingLine(std::string_view outcome) {
+  pc::console::WriteLine(EditorName() + " V" + std::string(kProgramVersion) + std::string(outcome));
+}
+
+bool ConfigurationCopyWanted() { return Areas().main[kConfigurationCopyFlag] != 0; }
+
+void CheckEditorVersion() {
+  if (EditorVersionText() == kRequiredEditorVersion) return;
+  pc::console::WriteLine("**** ERROR QVINST VERSION DOES NOT MATCH QV VERSION  *****");
+  pc::console::WriteLine();
+  pc::console::WriteLine("INSTALLATION ABORTED");
+  EndRun(20);
+}
+
+// After the layout is in the executable: the help file that names its keys,
+// and the configuration copy when the editor asks for one.
+void FinishConfiguration(int help_line_width) {
+  help::BuildIndexedHelp(help_line_width);
+  if (ConfigurationCopyWanted()) WriteConfigurationFile(keyboard::ListBuffer().data());
+  ClosingLine("successfully configured");
+}
+
+}  // namespace
+
+void RunInstaller() {
+  SwitchOffBreakChecking();
+  const std::vector<std::string> arguments = pc::Arguments();
+  const RunSettings settings = ReadCommandLine(arguments);
+  // The screen layer looks for its switches in every argument; a file name
+  // behind /L is a path and must not select any of them.
+  pc::SetArguments(ArgumentsWithoutFileNames(arguments));
+  screen::InitInstallerScreen();
+  pc::SetArguments(arguments);
+
+  OpenEditorExecutable(kEditorName, kProgramVersion);
+  LocateAreas();
+  CheckEditorVersion();
+
+  if (settings.extract) {
+    WriteConfigurationFile(nullptr);
+    ClosingLine("configuration extracted");
+  } else if (settings.load) {
+    LoadConfigurationFile(settings.configuration_name);
+    keyboard::ConfigureKeyboard(keyboard::ConfigureMode::kLoad);
+    FinishConfiguration(settings.help_line_width);
+  } else if (keyboard::ConfigureKeyboard(keyboard::ConfigureMode::kInteractive)) {
+    FinishConfiguration(settings.help_line_width);
+  }
+
+  CloseEditorExecutable();
+  pc::console::WriteLine();
+  EndRun(0);
+}
+
+}  // namespace installer

@@ -1,0 +1,52 @@
+// qvinst: installs and configures the QV editor by patching its executable.
+#include <cstring>
+#include <iostream>
+
+#include "installer/installer_run.h"
+#include "pc/boot.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: qvinst [/C | /L<file>] [/40] [/G] [/Q] [/B]\n"
+    "\n"
+    "Installs and configures the QV editor. Start it in the folder that holds\n"
+    "QV.EXE, its help source QV.TXT and, for /L, the configuration file.\n"
+    "\n"
+    "  (no switch)  edit the keyboard layout of QV.EXE; W writes it back and\n"
+    "               rebuilds the help file QV.HLP, Q quits without changes\n"
+    "  /C           extract: copy the installation areas of QV.EXE into QV.CFG\n"
+    "  /L<file>     load the keyboard layout from a configuration file into\n"
+    "               QV.EXE, then rebuild QV.HLP (the name follows at once:\n"
+    "               /LQV.CFG)\n"
+    "  /40          help lines 34 characters wide instead of 60\n"
+    "  /G, /Q       write the screen through the BIOS instead of directly\n"
+    "  /B           monochrome colours\n"
+    "\n"
+    "Keys of the key editor: the arrows move, PgUp and PgDn page, Enter edits\n"
+    "a key field, R restores every default, Esc leaves for the W(rite)/Q(uit)\n"
+    "question. While a key sequence is typed, Scroll Lock switches between\n"
+    "command mode (Backspace, C, R, Enter and Esc edit the sequence) and literal\n"
+    "mode (every key taken as typed). Press the Scroll Lock key, or the chord\n"
+    "Ctrl-Alt-S where the terminal does not pass Scroll Lock on.\n"
+    "\n"
+    "Exit codes: 0 done (also when you quit), 1 fatal error, 20 QV.EXE is not\n"
+    "version 3.0.010d, 21 not a configuration file, 22 no keyboard layout in\n"
+    "it, 23 keyboard layout of the wrong length or unusable.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::cout << "qvinst 3.0 (for QV 3.0.010d)\n";
+      return 0;
+    }
+  }
+  pc::Boot(argc, argv);
+  installer::RunInstaller();
+}
