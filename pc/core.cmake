@@ -9,3 +9,14 @@ add_library(pc_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/key_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory.cpp)
+
+qv_add_unit_tests(pc_core_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/video_memory_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/video_bios_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/console_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/key_input_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/host_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/process_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/memory_test.cpp
+  LIBS pc_testing pc_core)

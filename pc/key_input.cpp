@@ -64,8 +64,13 @@ bool KeyPressed() {
   if (SettleFront()) return true;
   if (input.ended) return true;
   PresentNow();
-  Pull(kPollWaitMs);
-  return SettleFront() || input.ended;
+  // Events that arrive at once (a Scroll Lock chord) do not end the wait.
+  for (;;) {
+    const KeyEvent e = CurrentHost().NextEvent(kPollWaitMs);
+    if (e.kind == KeyEvent::Kind::kNone) return false;
+    input.buffered.push_back(e);
+    if (SettleFront() || input.ended) return true;
+  }
 }
 
 std::uint8_t ReadKey(std::uint8_t at_end) {
