@@ -1,1 +1,13 @@
-# terminal: filled in as the pc_terminal library grows.
+# terminal: the terminal and headless hosts, key decoding, code page 865, boot.
+add_library(pc_terminal STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/boot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/code_page_865.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/headless_host.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/key_decoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/key_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_host.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_modes.cpp
+)
+target_link_libraries(pc_terminal PUBLIC pc_core)

@@ -1,0 +1,95 @@
+#include "pc/boot.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "pc/console.h"
+#include "pc/headless_host.h"
+#include "pc/host.h"
+#include "pc/process.h"
+#include "pc/terminal_host.h"
+#include "pc/terminal_modes.h"
+#include "pc/video_bios.h"
+
+namespace pc {
+namespace {
+
+constexpr int kInput = 0;
+constexpr int kOutput = 1;
+
+std::string ProgramName(const char* path) {
+  std::string_view name = path != nullptr && *path != '\0' ? path : "qvlex";
+  if (auto slash = name.find_last_of('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  return std::string(name);
+}
+
+int RowsFor(int terminal_rows) {
+  if (terminal_rows >= 50) return 50;
+  if (terminal_rows >= 43) return 43;
+  return 25;
+}
+
+bool TerminalHasColours() {
+  if (std::getenv("NO_COLOR") != nullptr) return false;
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+// A run without a terminal shows 25 rows in colour; scripts may ask for
+// 43 or 50 rows (QV_ROWS) or for monochrome (NO_COLOR).
+DisplayProfile HeadlessProfile() {
+  DisplayProfile profile;
+  profile.start_mode = std::getenv("NO_COLOR") != nullptr ? 7 : 3;
+  if (const char* rows = std::getenv("QV_ROWS")) profile.rows = RowsFor(std::atoi(rows));
+  return profile;
+}
+
+}  // namespace
+
+void Boot(int argc, char** argv) {
+  SetArguments(argc, argv);
+  // The programs answer these without the screen, so nothing is set up for them.
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "--version") == 0) return;
+
+  const bool input_is_terminal = terminal::IsTerminal(kInput);
+  const bool output_is_terminal = terminal::IsTerminal(kOutput);
+
+  DisplayProfile profile;
+  if (output_is_terminal) {
+    int columns = 80;
+    int rows = 25;
+    terminal::TerminalSize(kOutput, columns, rows);
+    if (columns < 80 || rows < 25) {
+      std::fprintf(stderr, "%s: the terminal must be at least 80 columns by 25 rows\n",
+                   ProgramName(argc > 0 ? argv[0] : nullptr).c_str());
+      Exit(1);
+    }
+    profile.start_mode = TerminalHasColours() ? 3 : 7;
+    profile.adapter = Adapter::kVga;
+    profile.rows = RowsFor(rows);
+  } else {
+    profile = HeadlessProfile();
+  }
+  ConfigureDisplay(profile);
+  console::Reset();
+
+  terminal::InstallSignalHandlers();
+  // Keys typed on the terminal must reach the program, not its echo.
+  if (input_is_terminal) terminal::EnterRawMode(kInput);
+  else if (output_is_terminal) terminal::EnterRawMode(kOutput);
+
+  if (output_is_terminal) {
+    static TerminalHost terminal_host(kInput, kOutput);
+    SetHost(&terminal_host);
+    terminal_host.Present();  // the screen is cleared at start
+  } else {
+    static HeadlessHost headless_host(kInput, stdout, stderr);
+    SetHost(&headless_host);
+  }
+}
+
+}  // namespace pc

@@ -1,0 +1,177 @@
+#include "pc/screen_renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "pc/code_page_865.h"
+#include "pc/video_bios.h"
+
+namespace pc {
+namespace {
+
+// PC colour order (blue, green, cyan, red, ...) -> ANSI order (red, green, yellow, blue, ...).
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Rewriting a few unchanged cells costs less than a cursor move.
+constexpr int kMaxGapRewrite = 4;
+
+std::size_t Offset(int row, int column) {
+  return (static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)) * 2;
+}
+
+void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+}  // namespace
+
+ScreenImage ScreenImage::Capture() {
+  ScreenImage image;
+  const VideoMemory& video = Video();
+  image.rows = std::clamp(video.Rows(), 1, kMaxRows);
+  std::memcpy(image.cells.data(), video.Data(), std::min(video.Size(), image.cells.size()));
+  image.cursor_row = bios::CursorRow();
+  image.cursor_column = bios::CursorColumn();
+  image.cursor_shape = bios::CursorShape();
+  image.monochrome = bios::CurrentMode() == 7;
+  return image;
+}
+
+void ScreenImage::Put(int column, int row, std::uint8_t character, std::uint8_t attribute) {
+  if (column < 1 || column > kColumns || row < 1 || row > rows) return;
+  const std::size_t at = Offset(row - 1, column - 1);
+  cells[at] = character;
+  cells[at + 1] = attribute;
+}
+
+CursorStyle CursorStyleOf(std::uint16_t shape) {
+  const int start = (shape >> 8) & 0x1F;
+  const int end = shape & 0x1F;
+  if (shape & 0x2000) return CursorStyle::kHidden;
+  return end - start >= 3 ? CursorStyle::kBlock : CursorStyle::kUnderline;
+}
+
+std::string AttributeSequence(std::uint8_t attribute, bool monochrome) {
+  std::string out = "\x1b[0";
+  const int fg = attribute & 0x0F;
+  const int bg = (attribute >> 4) & 0x07;
+  if (monochrome) {
+    // The monochrome adapter knows intensity, underline (foreground 1),
+    // reverse (background 7 on black) and blink.
+    if (attribute & 0x08) out += ";1";
+    if ((fg & 7) == 1 && bg == 0) out += ";4";
+    if (attribute & 0x80) out += ";5";
+    if (bg == 7 && (fg & 7) == 0) out += ";7";
+    if ((fg & 7) == 0 && bg == 0) out += ";8";
+  } else {
+    out += ';';
+    AppendNumber(out, (fg < 8 ? 30 : 90) + kAnsiColour[fg & 7]);
+    out += ';';
+    AppendNumber(out, 40 + kAnsiColour[bg]);
+    if (attribute & 0x80) out += ";5";
+  }
+  out += 'm';
+  return out;
+}
+
+void ScreenRenderer::MoveTo(std::string& out, int row, int column) {
+  if (row == row_ && column == column_) return;
+  out += "\x1b[";
+  AppendNumber(out, row + 1);
+  if (column > 0) {
+    out += ';';
+    AppendNumber(out, column + 1);
+  }
+  out += 'H';
+  row_ = row;
+  column_ = column;
+}
+
+void ScreenRenderer::DrawCell(std::string& out, const ScreenImage& image, int row, int column) {
+  const std::size_t at = Offset(row, column);
+  const std::uint8_t character = image.cells[at];
+  const std::uint8_t attribute = image.cells[at + 1];
+  MoveTo(out, row, column);
+  if (attribute != attribute_) {
+    out += AttributeSequence(attribute, image.monochrome);
+    attribute_ = attribute;
+  }
+  AppendUtf8(out, GlyphOf(character));
+  // After the last column the terminal waits to wrap; never rely on where it is.
+  column_ = column + 1 < kColumns ? column + 1 : -1;
+  if (column_ < 0) row_ = -1;
+}
+
+std::string ScreenRenderer::Render(const ScreenImage& next) {
+  std::string out;
+  const bool full = !drawn_ || next.rows != shown_.rows || next.monochrome != shown_.monochrome;
+  if (full) {
+    // Hide the cursor while drawing so it does not run across the screen.
+    out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+    attribute_ = -1;
+    row_ = 0;
+    column_ = 0;
+    style_known_ = false;
+  }
+  bool cursor_hidden_for_drawing = full;
+  for (int row = 0; row < next.rows; ++row) {
+    int column = 0;
+    while (column < kColumns) {
+      const std::size_t at = Offset(row, column);
+      const bool changed = full || std::memcmp(&next.cells[at], &shown_.cells[at], 2) != 0;
+      if (!changed) {
+        ++column;
+        continue;
+      }
+      if (!cursor_hidden_for_drawing && !(style_known_ && style_ == CursorStyle::kHidden)) {
+        out += "\x1b[?25l";
+        cursor_hidden_for_drawing = true;
+        style_known_ = false;
+      }
+      // Bridge a short run of unchanged cells rather than moving the cursor.
+      if (row == row_ && column_ >= 0 && column > column_ && column - column_ <= kMaxGapRewrite) {
+        for (int c = column_; c < column; ++c) DrawCell(out, next, row, c);
+      }
+      DrawCell(out, next, row, column);
+      ++column;
+    }
+  }
+
+  // A cursor parked off the screen is the PC's other way of hiding it.
+  const bool on_screen = next.cursor_row < next.rows && next.cursor_column < kColumns;
+  const CursorStyle style = on_screen ? CursorStyleOf(next.cursor_shape) : CursorStyle::kHidden;
+  if (on_screen) MoveTo(out, next.cursor_row, next.cursor_column);
+  if (style != CursorStyle::kHidden) {
+    if (!style_known_ || style != style_) {
+      out += style == CursorStyle::kBlock ? "\x1b[2 q" : "\x1b[4 q";
+      out += "\x1b[?25h";
+    }
+  } else if (!style_known_ || style_ != CursorStyle::kHidden) {
+    out += "\x1b[?25l";
+  }
+  style_ = style;
+  style_known_ = true;
+
+  shown_ = next;
+  drawn_ = true;
+  return out;
+}
+
+std::string TerminalRestoreSequence() { return "\x1b[0m\x1b[0 q\x1b[?25h"; }
+
+std::string PlainText(const ScreenImage& image) {
+  std::string out;
+  for (int row = 0; row < image.rows; ++row) {
+    std::string line;
+    std::size_t kept = 0;
+    for (int column = 0; column < kColumns; ++column) {
+      const char32_t glyph = GlyphOf(image.cells[Offset(row, column)]);
+      AppendUtf8(line, glyph);
+      if (glyph != U' ') kept = line.size();
+    }
+    line.resize(kept);
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace pc

@@ -1,0 +1,54 @@
+#include "pc/terminal_host.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "pc/terminal_modes.h"
+
+namespace pc {
+
+TerminalHost::TerminalHost(int input_fd, int output_fd)
+    : output_fd_(output_fd), input_(input_fd, terminal::ResizeNoticeFd(), [this] { Redraw(); }) {
+  terminal::SetRestoreSequence(output_fd_, TerminalRestoreSequence());
+}
+
+KeyEvent TerminalHost::NextEvent(int timeout_ms) { return input_.Next(timeout_ms); }
+
+void TerminalHost::Redraw() {
+  if (!terminal::TakeResize()) return;
+  renderer_.Invalidate();
+  Present();
+}
+
+void TerminalHost::Present() {
+  if (finished_ || !writable_) return;
+  Write(renderer_.Render(ScreenImage::Capture()));
+}
+
+void TerminalHost::Beep() { Write("\a"); }
+
+void TerminalHost::Finish() {
+  if (finished_) return;
+  Present();
+  finished_ = true;
+  // The final screen stays; the terminal gets its modes back.
+  terminal::RestoreTerminal();
+}
+
+void TerminalHost::Write(const std::string& bytes) {
+  const char* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0 && writable_) {
+    const ssize_t n = ::write(output_fd_, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      writable_ = false;  // the terminal went away; the run goes on without a picture
+      return;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace pc
