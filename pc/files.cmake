@@ -1,1 +1,24 @@
-# files: filled in as the pc_files library grows.
+# files: the DOS file services, and the support for end-to-end runs of the
+# real programs (scratch folders, program runs) that tests above pc/ use.
+add_library(pc_files STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/buffered_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/path_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_operations.cpp)
+
+add_library(pc_test_runs STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/testing/scratch_dir.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/testing/program_run.cpp)
+
+qv_add_unit_tests(pc_files_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/path_names_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/buffered_file_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_reader_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_operations_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/testing/program_run_test.cpp
+  LIBS pc_files pc_test_runs)
+
+qv_add_fuzzer(text_reader_fuzz ${CMAKE_CURRENT_LIST_DIR}/text_reader_fuzz.cpp pc_files)

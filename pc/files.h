@@ -97,6 +97,9 @@ class TextReader {
   int ReadLine(std::string& line, std::size_t max_chars = 255);
   int Close();
   std::int64_t Size();  // -1 when not open
+  // The read failure met so far, 0 for none. A failure makes AtEnd false until
+  // a ReadLine has reported it, so a plain read loop cannot miss it.
+  int Error() const { return error_; }
   File& Underlying() { return file_; }
 
  private:
@@ -105,6 +108,7 @@ class TextReader {
   std::vector<std::uint8_t> buffer_;
   std::size_t begin_ = 0, end_ = 0;
   int error_ = 0;
+  bool error_reported_ = false;
   bool eof_ = false;
 };
 

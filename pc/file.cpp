@@ -1,0 +1,162 @@
+// An open file: the block services of DOS on a Linux descriptor.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "pc/files.h"
+
+namespace pc {
+namespace {
+
+// The DOS read-only attribute: no write bit for anyone, whoever is asking.
+bool ReadOnly(const struct stat& info) {
+  return !S_ISDIR(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+}  // namespace
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), error_(other.error_), name_(std::move(other.name_)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    error_ = other.error_;
+    name_ = std::move(other.name_);
+  }
+  return *this;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int File::Open(std::string_view name, OpenMode mode) {
+  if (fd_ >= 0) Close();
+  std::string path = ResolveOnDisk(name);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return error_ = errno;
+  if (S_ISDIR(info.st_mode)) return error_ = EISDIR;
+  if (mode == OpenMode::kReadWrite && ReadOnly(info)) return error_ = EACCES;
+  int flags = (mode == OpenMode::kRead ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return error_ = errno;
+  fd_ = fd;
+  name_ = std::move(path);
+  return error_ = 0;
+}
+
+int File::Create(std::string_view name) {
+  if (fd_ >= 0) Close();
+  std::string path = ResolveOnDisk(name);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return error_ = EISDIR;
+    if (ReadOnly(info)) return error_ = EACCES;
+  }
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return error_ = errno;
+  fd_ = fd;
+  name_ = std::move(path);
+  return error_ = 0;
+}
+
+std::size_t File::Read(void* buffer, std::size_t count) {
+  if (fd_ < 0) {
+    error_ = EBADF;
+    return 0;
+  }
+  error_ = 0;
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t moved = 0;
+  while (moved < count) {
+    ssize_t n = ::read(fd_, bytes + moved, count - moved);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      break;
+    }
+    if (n == 0) break;  // the end of the file
+    moved += static_cast<std::size_t>(n);
+  }
+  return moved;
+}
+
+std::size_t File::Write(const void* buffer, std::size_t count) {
+  if (fd_ < 0) {
+    error_ = EBADF;
+    return 0;
+  }
+  error_ = 0;
+  const auto* bytes = static_cast<const char*>(buffer);
+  std::size_t moved = 0;
+  while (moved < count) {
+    ssize_t n = ::write(fd_, bytes + moved, count - moved);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      break;
+    }
+    if (n == 0) {  // a device that takes nothing and says nothing is full
+      error_ = ENOSPC;
+      break;
+    }
+    moved += static_cast<std::size_t>(n);
+  }
+  return moved;
+}
+
+int File::Seek(std::uint64_t offset) {
+  if (fd_ < 0) return error_ = EBADF;
+  if (offset > static_cast<std::uint64_t>(INT64_MAX)) return error_ = EINVAL;
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return error_ = errno;
+  return error_ = 0;
+}
+
+std::int64_t File::Position() {
+  if (fd_ < 0) {
+    error_ = EBADF;
+    return -1;
+  }
+  off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  error_ = at < 0 ? errno : 0;
+  return at < 0 ? -1 : static_cast<std::int64_t>(at);
+}
+
+std::int64_t File::Size() {
+  if (fd_ < 0) {
+    error_ = EBADF;
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) {
+    error_ = errno;
+    return -1;
+  }
+  error_ = 0;
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+int File::Sync() {
+  if (fd_ < 0) return error_ = EBADF;
+  return error_ = (::fsync(fd_) == 0 ? 0 : errno);
+}
+
+int File::Close() {
+  if (fd_ < 0) return error_ = 0;
+  int fd = std::exchange(fd_, -1);
+  // The descriptor is gone after close whatever it says; EINTR is not retried.
+  return error_ = (::close(fd) == 0 ? 0 : errno);
+}
+
+}  // namespace pc

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "pc/files.h"
+#include "pc/testing/scratch_dir.h"
+
+namespace pc {
+namespace {
+
+using testing::ScratchDir;
+using Names = std::vector<std::string>;
+
+TEST(DeleteFile, DeletesTheMatchingEntry) {
+  ScratchDir dir;
+  dir.Write("words.bak", "x");
+  EXPECT_EQ(DeleteFile(dir.PathOf("WORDS.BAK")), 0);
+  EXPECT_EQ(dir.ListFiles(), Names{});
+  EXPECT_EQ(DeleteFile(dir.PathOf("WORDS.BAK")), ENOENT);
+}
+
+TEST(DeleteFile, PrefersExactMatch) {
+  ScratchDir dir;
+  dir.Write("A.TXT", "1");
+  dir.Write("a.txt", "2");
+  EXPECT_EQ(DeleteFile(dir.PathOf("a.txt")), 0);
+  EXPECT_EQ(dir.ListFiles(), Names{"A.TXT"});
+}
+
+TEST(DeleteFile, RefusesReadOnlyFilesAndDirectories) {
+  ScratchDir dir;
+  dir.Write("RO.LEX", "x");
+  dir.Chmod("RO.LEX", 0444);
+  dir.MakeDir("SUB");
+  EXPECT_EQ(DeleteFile(dir.PathOf("ro.lex")), EACCES);
+  EXPECT_EQ(DeleteFile(dir.PathOf("SUB")), EISDIR);
+  EXPECT_EQ(dir.ListFiles(), (Names{"RO.LEX", "SUB"}));
+}
+
+TEST(RenameFile, CaseInsensitiveSourceAndTarget) {
+  ScratchDir dir;
+  dir.Write("main.lex", "old");
+  dir.Write("Main.$$$", "new");
+  // The target that differs only in case is replaced, not joined by a twin.
+  EXPECT_EQ(RenameFile(dir.PathOf("MAIN.LEX"), dir.PathOf("MAIN.BAK")), 0);
+  EXPECT_EQ(RenameFile(dir.PathOf("MAIN.$$$"), dir.PathOf("MAIN.LEX")), 0);
+  EXPECT_EQ(dir.ListFiles(), (Names{"MAIN.BAK", "MAIN.LEX"}));
+  dir.Write("other", "third");
+  EXPECT_EQ(RenameFile(dir.PathOf("OTHER"), dir.PathOf("main.bak")), 0);
+  EXPECT_EQ(dir.ListFiles(), (Names{"MAIN.BAK", "MAIN.LEX"}));
+  EXPECT_EQ(dir.Read("MAIN.BAK"), "third");
+  EXPECT_EQ(dir.Read("MAIN.LEX"), "new");
+}
+
+TEST(RenameFile, Errors) {
+  ScratchDir dir;
+  dir.Write("A", "a");
+  dir.Write("RO", "keep");
+  dir.Chmod("RO", 0444);
+  EXPECT_EQ(RenameFile(dir.PathOf("MISSING"), dir.PathOf("B")), ENOENT);
+  EXPECT_EQ(RenameFile(dir.PathOf("A"), dir.PathOf("NO/SUCH/B")), ENOENT);
+  // Replacing a read-only file would delete it.
+  EXPECT_EQ(RenameFile(dir.PathOf("A"), dir.PathOf("ro")), EACCES);
+  EXPECT_EQ(dir.Read("RO"), "keep");
+  // A read-only file itself may move.
+  EXPECT_EQ(RenameFile(dir.PathOf("RO"), dir.PathOf("RO2")), 0);
+  EXPECT_EQ(dir.ListFiles(), (Names{"A", "RO2"}));
+  // The same entry under another case: nothing to do.
+  EXPECT_EQ(RenameFile(dir.PathOf("a"), dir.PathOf("A.")), 0);
+  EXPECT_EQ(dir.ListFiles(), (Names{"A", "RO2"}));
+}
+
+TEST(FileExists, FilesNotDirectories) {
+  ScratchDir dir;
+  dir.Write("F", "");
+  dir.MakeDir("D");
+  dir.Symlink("F", "LINK");
+  dir.Symlink("NOWHERE", "DANGLING");
+  EXPECT_TRUE(FileExists(dir.PathOf("f")));
+  EXPECT_TRUE(FileExists(dir.PathOf("link")));
+  EXPECT_FALSE(FileExists(dir.PathOf("D")));
+  EXPECT_FALSE(FileExists(dir.PathOf("dangling")));
+  EXPECT_FALSE(FileExists(dir.PathOf("G")));
+}
+
+TEST(SameFile, LinksAndNames) {
+  ScratchDir dir;
+  dir.MakeDir("SUB");
+  dir.Write("WORDS.LEX", "x");
+  dir.Write("OTHER.LEX", "x");
+  dir.Symlink("WORDS.LEX", "SOFT.LEX");
+  dir.Symlink("../WORDS.LEX", "SUB/UP.LEX");
+  ASSERT_EQ(::link(dir.PathOf("WORDS.LEX").c_str(), dir.PathOf("HARD.LEX").c_str()), 0);
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"WORDS.LEX", "words.lex", true}, {"WORDS.LEX", "SUB/../WORDS.LEX", true},
+      {"WORDS.LEX", "HARD.LEX", true},  {"soft.lex", "WORDS.LEX", true},
+      {"SUB/UP.LEX", "hard.lex", true}, {"WORDS.LEX", "OTHER.LEX", false},
+      {"WORDS.LEX", "MISSING", false},  {"MISSING", "MISSING", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SameFile(dir.PathOf(c.a), dir.PathOf(c.b)), c.same) << c.a << " " << c.b;
+  }
+}
+
+TEST(CopyPermissions, GivesTheModeBits) {
+  ScratchDir dir;
+  dir.Write("OLD", "");
+  dir.Write("NEW", "");
+  dir.Chmod("OLD", 0640);
+  dir.Chmod("NEW", 0666);
+  EXPECT_EQ(CopyPermissions(dir.PathOf("old"), dir.PathOf("new")), 0);
+  EXPECT_EQ(dir.Mode("NEW"), 0640u);
+  EXPECT_EQ(CopyPermissions(dir.PathOf("MISSING"), dir.PathOf("NEW")), ENOENT);
+  EXPECT_EQ(CopyPermissions(dir.PathOf("OLD"), dir.PathOf("MISSING")), ENOENT);
+}
+
+}  // namespace
+}  // namespace pc

@@ -1,0 +1,81 @@
+// Text files line by line, with the line ends and end-of-file byte of DOS.
+#include <algorithm>
+#include <cerrno>
+
+#include "pc/files.h"
+
+namespace pc {
+namespace {
+
+constexpr std::uint8_t kEndOfFile = 26;
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+}  // namespace
+
+int TextReader::Open(std::string_view name) {
+  begin_ = end_ = 0;
+  error_ = 0;
+  error_reported_ = false;
+  eof_ = false;
+  int result = file_.Open(name, OpenMode::kRead);
+  if (result == 0 && buffer_.size() != kBufferSize) buffer_.resize(kBufferSize);
+  return result;
+}
+
+int TextReader::Peek() {
+  if (begin_ < end_) return buffer_[begin_];
+  if (eof_ || error_ != 0 || !file_.IsOpen()) return -1;
+  begin_ = 0;
+  end_ = file_.Read(buffer_.data(), buffer_.size());
+  if (end_ < buffer_.size()) {
+    if (file_.Error() != 0) error_ = file_.Error();
+    else if (end_ == 0) eof_ = true;
+  }
+  return begin_ < end_ ? buffer_[begin_] : -1;
+}
+
+bool TextReader::AtEnd() {
+  int next = Peek();
+  // A failure not yet reported is not the end: the next ReadLine reports it.
+  if (next < 0) return error_ == 0 || error_reported_;
+  return next == kEndOfFile;
+}
+
+int TextReader::ReadLine(std::string& line, std::size_t max_chars) {
+  line.clear();
+  for (;;) {
+    if (begin_ == end_ && Peek() < 0) break;
+    // Scan the buffered bytes for the end of the line in one go.
+    const std::uint8_t* start = buffer_.data() + begin_;
+    const std::uint8_t* stop = buffer_.data() + end_;
+    const std::uint8_t* at = std::find_if(start, stop, [](std::uint8_t c) {
+      return c == '\r' || c == '\n' || c == kEndOfFile;
+    });
+    std::size_t length = static_cast<std::size_t>(at - start);
+    if (line.size() < max_chars) {
+      line.append(reinterpret_cast<const char*>(start), std::min(length, max_chars - line.size()));
+    }
+    begin_ += length;
+    if (at == stop) continue;
+    std::uint8_t ending = *at;
+    if (ending == kEndOfFile) break;  // stays, so AtEnd sees it
+    ++begin_;
+    if (ending == '\r' && Peek() == '\n') ++begin_;
+    break;
+  }
+  if (error_ != 0) {
+    error_reported_ = true;
+    return error_;
+  }
+  return 0;
+}
+
+int TextReader::Close() {
+  begin_ = end_ = 0;
+  eof_ = false;
+  return file_.Close();
+}
+
+std::int64_t TextReader::Size() { return file_.IsOpen() ? file_.Size() : -1; }
+
+}  // namespace pc
