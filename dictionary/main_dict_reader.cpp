@@ -1,0 +1,120 @@
+#include "dictionary/main_dict_reader.h"
+
+#include <cstring>
+
+#include "dictionary/complete_name.h"
+#include "pc/memory.h"
+
+namespace dictionary {
+
+MainDictReader::~MainDictReader() { ReleaseDirectory(); }
+
+void MainDictReader::ReleaseDirectory() {
+  if (directory_ != nullptr) pc::Release(directory_, kMainDataOffset);
+  directory_ = nullptr;
+}
+
+bool MainDictReader::Open(std::string_view name) {
+  if (file_.IsOpen()) Close();
+  name_ = CompleteName(name);
+  at_end_ = true;
+  io_code_ = file_.Open(name_, pc::OpenMode::kRead);
+  if (io_code_ != 0) return false;
+  directory_ = static_cast<std::uint8_t*>(pc::Allocate(kMainDataOffset));
+  if (directory_ == nullptr) {
+    io_code_ = 0;
+    file_.Close();
+    return false;
+  }
+  const std::size_t got = file_.Read(directory_, kMainDataOffset);
+  io_code_ = file_.Error();
+  std::memset(directory_ + got, 0, kMainDataOffset - got);
+  // An entry the file does not wholly supply, or one that points into the
+  // header and directory where no chain can lie, names no chain.
+  for (std::size_t bin = 0; bin < kDirectoryEntries; ++bin) {
+    std::uint8_t* entry = directory_ + kDirectoryOffset + 4 * bin;
+    const bool supplied = kDirectoryOffset + 4 * bin + 4 <= got;
+    if (!supplied || LoadOffset(entry) < kMainDataOffset) StoreOffset(entry, 0);
+  }
+  current_bin_ = -1;
+  block_size_ = position_ = 0;
+  next_bin_ = true;
+  at_end_ = false;
+  coded_length_ = word_length_ = 0;
+  word_count_ = 0;
+  return true;
+}
+
+void MainDictReader::LoadBlock() {
+  block_size_ = file_.Read(block_, kChainBlockSize);
+  io_code_ = file_.Error();
+  position_ = 0;
+}
+
+bool MainDictReader::FetchByte(std::uint8_t& byte) {
+  if (at_end_) return false;
+  if (next_bin_) {
+    next_bin_ = false;
+    do {
+      ++current_bin_;
+    } while (current_bin_ < static_cast<int>(kDirectoryEntries) && ChainOffset(current_bin_) == 0);
+    if (current_bin_ >= static_cast<int>(kDirectoryEntries)) {
+      at_end_ = next_bin_ = true;
+      return false;
+    }
+    io_code_ = file_.Seek(ChainOffset(current_bin_));
+    if (io_code_ == 0) {
+      LoadBlock();
+    } else {
+      block_size_ = position_ = 0;
+    }
+  } else if (position_ >= block_size_) {
+    LoadBlock();
+  }
+  if (block_size_ == 0 || io_code_ != 0) {
+    at_end_ = next_bin_ = true;
+    return false;
+  }
+  byte = block_[position_++];
+  return true;
+}
+
+bool MainDictReader::ReadRecord() {
+  std::uint8_t control = 0;
+  if (!FetchByte(control)) return false;
+  const std::size_t n = control & 31u;
+  std::size_t k = control >> 5;
+  if (n == 0) return false;
+  std::uint8_t record[kMaxStoredCodedLength];
+  for (std::size_t i = 0; i < n; ++i)
+    if (!FetchByte(record[i])) return false;  // cut short by the end of the file
+  // A damaged count can only take over what the word before has.
+  if (k > coded_length_) k = coded_length_;
+  std::memcpy(coded_ + k, record, n);
+  coded_length_ = k + n;
+  word_length_ = DecodeWord(coded_, coded_length_, word_);
+  return true;
+}
+
+bool MainDictReader::NextWord() {
+  // A chain ends at a record without bytes; an empty chain, which only a
+  // damaged file has, moves on to the next bin at once.
+  while (!at_end_) {
+    if (ReadRecord()) {
+      ++word_count_;
+      return true;
+    }
+    if (!at_end_) next_bin_ = true;
+  }
+  return false;
+}
+
+int MainDictReader::Close() {
+  at_end_ = true;
+  int code = 0;
+  if (file_.IsOpen()) code = io_code_ = file_.Close();
+  ReleaseDirectory();
+  return code;
+}
+
+}  // namespace dictionary

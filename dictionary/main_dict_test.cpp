@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dictionary/complete_name.h"
+#include "dictionary/dictionary_test_support.h"
+#include "dictionary/main_dict_reader.h"
+#include "dictionary/main_dict_writer.h"
+#include "dictionary/word_coding.h"
+#include "dictionary/write_error_report.h"
+#include "pc/memory.h"
+#include "pc/process.h"
+#include "pc/testing/scratch_dir.h"
+
+namespace dictionary {
+namespace {
+
+using testing::Bytes;
+using testing::MainHead;
+
+struct WriteFailed {
+  int io_code;
+  std::string name;
+};
+
+void ThrowingReport(int io_code, const std::string& file_name) { throw WriteFailed{io_code, file_name}; }
+
+struct ExitCalled {
+  int code;
+};
+
+void ThrowingExit(int code) { throw ExitCalled{code}; }
+
+class MainDictTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetWriteErrorReport(ThrowingReport); }
+  void TearDown() override {
+    SetWriteErrorReport(nullptr);
+    pc::SetAllocationBudget(SIZE_MAX);
+  }
+
+  // Writes the words (in the order given) and returns the file's bytes.
+  std::string WriteWords(const std::vector<std::string>& words, const std::string& name = "X.LEX") {
+    MainDictWriter writer;
+    EXPECT_TRUE(writer.Create(dir_.PathOf(name)));
+    for (const std::string& word : words) writer.AddWord(WordBin(word), EncodeWord(word));
+    writer.Finish();
+    writer.Close();
+    return dir_.Read(name);
+  }
+
+  std::vector<std::string> ReadWords(const std::string& name = "X.LEX", std::uint32_t* count = nullptr) {
+    MainDictReader reader;
+    EXPECT_TRUE(reader.Open(dir_.PathOf(name)));
+    std::vector<std::string> words;
+    while (reader.NextWord()) {
+      EXPECT_EQ(reader.CurrentWord(), DecodeWord(reader.CodedForm()));
+      words.emplace_back(reader.CurrentWord());
+      if (words.size() > 100000) break;
+    }
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_FALSE(reader.NextWord());
+    if (count) *count = reader.WordCount();
+    reader.Close();
+    return words;
+  }
+
+  pc::testing::ScratchDir dir_;
+};
+
+TEST_F(MainDictTest, SmallDictionariesByteForByte) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string file;
+  };
+  const std::vector<Case> cases = {
+      {{}, MainHead({}) + Bytes({0x00})},
+      {{"the"}, MainHead({{512, 16453}}) + Bytes({0x00, 0x02, 0xC4, 0x03, 0x00})},
+      {{"tee", "tea"}, MainHead({{512, 16453}}) + Bytes({0x00, 0x02, 0x04, 0xF0, 0x21, 0xF3, 0x00})},
+      {{"ae", "a"}, MainHead({{0, 16452}}) + Bytes({0x01, 0x03, 0x01, 0xF3, 0x00})},
+      // Two chains: bin 0 first (no lone zero byte), then bin 512 behind its end.
+      {{"ae", "the"}, MainHead({{0, 16452}, {512, 16455}}) + Bytes({0x01, 0x03, 0x00, 0x02, 0xC4, 0x03, 0x00})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const std::string file = WriteWords(c.words);
+    ASSERT_EQ(file.size(), c.file.size());
+    EXPECT_TRUE(file == c.file);
+    EXPECT_EQ(ReadWords(), c.words);
+  }
+  EXPECT_EQ(WriteWords({"the"}).size(), 16452u + 5);
+}
+
+TEST_F(MainDictTest, PrefixSharingStopsAtSevenBytes) {
+  // Coded forms 10 bytes long that agree in their first 9 bytes.
+  const std::string base(9, '\x11');
+  MainDictWriter writer;
+  ASSERT_TRUE(writer.Create(dir_.PathOf("P.LEX")));
+  EXPECT_EQ(writer.AddWord(100, base + '\x01'), AddResult::kAdded);
+  EXPECT_EQ(writer.AddWord(100, base + '\x02'), AddResult::kAdded);
+  writer.Finish();
+  writer.Close();
+  const std::string data = dir_.Read("P.LEX").substr(kMainDataOffset);
+  EXPECT_EQ(data, Bytes({0x00, 0x0A}) + base + '\x01' + Bytes({7 * 32 + 3, 0x11, 0x11, 0x02, 0x00}));
+}
+
+TEST_F(MainDictTest, WhatAddWordStoresAndWhatItRefuses) {
+  const std::string the = EncodeWord("the");
+  const std::string tee = EncodeWord("tee");
+  struct Call {
+    int bin;
+    std::string form;
+    AddResult result;
+  };
+  const std::vector<Call> calls = {
+      {512, tee, AddResult::kAdded},
+      {512, tee, AddResult::kRepeated},                          // stored once, counted once
+      {512, std::string(32, '\x05'), AddResult::kTooLong},       // 32 bytes: never stored
+      {512, "", AddResult::kEmpty},
+      {512, EncodeWord("tee").substr(0, 1), AddResult::kOutOfOrder},  // a prefix sorts first
+      {511, the, AddResult::kOutOfOrder},                         // a bin already passed
+      {4096, the, AddResult::kOutOfOrder},
+      {-1, the, AddResult::kOutOfOrder},
+      {512, EncodeWord("tea"), AddResult::kAdded},
+      {512, std::string(31, '\x05'), AddResult::kAdded},          // 31 bytes still fit
+      {600, the, AddResult::kAdded},                              // a new bin may take any form
+      {600, the, AddResult::kRepeated},
+  };
+  MainDictWriter writer;
+  ASSERT_TRUE(writer.Create(dir_.PathOf("R.LEX")));
+  for (const Call& call : calls)
+    EXPECT_EQ(writer.AddWord(call.bin, call.form), call.result) << call.bin << " " << ::testing::PrintToString(call.form);
+  EXPECT_EQ(writer.WordCount(), 4u);
+  writer.Finish();
+  EXPECT_EQ(writer.AddWord(700, the), AddResult::kNotOpen);
+  writer.Close();
+
+  // The refused calls left no trace: the file is that of the accepted words alone.
+  MainDictWriter plain;
+  ASSERT_TRUE(plain.Create(dir_.PathOf("S.LEX")));
+  plain.AddWord(512, tee);
+  plain.AddWord(512, EncodeWord("tea"));
+  plain.AddWord(512, std::string(31, '\x05'));
+  plain.AddWord(600, the);
+  plain.Finish();
+  plain.Close();
+  EXPECT_TRUE(dir_.Read("R.LEX") == dir_.Read("S.LEX"));
+
+  MainDictReader reader;
+  ASSERT_TRUE(reader.Open(dir_.PathOf("R.LEX")));
+  std::vector<std::string> forms;
+  while (reader.NextWord()) forms.emplace_back(reader.CodedForm());
+  EXPECT_EQ(forms, (std::vector<std::string>{tee, EncodeWord("tea"), std::string(31, '\x05'), the}));
+  EXPECT_EQ(reader.WordCount(), 4u);
+}
+
+TEST_F(MainDictTest, RoundTripOfManyWords) {
+  std::mt19937 random(42);
+  std::uniform_int_distribution<int> letter('a', 'z');
+  std::uniform_int_distribution<int> any_byte(1, 255);
+  std::uniform_int_distribution<int> length(1, 14);
+  struct Entry {
+    int bin;
+    std::string form;
+    std::string word;
+  };
+  std::vector<Entry> entries;
+  for (int i = 0; i < 30000; ++i) {
+    std::string word;
+    const int n = length(random);
+    for (int j = 0; j < n; ++j)
+      word += static_cast<char>(j % 7 == 3 ? any_byte(random) : letter(random));
+    std::string form = EncodeWord(word);
+    if (form.size() > kMaxStoredCodedLength) continue;
+    entries.push_back({WordBin(word), std::move(form), word});
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.bin != b.bin ? a.bin < b.bin : a.form < b.form;
+  });
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const Entry& a, const Entry& b) { return a.form == b.form; }),
+                entries.end());
+  MainDictWriter writer;
+  ASSERT_TRUE(writer.Create(dir_.PathOf("BIG.LEX")));
+  for (const Entry& e : entries) ASSERT_EQ(writer.AddWord(e.bin, e.form), AddResult::kAdded);
+  writer.Finish();
+  writer.Close();
+  EXPECT_EQ(writer.WordCount(), entries.size());
+
+  MainDictReader reader;
+  ASSERT_TRUE(reader.Open(dir_.PathOf("big.lex")));
+  for (const Entry& e : entries) {
+    ASSERT_TRUE(reader.NextWord());
+    ASSERT_EQ(reader.CodedForm(), e.form);
+    ASSERT_EQ(reader.CurrentWord(), e.word);
+  }
+  EXPECT_FALSE(reader.NextWord());
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(reader.WordCount(), writer.WordCount());
+  EXPECT_EQ(reader.IoCode(), 0);
+  EXPECT_EQ(reader.Close(), 0);
+
+  // Every directory entry is the offset of its chain's first control byte.
+  const std::string file = dir_.Read("BIG.LEX");
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0 && entries[i].bin == entries[i - 1].bin) continue;
+    const std::uint32_t offset = LoadOffset(reinterpret_cast<const std::uint8_t*>(file.data()) + kDirectoryOffset + 4 * entries[i].bin);
+    ASSERT_LT(offset, file.size());
+    EXPECT_EQ(static_cast<std::uint8_t>(file[offset]), entries[i].form.size()) << entries[i].bin;
+  }
+}
+
+TEST_F(MainDictTest, ReaderStopsBeforeARecordCutShort) {
+  // the (bin 512), then tee and tea in a second chain, so every cut can be checked.
+  const std::string head = MainHead({{512, 16453}, {513, 16457}});
+  const std::string data = Bytes({0x00, 0x02, 0xC4, 0x03, 0x00, 0x02, 0x04, 0xF0, 0x21, 0xF3, 0x00});
+  // Words fully present when the file ends after this many data bytes.
+  for (std::size_t cut = 0; cut <= data.size(); ++cut) {
+    dir_.Write("CUT.LEX", head + data.substr(0, cut));
+    std::vector<std::string> expected;
+    if (cut >= 4) expected.push_back(DecodeWord(Bytes({0xC4, 0x03})));
+    if (cut >= 8) expected.push_back(DecodeWord(Bytes({0x04, 0xF0})));
+    if (cut >= 10) expected.push_back(DecodeWord(Bytes({0x04, 0xF3})));
+    EXPECT_EQ(ReadWords("CUT.LEX"), expected) << "cut after " << cut;
+  }
+}
+
+TEST_F(MainDictTest, ShortOrDamagedFiles) {
+  const std::string full = MainHead({{512, 16453}}) + Bytes({0x00, 0x02, 0xC4, 0x03, 0x00});
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::string> words;
+  };
+  std::string partial_entry = MainHead({{512, 16453}}).substr(0, kDirectoryOffset + 4 * 512 + 3);
+  std::string entry_in_directory = full;
+  testing::PutOffset(entry_in_directory, kDirectoryOffset + 4 * 100, 64);
+  std::string entry_past_end = full;
+  testing::PutOffset(entry_past_end, kDirectoryOffset + 4 * 700, 0xFFFFFFF0u);
+  std::string entry_4096 = MainHead({{4096, 16453}}) + Bytes({0x00, 0x02, 0xC4, 0x03, 0x00});
+  std::string empty_chain = MainHead({{100, 16452}, {512, 16453}}) + Bytes({0x00, 0x02, 0xC4, 0x03, 0x00});
+  // the, then a record that claims 5 shared bytes where only 2 are.
+  std::string wide_prefix = MainHead({{512, 16453}}) + Bytes({0x00, 0x02, 0xC4, 0x03, 0xA1, 0xF0, 0x00});
+  const std::vector<Case> cases = {
+      {"empty file", "", {}},
+      {"header only", full.substr(0, kMainHeaderSize), {}},
+      {"directory cut inside the entry", partial_entry, {}},
+      {"directory cut after the entry", full.substr(0, kDirectoryOffset + 4 * 513), {}},
+      {"entry into the directory", entry_in_directory, {"the"}},
+      {"entry past the end", entry_past_end, {"the"}},
+      {"entry 4096 is read too", entry_4096, {"the"}},
+      {"a chain without words", empty_chain, {"the"}},
+      {"prefix count beyond the word before", wide_prefix, {"the", DecodeWord(Bytes({0xC4, 0x03, 0xF0}))}},
+  };
+  for (const Case& c : cases) {
+    dir_.Write("D.LEX", c.file);
+    EXPECT_EQ(ReadWords("D.LEX"), c.words) << c.what;
+  }
+}
+
+TEST_F(MainDictTest, ChainsThatRunPastABlockAndNeverEnd) {
+  // A chain of 200 records of 3 bytes (800 bytes, across blocks) without its
+  // closing zero byte: every record is delivered, then the reader ends.
+  std::string data = Bytes({0x00});
+  std::vector<std::string> expected;
+  for (int i = 0; i < 200; ++i) {
+    const std::string form = Bytes({0x11, 1 + i / 16, 1 + i % 16});
+    data += Bytes({0x03}) + form;
+    expected.push_back(DecodeWord(form));
+  }
+  dir_.Write("LONG.LEX", MainHead({{5, 16453}}) + data);
+  std::uint32_t count = 0;
+  EXPECT_EQ(ReadWords("LONG.LEX", &count), expected);
+  EXPECT_EQ(count, 200u);
+}
+
+TEST_F(MainDictTest, ReaderOpenAndExhaustion) {
+  MainDictReader reader;
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_FALSE(reader.NextWord());  // never opened: nothing, no fault
+  EXPECT_FALSE(reader.Open(dir_.PathOf("MISSING.LEX")));
+  EXPECT_EQ(reader.IoCode(), 2);
+  EXPECT_EQ(reader.Name(), CompleteName(dir_.PathOf("MISSING.LEX")));
+  EXPECT_FALSE(reader.NextWord());
+  reader.MarkExhausted();
+  EXPECT_TRUE(reader.AtEnd());
+
+  dir_.MakeDir("FOLDER.LEX");
+  EXPECT_FALSE(reader.Open(dir_.PathOf("folder.lex")));
+  EXPECT_NE(reader.IoCode(), 0);
+
+  WriteWords({"the"});
+  ASSERT_TRUE(reader.Open(dir_.PathOf("x.lex")));
+  EXPECT_FALSE(reader.AtEnd());
+  reader.MarkExhausted();
+  EXPECT_FALSE(reader.NextWord());
+  EXPECT_EQ(reader.WordCount(), 0u);
+  reader.Close();
+
+  // No memory for the directory: the open fails with the code 0.
+  pc::SetAllocationBudget(kMainDataOffset - 1);
+  EXPECT_FALSE(reader.Open(dir_.PathOf("X.LEX")));
+  EXPECT_EQ(reader.IoCode(), 0);
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST_F(MainDictTest, WriterWithoutMemoryLeavesTheFileAlone) {
+  dir_.Write("OLD.LEX", "precious");
+  pc::SetAllocationBudget(kMainDataOffset - 1);
+  MainDictWriter writer;
+  EXPECT_FALSE(writer.Create(dir_.PathOf("OLD.LEX")));
+  EXPECT_EQ(writer.IoCode(), 0);
+  EXPECT_EQ(dir_.Read("OLD.LEX"), "precious");
+  EXPECT_EQ(writer.AddWord(0, "\x03"), AddResult::kNotOpen);
+  writer.Finish();
+  writer.Close();
+}
+
+TEST_F(MainDictTest, WriterCannotCreate) {
+  dir_.Write("RO.LEX", "kept");
+  dir_.Chmod("RO.LEX", 0444);
+  MainDictWriter writer;
+  EXPECT_FALSE(writer.Create(dir_.PathOf("ro.lex")));
+  EXPECT_EQ(writer.IoCode(), 13);
+  EXPECT_EQ(dir_.Read("RO.LEX"), "kept");
+  EXPECT_FALSE(writer.Create(dir_.PathOf("NO/SUCH/FOLDER.LEX")));
+  EXPECT_EQ(writer.IoCode(), 2);
+}
+
+TEST_F(MainDictTest, AFullDeviceIsReportedWithItsCodeAndTheCompletedName) {
+  dir_.Symlink("/dev/full", "full.lex");
+  MainDictWriter writer;
+  try {
+    writer.Create(dir_.PathOf("full.lex"));
+    FAIL() << "the write to a full device was not reported";
+  } catch (const WriteFailed& failure) {
+    EXPECT_EQ(failure.io_code, 28);
+    EXPECT_EQ(failure.name, CompleteName(dir_.PathOf("full.lex")));
+    EXPECT_EQ(writer.IoCode(), 28);
+  }
+}
+
+TEST_F(MainDictTest, ThePlainReportWritesTheMessageAndEndsWithCodeZero) {
+  SetWriteErrorReport(nullptr);
+  pc::SetExitHandler(ThrowingExit);
+  dir_.Symlink("/dev/full", "FULL.LEX");
+  MainDictWriter writer;
+  ::testing::internal::CaptureStderr();
+  int code = -1;
+  try {
+    writer.Create(dir_.PathOf("FULL.LEX"));
+  } catch (const ExitCalled& exit) {
+    code = exit.code;
+  }
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  pc::SetExitHandler(nullptr);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(printed, "IO error 28 writing file " + CompleteName(dir_.PathOf("FULL.LEX")) + "\n");
+  EXPECT_EQ(WriteErrorMessage(0, "/X/Y.LEX"), "IO error 0 writing file /X/Y.LEX");
+}
+
+TEST_F(MainDictTest, AReportThatReturnsStillEndsTheProgram) {
+  SetWriteErrorReport([](int, const std::string&) {});
+  pc::SetExitHandler(ThrowingExit);
+  dir_.Symlink("/dev/full", "FULL.LEX");
+  MainDictWriter writer;
+  EXPECT_THROW(writer.Create(dir_.PathOf("FULL.LEX")), ExitCalled);
+  pc::SetExitHandler(nullptr);
+}
+
+}  // namespace
+}  // namespace dictionary

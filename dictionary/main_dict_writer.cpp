@@ -1,0 +1,123 @@
+#include "dictionary/main_dict_writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "dictionary/complete_name.h"
+#include "dictionary/word_coding.h"
+#include "dictionary/write_error_report.h"
+#include "pc/memory.h"
+
+namespace dictionary {
+
+MainDictWriter::~MainDictWriter() { ReleaseDirectory(); }
+
+void MainDictWriter::ReleaseDirectory() {
+  if (directory_ != nullptr) pc::Release(directory_, kMainDataOffset);
+  directory_ = nullptr;
+}
+
+bool MainDictWriter::Create(std::string_view name) {
+  if (file_.IsOpen()) {
+    file_.Close();
+    ReleaseDirectory();
+  }
+  name_ = CompleteName(name);
+  finished_ = true;
+  // Memory first: a writer that cannot start leaves the file as it was.
+  directory_ = static_cast<std::uint8_t*>(pc::Allocate(kMainDataOffset));
+  if (directory_ == nullptr) {
+    io_code_ = 0;
+    return false;
+  }
+  io_code_ = file_.Create(name_);
+  if (io_code_ != 0) {
+    ReleaseDirectory();
+    return false;
+  }
+  std::memset(directory_, 0, kMainDataOffset);
+  std::memset(directory_, ' ', kMainHeaderSize);
+  directory_[0] = static_cast<std::uint8_t>(kMainHeaderText.size());
+  std::memcpy(directory_ + 1, kMainHeaderText.data(), kMainHeaderText.size());
+  directory_[kMainHeaderSize - 1] = kMainHeaderEndMark;
+  current_bin_ = -1;
+  position_ = 0;
+  bytes_written_ = 0;
+  previous_length_ = 0;
+  word_count_ = 0;
+  finished_ = false;
+  WriteTested(directory_, kMainDataOffset);  // the placeholder
+  return true;
+}
+
+void MainDictWriter::WriteTested(const void* data, std::size_t count) {
+  const std::size_t written = file_.Write(data, count);
+  io_code_ = file_.Error();
+  if (io_code_ != 0 || written != count) ReportWriteError(io_code_, name_);
+  bytes_written_ += written;
+}
+
+void MainDictWriter::WriteBlock() {
+  WriteTested(block_, position_);
+  position_ = 0;
+}
+
+AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form) {
+  if (!file_.IsOpen() || finished_) return AddResult::kNotOpen;
+  const auto* form = reinterpret_cast<const std::uint8_t*>(coded_form.data());
+  const std::size_t length = coded_form.size();
+  const std::string_view previous(reinterpret_cast<const char*>(previous_), previous_length_);
+  if (coded_form == previous) return AddResult::kRepeated;
+  if (length > kMaxStoredCodedLength) return AddResult::kTooLong;
+  if (length == 0) return AddResult::kEmpty;
+  if (bin < 0 || bin >= kBinCount || bin < current_bin_ ||
+      (bin == current_bin_ && coded_form < previous))
+    return AddResult::kOutOfOrder;
+  if (bin != current_bin_) {
+    previous_length_ = 0;
+    // Ends the chain before; ahead of the first chain it is the lone zero byte.
+    if (bin != 0) PutByte(0);
+    if (position_ > 0) WriteBlock();
+    if (bytes_written_ > std::numeric_limits<std::uint32_t>::max()) ReportWriteError(EFBIG, name_);
+    StoreOffset(directory_ + kDirectoryOffset + 4 * static_cast<std::size_t>(bin),
+                static_cast<std::uint32_t>(bytes_written_));
+  }
+  ++word_count_;
+  std::size_t shared = 0;
+  while (shared < kMaxSharedPrefix && shared < length && shared < previous_length_ &&
+         form[shared] == previous_[shared])
+    ++shared;
+  PutByte(static_cast<std::uint8_t>(shared * 32 + (length - shared)));
+  for (std::size_t i = shared; i < length; ++i) PutByte(form[i]);
+  std::memcpy(previous_, form, length);
+  previous_length_ = length;
+  current_bin_ = bin;
+  return AddResult::kAdded;
+}
+
+void MainDictWriter::Finish() {
+  if (!file_.IsOpen() || finished_) return;
+  PutByte(0);  // ends the last chain; without words the data area's only byte
+  if (position_ > 0) WriteBlock();
+  io_code_ = file_.Seek(0);
+  if (io_code_ != 0) ReportWriteError(io_code_, name_);
+  const std::size_t written = file_.Write(directory_, kMainDataOffset);
+  io_code_ = file_.Error();
+  if (io_code_ != 0 || written != kMainDataOffset) ReportWriteError(io_code_, name_);
+  finished_ = true;
+}
+
+void MainDictWriter::Close() {
+  if (file_.IsOpen()) {
+    io_code_ = file_.Close();
+    if (io_code_ != 0) {
+      ReleaseDirectory();
+      ReportWriteError(io_code_, name_);
+    }
+  }
+  finished_ = true;
+  ReleaseDirectory();
+}
+
+}  // namespace dictionary

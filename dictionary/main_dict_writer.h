@@ -1,0 +1,71 @@
+// Writes a main dictionary in one ascending pass. Every failed write is
+// reported through ReportWriteError and ends the program, so a dictionary
+// that did not reach the disk is never taken for written.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dictionary/main_dict_format.h"
+#include "pc/files.h"
+
+namespace dictionary {
+
+enum class AddResult {
+  kAdded,
+  kRepeated,    // the same coded form as the word just before: stored once
+  kTooLong,     // more than 31 bytes: a chain cannot hold it
+  kEmpty,       // a record without bytes would end the chain
+  kOutOfOrder,  // a bin below the current one, a bin outside 0-4095, or a
+                // coded form below the one before in the same bin
+  kNotOpen,
+};
+
+class MainDictWriter {
+ public:
+  MainDictWriter() = default;
+  MainDictWriter(const MainDictWriter&) = delete;
+  MainDictWriter& operator=(const MainDictWriter&) = delete;
+  ~MainDictWriter();
+
+  // Creates or empties the file and writes the placeholder header and
+  // directory. False when memory for the directory is short (IoCode 0; the
+  // file is then not touched) or the file cannot be created (IoCode tells why).
+  bool Create(std::string_view name);
+  // Words come in ascending order of bin and, within a bin, of coded form;
+  // only kAdded writes anything.
+  AddResult AddWord(int bin, std::string_view coded_form);
+  // Ends the last chain and writes the real header and directory.
+  void Finish();
+  std::uint32_t WordCount() const { return word_count_; }
+  int IoCode() const { return io_code_; }
+  const std::string& Name() const { return name_; }
+  // Closes the file (a failed close is a failed write) and gives the
+  // directory back.
+  void Close();
+
+ private:
+  void PutByte(std::uint8_t byte) {
+    block_[position_++] = byte;
+    if (position_ == kChainBlockSize) WriteBlock();
+  }
+  void WriteBlock();
+  void WriteTested(const void* data, std::size_t count);
+  void ReleaseDirectory();
+
+  pc::File file_;
+  std::string name_;
+  int io_code_ = 0;
+  std::uint8_t* directory_ = nullptr;  // header and directory being built
+  int current_bin_ = -1;
+  std::uint8_t block_[kChainBlockSize] = {};
+  std::size_t position_ = 0;
+  std::uint64_t bytes_written_ = 0;
+  std::uint8_t previous_[kMaxStoredCodedLength] = {};
+  std::size_t previous_length_ = 0;
+  std::uint32_t word_count_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace dictionary
