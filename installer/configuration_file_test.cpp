@@ -1,0 +1,269 @@
+#include "installer/configuration_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "installer/installer_test_support.h"
+#include "tools/sample_executable.h"
+
+namespace installer {
+namespace {
+
+using testing::ProgramEnded;
+using testing::ReadBytes;
+using testing::WriteBytes;
+using tools::Area;
+
+std::size_t Index(Area area) { return static_cast<std::size_t>(area); }
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+void Append(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& bytes) {
+  to.insert(to.end(), bytes.begin(), bytes.end());
+}
+
+std::vector<std::uint8_t> Prefixed(std::string_view text) {
+  std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(text.size())};
+  Append(bytes, Bytes(text));
+  return bytes;
+}
+
+// A configuration file as the installer writes it, from area contents.
+std::vector<std::uint8_t> ConfigurationFile(std::string_view version_field, const std::vector<std::uint8_t>& list_room,
+                                            const tools::SampleOptions& options) {
+  std::vector<std::uint8_t> file = Prefixed(version_field);
+  Append(file, Prefixed("KEYBOARD INSTALLATION AREA"));
+  Append(file, list_room);
+  Append(file, Prefixed("SCREEN INSTALLATION AREA"));
+  Append(file, tools::AreaContents(Area::kScreen, options));
+  Append(file, Prefixed("MAIN INSTALLATION AREA"));
+  Append(file, tools::AreaContents(Area::kMain, options));
+  return file;
+}
+
+std::vector<std::uint8_t> ListRoom(const std::vector<std::uint8_t>& list) {
+  std::vector<std::uint8_t> room = list;
+  room.resize(1024, 0);
+  return room;
+}
+
+// A list room of its own for loading: one entry per binding, code order.
+std::vector<std::uint8_t> OtherListRoom() {
+  std::vector<std::uint8_t> list;
+  for (const tools::KeyBinding& b : tools::DefaultLayout()) {
+    if (b.code > 40) break;
+    list.push_back(static_cast<std::uint8_t>(b.primary.size()));
+    Append(list, Bytes(b.primary));
+    list.push_back(b.code);
+  }
+  return ListRoom(list);
+}
+
+class ConfigurationFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::ResetInstaller(); }
+  void TearDown() override { ResetEditorExecutable(); }
+
+  void Open(const tools::SampleOptions& options) {
+    options_ = options;
+    sample_ = tools::BuildSampleExecutable(options);
+    WriteBytes("QV.EXE", sample_.bytes);
+    OpenEditorExecutable("QV.EXE", "3.0 ");
+    LocateAreas();
+  }
+
+  int RunEnds(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const ProgramEnded& e) {
+      return e.code;
+    }
+    return -1;
+  }
+
+  std::vector<std::uint8_t> DefaultFile() const {
+    return ConfigurationFile("CFG3.0.010d", ListRoom(tools::DefaultCommandList()), options_);
+  }
+
+  testing::ScratchFolder folder_;
+  tools::SampleOptions options_;
+  tools::SampleExecutable sample_;
+};
+
+TEST_F(ConfigurationFileTest, ExtractWritesTheAreasByteForByte) {
+  Open({});
+  WriteConfigurationFile(nullptr);
+  const std::vector<std::uint8_t> file = ReadBytes("QV.CFG");
+  ASSERT_EQ(file.size(), kConfigurationFileSize);
+  EXPECT_EQ(file, DefaultFile());
+  EXPECT_EQ(file[0], 11);
+  EXPECT_EQ(pc::testing::ScreenRow(5), "Writing Configuration items");
+  EXPECT_EQ(pc::testing::ScreenRow(6), "");
+  EXPECT_FALSE(std::filesystem::exists("QV_CFG.$$$"));
+}
+
+TEST_F(ConfigurationFileTest, AfterAConfigurationTheListBufferIsWritten) {
+  Open({});
+  std::array<std::uint8_t, 1025> list_buffer{};
+  const std::vector<std::uint8_t> room = OtherListRoom();
+  std::copy(room.begin(), room.end(), list_buffer.begin());
+  WriteConfigurationFile(list_buffer.data());
+  EXPECT_EQ(ReadBytes("QV.CFG"), ConfigurationFile("CFG3.0.010d", room, options_));
+  EXPECT_EQ(Areas().keyboard[1026], 0xA5);  // the area's own closing byte stays
+}
+
+TEST_F(ConfigurationFileTest, ReplacesAnEarlierFileKeepingItsPermissions) {
+  WriteBytes("qv.cfg", {1, 2, 3});
+  std::filesystem::permissions("qv.cfg", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  Open({});
+  WriteConfigurationFile(nullptr);
+  EXPECT_EQ(ReadBytes("qv.cfg"), DefaultFile());
+  EXPECT_FALSE(std::filesystem::exists("QV.CFG"));  // the same file, no second one
+  EXPECT_EQ(std::filesystem::status("qv.cfg").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(ConfigurationFileTest, MissingAreaIsReportedWithCodeZeroAndNoFileIsLeft) {
+  for (Area missing : {Area::kScreen, Area::kMain, Area::kKeyboard}) {
+    testing::ResetInstaller();
+    ResetEditorExecutable();
+    std::filesystem::remove("QV.CFG");
+    tools::SampleOptions options;
+    options.areas[Index(missing)].present = false;
+    Open(options);
+    WriteConfigurationFile(nullptr);
+    EXPECT_EQ(pc::testing::ScreenRow(6), "*** ERROR <0> WRITING QV.CFG - ERASING FILE") << tools::MarkerText(missing);
+    EXPECT_FALSE(std::filesystem::exists("QV.CFG"));
+    EXPECT_FALSE(std::filesystem::exists("QV_CFG.$$$"));
+  }
+}
+
+TEST_F(ConfigurationFileTest, AnErrorLeavesAnEarlierFileAsItWas) {
+  const std::vector<std::uint8_t> earlier = {9, 8, 7, 6};
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    bool code_zero;
+  };
+  const Case cases[] = {
+      {"area missing", [] {}, true},
+      {"temporary file cannot be made", [] { std::filesystem::create_directory("QV_CFG.$$$"); }, false},
+      {"read-only QV.CFG", [] { testing::MakeReadOnly("QV.CFG"); }, false},
+  };
+  for (const Case& c : cases) {
+    testing::ResetInstaller();
+    ResetEditorExecutable();
+    std::filesystem::remove("QV_CFG.$$$");
+    if (std::filesystem::exists("QV.CFG")) std::filesystem::permissions("QV.CFG", std::filesystem::perms::owner_all);
+    WriteBytes("QV.CFG", earlier);
+    c.prepare();
+    tools::SampleOptions options;
+    options.areas[Index(Area::kScreen)].present = !c.code_zero;
+    Open(options);
+    WriteConfigurationFile(nullptr);
+    const std::string line = pc::testing::ScreenRow(6);
+    EXPECT_TRUE(line.starts_with("*** ERROR <")) << c.name << ": " << line;
+    EXPECT_TRUE(line.ends_with("> WRITING QV.CFG - ERASING FILE")) << c.name << ": " << line;
+    EXPECT_EQ(line == "*** ERROR <0> WRITING QV.CFG - ERASING FILE", c.code_zero) << c.name << ": " << line;
+    EXPECT_EQ(ReadBytes("QV.CFG"), earlier) << c.name;
+  }
+}
+
+TEST_F(ConfigurationFileTest, LoadWritesTheListRoomBetweenTheAreasOwnSizeAndClosingByte) {
+  tools::SampleOptions options;
+  options.list_size = 900;
+  options.closing_byte = 0x3C;
+  const std::vector<std::uint8_t> room = OtherListRoom();
+  for (const char* version : {"CFG3.0.010d", "CFG2.10.004"}) {
+    testing::ResetInstaller();
+    ResetEditorExecutable();
+    Open(options);
+    WriteBytes("MY.CFG", ConfigurationFile(version, room, options));
+    testing::MakeReadOnly("MY.CFG");  // read only, never changed
+    LoadConfigurationFile("my.cfg");
+    CloseEditorExecutable();
+    const std::vector<std::uint8_t> exe = ReadBytes("QV.EXE");
+    const std::size_t at = sample_.area_offsets[Index(Area::kKeyboard)];
+    ASSERT_EQ(exe.size(), sample_.bytes.size());
+    EXPECT_EQ(exe[at], 900 & 0xFF) << version;
+    EXPECT_EQ(exe[at + 1], 900 >> 8) << version;
+    EXPECT_TRUE(std::equal(room.begin(), room.end(), exe.begin() + static_cast<std::ptrdiff_t>(at + 2))) << version;
+    EXPECT_EQ(exe[at + 1026], 0x3C) << version;
+    // Nothing else of the executable changed.
+    std::vector<std::uint8_t> expected = sample_.bytes;
+    std::copy(room.begin(), room.end(), expected.begin() + static_cast<std::ptrdiff_t>(at + 2));
+    EXPECT_EQ(exe, expected) << version;
+    EXPECT_EQ(ReadBytes("MY.CFG"), ConfigurationFile(version, room, options));
+    std::filesystem::remove("MY.CFG");
+  }
+}
+
+TEST_F(ConfigurationFileTest, LoadAcceptsAFileEndingBehindTheListRoom) {
+  Open({});
+  std::vector<std::uint8_t> file = ConfigurationFile("CFG3.0.010d", OtherListRoom(), options_);
+  file.resize(1063);
+  WriteBytes("CUT.CFG", file);
+  LoadConfigurationFile("CUT.CFG");
+  EXPECT_EQ(std::vector<std::uint8_t>(Areas().keyboard.begin() + 2, Areas().keyboard.end() - 1), OtherListRoom());
+}
+
+TEST_F(ConfigurationFileTest, LoadRefusals) {
+  const std::vector<std::uint8_t> good = ConfigurationFile("CFG3.0.010d", OtherListRoom(), {});
+  auto with = [&good](std::size_t at, std::vector<std::uint8_t> bytes) {
+    std::vector<std::uint8_t> file = good;
+    std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+    return file;
+  };
+  auto cut = [&good](std::size_t size) { return std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size)); };
+  struct Case {
+    const char* name;
+    std::string argument;  // the name given; the file is written as BAD.CFG
+    std::optional<std::vector<std::uint8_t>> file;
+    int code;
+    std::string reason;
+  };
+  std::vector<std::uint8_t> no_length_byte = Bytes("CFG3.0.010d");
+  Append(no_length_byte, std::vector<std::uint8_t>(good.begin() + 12, good.end()));
+  const Case cases[] = {
+      {"missing file", "NONE.CFG", std::nullopt, 21, "IS NOT A VALID CONFIG FILE"},
+      {"empty name", "", std::nullopt, 21, "IS NOT A VALID CONFIG FILE"},
+      {"empty file", "BAD.CFG", std::vector<std::uint8_t>{}, 21, "IS NOT A VALID CONFIG FILE"},
+      {"11 bytes", "BAD.CFG", cut(11), 21, "IS NOT A VALID CONFIG FILE"},
+      {"no length byte", "BAD.CFG", no_length_byte, 21, "IS NOT A VALID CONFIG FILE"},
+      {"other version", "BAD.CFG", with(0, Prefixed("CFG3.0.010e")), 21, "IS NOT A VALID CONFIG FILE"},
+      {"wrong length byte", "BAD.CFG", with(0, {12}), 21, "IS NOT A VALID CONFIG FILE"},
+      {"12 bytes", "BAD.CFG", cut(12), 22, "DOES NOT CONTAIN KEYBOARD LAYOUT"},
+      {"marker cut", "BAD.CFG", cut(38), 22, "DOES NOT CONTAIN KEYBOARD LAYOUT"},
+      {"other marker", "BAD.CFG", with(12, Prefixed("SCREEN INSTALLATION AREA")), 22,
+       "DOES NOT CONTAIN KEYBOARD LAYOUT"},
+      {"marker in lower case", "BAD.CFG", with(13, Bytes("keyboard")), 22, "DOES NOT CONTAIN KEYBOARD LAYOUT"},
+      {"39 bytes", "BAD.CFG", cut(39), 23, "HAS INVALID LENGTH"},
+      {"1062 bytes", "BAD.CFG", cut(1062), 23, "HAS INVALID LENGTH"},
+  };
+  for (const Case& c : cases) {
+    testing::ResetInstaller();
+    ResetEditorExecutable();
+    std::filesystem::remove("BAD.CFG");
+    if (c.file) WriteBytes("BAD.CFG", *c.file);
+    Open({});
+    EXPECT_EQ(RunEnds([&] { LoadConfigurationFile(c.argument); }), c.code) << c.name;
+    EXPECT_EQ(pc::testing::ScreenRow(5), "**** ERROR " + c.argument + " " + c.reason + "  *****") << c.name;
+    EXPECT_EQ(pc::testing::ScreenRow(6), "") << c.name;
+    EXPECT_EQ(pc::testing::ScreenRow(7), "INSTALLATION ABORTED") << c.name;
+    CloseEditorExecutable();
+    EXPECT_EQ(ReadBytes("QV.EXE"), sample_.bytes) << c.name;
+  }
+}
+
+TEST_F(ConfigurationFileTest, LoadIntoAnExecutableWithoutKeyboardAreaIsFatal) {
+  tools::SampleOptions options;
+  options.areas[Index(Area::kKeyboard)].present = false;
+  Open(options);
+  WriteBytes("MY.CFG", DefaultFile());
+  EXPECT_EQ(RunEnds([] { LoadConfigurationFile("MY.CFG"); }), 1);
+  EXPECT_EQ(pc::testing::ScreenRow(2), "Unable to locate keyboard installation area");
+}
+
+}  // namespace
+}  // namespace installer

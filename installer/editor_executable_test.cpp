@@ -1,0 +1,249 @@
+#include "installer/editor_executable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "installer/installer_test_support.h"
+#include "pc/console.h"
+#include "pc/video_memory.h"
+#include "tools/sample_executable.h"
+
+namespace installer {
+namespace {
+
+using testing::ProgramEnded;
+using tools::Area;
+
+std::size_t Index(Area area) { return static_cast<std::size_t>(area); }
+
+TEST(FindMarkerTest, Table) {
+  struct Case {
+    std::string buffer;
+    std::size_t valid;
+    std::string marker;
+    std::optional<std::size_t> expected;
+  };
+  const Case cases[] = {
+      {"xxABCxx", 7, "ABC", 2},
+      {"ABCxx", 5, "ABC", 0},
+      {"xxABC", 5, "ABC", 2},          // ends on the last valid byte
+      {"xxABC", 4, "ABC", std::nullopt},  // its last character is not valid
+      {"ABABCABC", 8, "ABC", 2},       // the first whole match
+      {"AB", 2, "ABC", std::nullopt},  // fewer valid bytes than the marker
+      {"ABC", 3, "", std::nullopt},    // an empty marker finds nothing
+      {"", 0, "A", std::nullopt},
+      {std::string("\x1a" "KEYBOARD INSTALLATION AREA", 27), 27, "KEYBOARD INSTALLATION AREA", 1},
+      {"keyboard installation area", 26, "KEYBOARD INSTALLATION AREA", std::nullopt},  // case matters
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindMarker(reinterpret_cast<const std::uint8_t*>(c.buffer.data()), c.valid, c.marker), c.expected)
+        << c.buffer << " / " << c.marker;
+  }
+}
+
+class EditorExecutableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::ResetInstaller(); }
+  void TearDown() override { ResetEditorExecutable(); }
+
+  tools::SampleExecutable Make(const tools::SampleOptions& options, const char* name = "QV.EXE") {
+    tools::SampleExecutable sample = tools::BuildSampleExecutable(options);
+    testing::WriteBytes(name, sample.bytes);
+    return sample;
+  }
+
+  std::vector<std::uint8_t> Slice(const tools::SampleExecutable& sample, Area area) {
+    const auto from = sample.bytes.begin() + static_cast<std::ptrdiff_t>(sample.area_offsets[Index(area)]);
+    return {from, from + static_cast<std::ptrdiff_t>(tools::AreaSize(area))};
+  }
+
+  int FatalCode(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const ProgramEnded& e) {
+      return e.code;
+    }
+    return -1;
+  }
+
+  testing::ScratchFolder folder_;
+};
+
+TEST_F(EditorExecutableTest, BannerThenTheAreasFromOneFile) {
+  const tools::SampleOptions options;
+  const tools::SampleExecutable sample = Make(options, "qv.exe");  // found whatever its case
+  OpenEditorExecutable("QV.EXE", "3.0 ");
+  LocateAreas();
+  EXPECT_EQ(pc::testing::ScreenRow(1), "");
+  EXPECT_EQ(pc::testing::ScreenRow(2), "QV.EXE Installation Program Version 3.0");
+  EXPECT_EQ(pc::testing::ScreenRow(3), "");
+  EXPECT_EQ(pc::testing::ScreenRow(4), "Locating configuration items");
+  EXPECT_EQ(pc::Video().Attribute(1, 4), screen::Colours().heading);
+  EXPECT_EQ(pc::Video().Attribute(80, 25), screen::Colours().heading);
+  const InstallationAreas& a = Areas();
+  EXPECT_EQ(a.keyboard_offset, sample.area_offsets[Index(Area::kKeyboard)]);
+  EXPECT_EQ(a.screen_offset, sample.area_offsets[Index(Area::kScreen)]);
+  EXPECT_EQ(a.main_offset, sample.area_offsets[Index(Area::kMain)]);
+  EXPECT_EQ(a.user_offset, sample.area_offsets[Index(Area::kUser)]);
+  EXPECT_EQ(std::vector<std::uint8_t>(a.keyboard.begin(), a.keyboard.end()), Slice(sample, Area::kKeyboard));
+  EXPECT_EQ(std::vector<std::uint8_t>(a.screen.begin(), a.screen.end()), Slice(sample, Area::kScreen));
+  EXPECT_EQ(std::vector<std::uint8_t>(a.main.begin(), a.main.end()), Slice(sample, Area::kMain));
+  EXPECT_EQ(std::vector<std::uint8_t>(a.user.begin(), a.user.end()), Slice(sample, Area::kUser));
+  EXPECT_EQ(EditorVersionText(), "3.0.010d");
+  EXPECT_EQ(EditorName(), "QV.EXE");
+}
+
+TEST_F(EditorExecutableTest, MissingOrReadOnlyExecutableIsFatal) {
+  EXPECT_EQ(FatalCode([] { OpenEditorExecutable("QV.EXE", "3.0 "); }), 1);
+  EXPECT_EQ(pc::testing::ScreenRow(2), "Executable file QV.EXE not found");
+
+  testing::ResetInstaller();
+  Make({});
+  testing::MakeReadOnly("QV.EXE");
+  EXPECT_EQ(FatalCode([] { OpenEditorExecutable("QV.EXE", "3.0 "); }), 1);
+  EXPECT_EQ(pc::testing::ScreenRow(2), "Executable file QV.EXE not found");
+}
+
+// Where a marker lies against the reads of the 65519-byte window.
+TEST_F(EditorExecutableTest, AreasWhereverTheyLie) {
+  struct Case {
+    const char* name;
+    Area area;
+    std::size_t marker_at;
+  };
+  const Case cases[] = {
+      {"marker across the first and second read", Area::kKeyboard, 65519 - 10},
+      {"marker ending on the first read's last byte", Area::kUser, 65519 - 23},
+      {"marker beginning right behind the first read", Area::kScreen, 65519},
+      // The second read brings 65519 - 27 bytes behind the kept 27.
+      {"marker across the second and third read", Area::kKeyboard, 2 * 65519 - 27 - 12},
+      {"area running past the window, not the file", Area::kMain, 65519 - 23 - 100},
+      {"area behind the window's start", Area::kMain, 1000},
+  };
+  for (const Case& c : cases) {
+    testing::ResetInstaller();
+    ResetEditorExecutable();
+    tools::SampleOptions options;
+    options.areas[Index(c.area)].marker_offset = c.marker_at;
+    const tools::SampleExecutable sample = Make(options);
+    OpenEditorExecutable("QV.EXE", "3.0 ");
+    std::vector<std::uint8_t> read(tools::AreaSize(c.area));
+    const std::uint32_t offset =
+        ReadArea(tools::MarkerText(c.area), read.data(), static_cast<std::uint16_t>(read.size()));
+    EXPECT_EQ(offset, sample.area_offsets[Index(c.area)]) << c.name;
+    EXPECT_EQ(read, Slice(sample, c.area)) << c.name;
+  }
+}
+
+TEST_F(EditorExecutableTest, AreaRunningPastTheFileIsFatal) {
+  tools::SampleOptions options;
+  options.areas[Index(Area::kMain)].marker_offset = 30000;
+  options.cut_at = 30000 + 23 + 430;  // one byte short
+  Make(options);
+  OpenEditorExecutable("QV.EXE", "3.0 ");
+  std::vector<std::uint8_t> read(431, 0xEE);
+  EXPECT_EQ(FatalCode([&] { ReadArea("MAIN INSTALLATION AREA", read.data(), 431); }), 1);
+  EXPECT_EQ(pc::testing::ScreenRow(2), "I/O error reading from QV.EXE");
+}
+
+TEST_F(EditorExecutableTest, MissingAreaGivesZeroAndLeavesTheDestination) {
+  tools::SampleOptions options;
+  options.areas[Index(Area::kScreen)].present = false;
+  options.minimum_size = 200000;  // scanned through several reads
+  Make(options);
+  OpenEditorExecutable("QV.EXE", "3.0 ");
+  std::vector<std::uint8_t> read(38, 0xEE);
+  EXPECT_EQ(ReadArea("SCREEN INSTALLATION AREA", read.data(), 38), 0u);
+  EXPECT_EQ(read, std::vector<std::uint8_t>(38, 0xEE));
+  LocateAreas();
+  EXPECT_EQ(Areas().screen_offset, 0u);
+  EXPECT_EQ(Areas().screen, (std::array<std::uint8_t, 38>{}));
+  EXPECT_NE(Areas().main_offset, 0u);
+}
+
+TEST_F(EditorExecutableTest, MarkerFoundTwiceTakesTheOneTheScanMeetsFirst) {
+  tools::SampleOptions options;
+  options.areas[Index(Area::kUser)].duplicate_offset = 3000;  // before the usual spot
+  options.areas[Index(Area::kUser)].duplicate_bytes = std::vector<std::uint8_t>(131, 0x42);
+  options.areas[Index(Area::kScreen)].duplicate_offset = 150000;  // far behind it
+  options.areas[Index(Area::kScreen)].duplicate_bytes = std::vector<std::uint8_t>(38, 0x43);
+  const tools::SampleExecutable sample = Make(options);
+  OpenEditorExecutable("QV.EXE", "3.0 ");
+  LocateAreas();
+  EXPECT_EQ(Areas().user_offset, 3000u + 23);
+  EXPECT_EQ(Areas().user[0], 0x42);
+  EXPECT_EQ(Areas().screen_offset, sample.area_offsets[Index(Area::kScreen)]);
+}
+
+TEST_F(EditorExecutableTest, ScanWindowIsKeptAndFollowsWrites) {
+  const tools::SampleExecutable sample = Make({});
+  OpenEditorExecutable("QV.EXE", "3.0 ");
+  LocateAreas();
+  const std::uint32_t offset = Areas().keyboard_offset;
+
+  // A change behind the installer's back is not seen: the area is found in
+  // the window of the last scan, without reading the file again.
+  {
+    std::fstream other("QV.EXE", std::ios::in | std::ios::out | std::ios::binary);
+    other.seekp(offset);
+    other.put('\x77');
+  }
+  std::array<std::uint8_t, 2> size{};
+  EXPECT_EQ(ReadArea("KEYBOARD INSTALLATION AREA", size.data(), 2), offset);
+  EXPECT_EQ(size[0], sample.bytes[offset]);
+
+  // The installer's own write is seen.
+  const std::array<std::uint8_t, 3> written = {0x10, 0x02, 0x99};
+  EXPECT_TRUE(WriteArea(offset, written.data(), 3));
+  std::array<std::uint8_t, 3> again{};
+  EXPECT_EQ(ReadArea("KEYBOARD INSTALLATION AREA", again.data(), 3), offset);
+  EXPECT_EQ(again, written);
+  CloseEditorExecutable();
+  const std::vector<std::uint8_t> on_disk = testing::ReadBytes("QV.EXE");
+  EXPECT_EQ(std::vector<std::uint8_t>(on_disk.begin() + offset, on_disk.begin() + offset + 3),
+            std::vector<std::uint8_t>(written.begin(), written.end()));
+  EXPECT_EQ(on_disk.size(), sample.bytes.size());
+}
+
+TEST_F(EditorExecutableTest, WriteOfNothingSucceeds) {
+  Make({});
+  OpenEditorExecutable("QV.EXE", "3.0 ");
+  EXPECT_TRUE(WriteArea(100, nullptr, 0));
+}
+
+TEST_F(EditorExecutableTest, VersionText) {
+  struct Case {
+    const char* name;
+    std::string version;
+    bool user_area;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"required", "3.0.010d", true, "3.0.010d"},
+      {"other", "2.10.004", true, "2.10.004"},
+      {"short", "3.0", true, "3.0"},
+      {"empty", "", true, ""},
+      {"no user area", "3.0.010d", false, ""},
+  };
+  for (const Case& c : cases) {
+    testing::ResetInstaller();
+    ResetEditorExecutable();
+    tools::SampleOptions options;
+    options.version = c.version;
+    options.areas[Index(Area::kUser)].present = c.user_area;
+    Make(options);
+    OpenEditorExecutable("QV.EXE", "3.0 ");
+    LocateAreas();
+    EXPECT_EQ(EditorVersionText(), c.expected) << c.name;
+  }
+  // A length byte above 8 reads the 8 characters the field holds.
+  Areas().user_offset = 12023;
+  Areas().user[122] = 200;
+  std::memcpy(Areas().user.data() + 123, "ABCDEFGH", 8);
+  EXPECT_EQ(EditorVersionText(), "ABCDEFGH");
+}
+
+}  // namespace
+}  // namespace installer
