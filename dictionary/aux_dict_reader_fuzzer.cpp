@@ -1,0 +1,63 @@
+// Any file read as an auxiliary dictionary: the reader stays within its
+// buffers, every word it delivers is a real word of at most 50 characters,
+// and it ends.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "dictionary/aux_dict_reader.h"
+#include "dictionary/fuzz_file.h"
+#include "dictionary/main_dict_format.h"
+
+namespace {
+
+using namespace dictionary;
+
+void Check(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::abort();
+  }
+}
+
+// Byte 0 even: the rest is the whole file. Odd: a directory of a few entries
+// (bin, offset) followed by the chains, so that small inputs reach chains.
+std::string MakeFile(const std::uint8_t* data, std::size_t size) {
+  fuzzing::InputCursor in{data, size};
+  if ((in.Byte() & 1) == 0) return in.Rest();
+  std::string file(kAuxHeaderSize, '\0');
+  const int entries = in.Byte() % 16;
+  for (int i = 0; i < entries; ++i) {
+    const std::size_t bin = in.Word() % kAuxDirectoryEntries;
+    const std::uint16_t where = in.Word();
+    const std::uint32_t offset = (where & 0x8000) ? (where & 0x7FFF) : kAuxHeaderSize + where;
+    StoreOffset(reinterpret_cast<std::uint8_t*>(file.data()) + kAuxDirectoryOffset + 4 * bin, offset);
+  }
+  return file + in.Rest();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const fuzzing::FuzzFile file("qv_fuzz_aux");
+  const std::string bytes = MakeFile(data, size);
+  fuzzing::WriteFuzzFile(file.name(), bytes);
+  AuxDictReader reader;
+  Check(reader.Open(file.name()), "open");
+  std::uint32_t delivered = 0;
+  // Each call takes at least one byte of a chain, and each of the 481 chains
+  // is read forward from its start at most once.
+  const std::size_t limit = kAuxDirectoryEntries * (bytes.size() + 2);
+  for (std::size_t calls = 0; !reader.AtEnd(); ++calls) {
+    Check(calls <= limit, "the reader moves on");
+    const std::string_view word = reader.NextWord();
+    Check(word == reader.CurrentWord(), "current word");
+    Check(!word.empty() && word.size() <= kMaxWordLength, "word length");
+    if (word != kEndMarker) ++delivered;
+  }
+  Check(reader.NextWord() == kEndMarker && reader.AtEnd(), "stays at its end");
+  Check(reader.WordCount() == delivered, "word count");
+  reader.Close();
+  return 0;
+}

@@ -1,0 +1,84 @@
+// Any file read as a main dictionary: the reader stays within its buffers and
+// ends; whatever it delivers, a writer takes what is in order and refuses the
+// rest, and its file reads back as exactly the words it took.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dictionary/fuzz_file.h"
+#include "dictionary/main_dict_format.h"
+#include "dictionary/main_dict_reader.h"
+#include "dictionary/main_dict_writer.h"
+#include "dictionary/word_coding.h"
+#include "dictionary/write_error_report.h"
+
+namespace {
+
+using namespace dictionary;
+
+void Check(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::abort();
+  }
+}
+
+void AbortOnWriteError(int, const std::string&) { Check(false, "a write failed"); }
+
+// Byte 0 even: the rest is the whole file. Odd: a directory of a few entries
+// (bin, offset) followed by the data area, so that small inputs reach chains.
+std::string MakeFile(const std::uint8_t* data, std::size_t size) {
+  fuzzing::InputCursor in{data, size};
+  if ((in.Byte() & 1) == 0) return in.Rest();
+  std::string file(kMainDataOffset, '\0');
+  const int entries = in.Byte() % 16;
+  for (int i = 0; i < entries; ++i) {
+    const std::size_t bin = in.Word() % kDirectoryEntries;
+    const std::uint16_t where = in.Word();
+    // High bit set: an offset anywhere below 32768, the header included.
+    const std::uint32_t offset = (where & 0x8000) ? (where & 0x7FFF) : kMainDataOffset + where;
+    StoreOffset(reinterpret_cast<std::uint8_t*>(file.data()) + kDirectoryOffset + 4 * bin, offset);
+  }
+  return file + in.Rest();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const fuzzing::FuzzFile source("qv_fuzz_main_in");
+  static const fuzzing::FuzzFile target("qv_fuzz_main_out");
+  SetWriteErrorReport(AbortOnWriteError);
+  fuzzing::WriteFuzzFile(source.name(), MakeFile(data, size));
+
+  MainDictReader reader;
+  Check(reader.Open(source.name()), "open");
+  MainDictWriter writer;
+  Check(writer.Create(target.name()), "create");
+  std::vector<std::string> taken;
+  std::uint32_t delivered = 0;
+  while (reader.NextWord()) {
+    ++delivered;
+    Check(reader.CodedForm().size() <= kMaxSharedPrefix + kMaxStoredCodedLength, "coded form length");
+    Check(reader.CurrentWord().size() <= kMaxWordLength, "word length");
+    Check(reader.CurrentWord() == DecodeWord(reader.CodedForm()), "decoded form");
+    const std::string word(reader.CurrentWord());
+    if (word.empty()) continue;  // the caller's concern: such a word is skipped
+    const std::string form = EncodeWord(word);
+    if (writer.AddWord(WordBin(word), form) == AddResult::kAdded) taken.push_back(form);
+  }
+  Check(reader.AtEnd() && !reader.NextWord(), "stays at its end");
+  Check(reader.WordCount() == delivered, "word count");
+  reader.Close();
+  writer.Finish();
+  writer.Close();
+  Check(writer.WordCount() == taken.size(), "writer's count");
+
+  MainDictReader back;
+  Check(back.Open(target.name()), "open the written file");
+  for (const std::string& form : taken) Check(back.NextWord() && back.CodedForm() == form, "read back");
+  Check(!back.NextWord(), "nothing more");
+  back.Close();
+  return 0;
+}
