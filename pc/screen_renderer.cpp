@@ -104,34 +104,27 @@ std::string ScreenRenderer::Render(const ScreenImage& next) {
   std::string out;
   const bool full = !drawn_ || next.rows != shown_.rows || next.monochrome != shown_.monochrome;
   if (full) {
-    // Hide the cursor while drawing so it does not run across the screen.
-    out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+    out += "\x1b[0m\x1b[H\x1b[2J";
     attribute_ = -1;
     row_ = 0;
     column_ = 0;
-    style_known_ = false;
+    style_ = -1;
+    visible_ = -1;
   }
-  bool cursor_hidden_for_drawing = full;
   for (int row = 0; row < next.rows; ++row) {
-    int column = 0;
-    while (column < kColumns) {
+    for (int column = 0; column < kColumns; ++column) {
       const std::size_t at = Offset(row, column);
-      const bool changed = full || std::memcmp(&next.cells[at], &shown_.cells[at], 2) != 0;
-      if (!changed) {
-        ++column;
-        continue;
-      }
-      if (!cursor_hidden_for_drawing && !(style_known_ && style_ == CursorStyle::kHidden)) {
+      if (!full && std::memcmp(&next.cells[at], &shown_.cells[at], 2) == 0) continue;
+      if (visible_ != 0) {
+        // Hidden while drawing, so it does not run across the screen.
         out += "\x1b[?25l";
-        cursor_hidden_for_drawing = true;
-        style_known_ = false;
+        visible_ = 0;
       }
       // Bridge a short run of unchanged cells rather than moving the cursor.
       if (row == row_ && column_ >= 0 && column > column_ && column - column_ <= kMaxGapRewrite) {
         for (int c = column_; c < column; ++c) DrawCell(out, next, row, c);
       }
       DrawCell(out, next, row, column);
-      ++column;
     }
   }
 
@@ -139,16 +132,15 @@ std::string ScreenRenderer::Render(const ScreenImage& next) {
   const bool on_screen = next.cursor_row < next.rows && next.cursor_column < kColumns;
   const CursorStyle style = on_screen ? CursorStyleOf(next.cursor_shape) : CursorStyle::kHidden;
   if (on_screen) MoveTo(out, next.cursor_row, next.cursor_column);
-  if (style != CursorStyle::kHidden) {
-    if (!style_known_ || style != style_) {
-      out += style == CursorStyle::kBlock ? "\x1b[2 q" : "\x1b[4 q";
-      out += "\x1b[?25h";
-    }
-  } else if (!style_known_ || style_ != CursorStyle::kHidden) {
-    out += "\x1b[?25l";
+  if (style == CursorStyle::kHidden) {
+    if (visible_ != 0) out += "\x1b[?25l";
+    visible_ = 0;
+  } else {
+    if (style_ != static_cast<int>(style)) out += style == CursorStyle::kBlock ? "\x1b[2 q" : "\x1b[4 q";
+    if (visible_ != 1) out += "\x1b[?25h";
+    style_ = static_cast<int>(style);
+    visible_ = 1;
   }
-  style_ = style;
-  style_known_ = true;
 
   shown_ = next;
   drawn_ = true;

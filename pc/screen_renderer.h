@@ -47,8 +47,8 @@ class ScreenRenderer {
   int attribute_ = -1;  // the terminal's current SGR as a PC attribute, -1 unknown
   int row_ = -1;        // where the terminal cursor stands, 0-based; -1 unknown
   int column_ = -1;
-  CursorStyle style_ = CursorStyle::kUnderline;
-  bool style_known_ = false;
+  int style_ = -1;    // the DECSCUSR style last sent (block or underline), -1 unknown
+  int visible_ = -1;  // whether the terminal cursor shows, -1 unknown
 };
 
 // Gives the terminal back its own modes: SGR reset, cursor style reset, cursor shown.
