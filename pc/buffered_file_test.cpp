@@ -97,7 +97,7 @@ TEST(BufferedReader, DeliversInPiecesToTheEnd) {
   ASSERT_EQ(file.Open(dir.PathOf("in"), OpenMode::kRead), 0);
   BufferedReader reader(file, 64);
   std::string back;
-  char chunk[50];
+  char chunk[64];
   std::size_t sizes[] = {1, 50, 13, 64, 0, 37};
   for (std::size_t i = 0; !reader.AtEnd(); ++i) {
     std::size_t n = reader.Read(chunk, sizes[i % 6]);

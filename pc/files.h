@@ -54,7 +54,7 @@ class File {
 // Close that meets it, never lost.
 class BufferedWriter {
  public:
-  explicit BufferedWriter(File& file, std::size_t capacity = 64 * 1024);
+  explicit BufferedWriter(File& file, std::size_t capacity = std::size_t{64} * 1024);
   ~BufferedWriter();  // does not flush: callers Flush or Close to learn the result
   int Append(const void* data, std::size_t count);  // 0 or the error number
   int Flush();
@@ -70,7 +70,7 @@ class BufferedWriter {
 // Reads ahead through a buffer.
 class BufferedReader {
  public:
-  explicit BufferedReader(File& file, std::size_t capacity = 64 * 1024);
+  explicit BufferedReader(File& file, std::size_t capacity = std::size_t{64} * 1024);
   // The number of bytes delivered (fewer at the end of the file or on an error).
   std::size_t Read(void* data, std::size_t count);
   bool AtEnd();       // no byte left (or an error)

@@ -8,7 +8,7 @@ namespace pc {
 namespace {
 
 constexpr std::uint8_t kEndOfFile = 26;
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
 }  // namespace
 

@@ -18,12 +18,12 @@ TEST(RunProgram, StreamsExitCodeAndWorkingDirectory) {
   spec.program = "/bin/sh";
   spec.arguments = {"-c", "cat; printf '|%s|' \"$QV_TEST_VALUE\"; cat IN.TXT; printf err >&2; exit 3"};
   spec.working_directory = dir.path();
-  spec.stdin_bytes = std::string("keys\r\x1b[27u\0", 12);
+  spec.stdin_bytes = std::string("keys\r\x1b[27u\0", 11);
   spec.environment = {{"QV_TEST_VALUE", "set"}};
   RunResult result = RunProgram(spec);
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.exit_code, 3);
-  EXPECT_EQ(result.stdout_bytes, std::string("keys\r\x1b[27u\0", 12) + "|set|from file");
+  EXPECT_EQ(result.stdout_bytes, std::string("keys\r\x1b[27u\0", 11) + "|set|from file");
   EXPECT_EQ(result.stderr_bytes, "err");
 }
 
