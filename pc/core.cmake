@@ -20,3 +20,5 @@ qv_add_unit_tests(pc_core_tests
     ${CMAKE_CURRENT_LIST_DIR}/process_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory_test.cpp
   LIBS pc_testing pc_core)
+
+qv_add_fuzzer(pc_console_fuzzer ${CMAKE_CURRENT_LIST_DIR}/console_fuzzer.cpp pc_testing pc_core)

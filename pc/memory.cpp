@@ -9,8 +9,11 @@ namespace pc {
 namespace {
 
 constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 constexpr std::size_t kAlignment = 8;
+// A request beyond anything a machine could give (a size read from a damaged
+// file) is refused at once rather than handed to the system.
+constexpr std::size_t kLargestRequest = std::size_t{1} << 39;
 
 struct Budget {
   bool set = false;
@@ -38,7 +41,7 @@ std::size_t Limit() {
 
 void* Allocate(std::size_t bytes) {
   const std::size_t limit = Limit();
-  if (bytes > limit || budget.allocated > limit - bytes) return nullptr;
+  if (bytes > kLargestRequest || bytes > limit || budget.allocated > limit - bytes) return nullptr;
   void* block = std::malloc(std::max<std::size_t>(bytes, 1));
   if (block != nullptr) budget.allocated += bytes;
   return block;

@@ -96,12 +96,12 @@ TEST_F(Memory, ArenaTakesLargeRequestsAndGivesAllBackWhenDestroyed) {
 
 TEST_F(Memory, ArenaRefusesWhenTheBudgetIsSpent) {
   const std::size_t base = BytesAllocated();
-  SetAllocationBudget(base + 3 * 64 * 1024);
+  SetAllocationBudget(base + std::size_t{3} * 64 * 1024);
   Arena arena;
   std::size_t taken = 0;
   while (arena.Allocate(1000) != nullptr) taken += 1000;
   EXPECT_GT(taken, 2 * 64 * 1000u);
-  EXPECT_LE(BytesAllocated(), base + 3 * 64 * 1024);
+  EXPECT_LE(BytesAllocated(), base + std::size_t{3} * 64 * 1024);
   EXPECT_EQ(arena.Allocate(kNoLimit - 3), nullptr);
   arena.ReleaseTo(arena.Remember());  // a mark at the end releases nothing
   EXPECT_EQ(arena.Allocate(1000), nullptr);

@@ -114,6 +114,7 @@ std::uint8_t DataByte(std::uint16_t offset) {
   }
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): offset and byte, as the data area has them
 void SetDataByte(std::uint16_t offset, std::uint8_t value) {
   BiosState& s = State();
   switch (offset) {
@@ -124,6 +125,7 @@ void SetDataByte(std::uint16_t offset, std::uint8_t value) {
   }
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): DH and DL, as the call takes them
 void SetCursorPosition(std::uint8_t row, std::uint8_t column) {
   State().cursor_row = row;
   State().cursor_column = column;
@@ -142,6 +144,7 @@ std::uint16_t ReadCharAttr() {
   return static_cast<std::uint16_t>(Video().Attribute(column, row) << 8 | Video().Character(column, row));
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): AL, BL and CX, as the call takes them
 void WriteCharAttr(std::uint8_t character, std::uint8_t attribute, std::uint16_t count) {
   const BiosState& s = State();
   VideoMemory& video = Video();

@@ -12,6 +12,8 @@ void VideoMemory::SetRows(int rows) {
   Fill(0x20, 0x07);
 }
 
+// Character before attribute, as a cell holds them.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void VideoMemory::StoreCell(std::size_t offset, std::uint8_t character, std::uint8_t attribute) {
   // On the PC a store past the last row fell into spare video memory; here it
   // is cut at the last cell so nothing outside the buffer is ever touched.
@@ -42,6 +44,8 @@ std::uint8_t VideoMemory::Attribute(int column, int row) const {
   return cells_[(static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1)) * 2 + 1];
 }
 
+// Character before attribute, as a cell holds them.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void VideoMemory::Fill(std::uint8_t character, std::uint8_t attribute) {
   // The whole buffer, not only the visible rows, so that growing the row
   // count never shows stale cells.

@@ -8,7 +8,7 @@ namespace {
 TEST(VideoMemory, CellsAreLaidOutAsOnThePc) {
   VideoMemory video;
   video.Put(3, 2, 'A', 0x1E);
-  const std::size_t offset = ((2 - 1) * 80 + (3 - 1)) * 2;
+  const std::size_t offset = std::size_t{(2 - 1) * 80 + (3 - 1)} * 2;
   EXPECT_EQ(video.LoadByte(offset), 'A');
   EXPECT_EQ(video.LoadByte(offset + 1), 0x1E);
   EXPECT_EQ(video.Data()[offset], 'A');
