@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pc/files.h"
+#include "pc/testing/file_size_limit.h"
 #include "pc/testing/scratch_dir.h"
 
 namespace pc {
@@ -79,6 +80,19 @@ TEST(BufferedWriter, FullDeviceErrorIsStickyWhereverItIsMet) {
     EXPECT_EQ(writer.Append("abc", 3), 0);
     EXPECT_EQ(writer.Close(), ENOSPC);
   }
+}
+
+TEST(BufferedWriter, PartialFlushIsAnError) {
+  ScratchDir dir;
+  File file;
+  ASSERT_EQ(file.Create(dir.PathOf("CUT")), 0);
+  BufferedWriter writer(file, 32);
+  testing::FileSizeLimit limit(50);
+  std::string piece(20, 'p');
+  int error = 0;
+  for (int i = 0; i < 5 && error == 0; ++i) error = writer.Append(piece.data(), piece.size());
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(writer.Close(), EFBIG);
 }
 
 TEST(BufferedWriter, ClosedFileIsAnError) {

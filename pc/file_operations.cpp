@@ -35,7 +35,15 @@ int RenameFile(std::string_view from, std::string_view to) {
   if (source == target) return 0;
   // Replacing a read-only file would delete it, which DOS did not allow; a
   // read-only file itself may be renamed.
-  if (::lstat(target.c_str(), &info) == 0 && ReadOnlyFile(info)) return EACCES;
+  struct stat existing {};
+  if (::lstat(target.c_str(), &existing) == 0) {
+    if (ReadOnlyFile(existing)) return EACCES;
+    // Two hard links of one file: rename would leave both names in place and
+    // still succeed; the source name must go, as with any other target.
+    if (existing.st_dev == info.st_dev && existing.st_ino == info.st_ino && !S_ISDIR(info.st_mode)) {
+      return ::unlink(source.c_str()) == 0 ? 0 : errno;
+    }
+  }
   return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 

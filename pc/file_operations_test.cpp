@@ -74,6 +74,15 @@ TEST(RenameFile, Errors) {
   EXPECT_EQ(dir.ListFiles(), (Names{"A", "RO2"}));
 }
 
+TEST(RenameFile, OntoAHardLinkOfItselfLeavesOneName) {
+  ScratchDir dir;
+  dir.Write("NEW.$$$", "new");
+  ASSERT_EQ(::link(dir.PathOf("NEW.$$$").c_str(), dir.PathOf("WORDS.LEX").c_str()), 0);
+  EXPECT_EQ(RenameFile(dir.PathOf("NEW.$$$"), dir.PathOf("words.lex")), 0);
+  EXPECT_EQ(dir.ListFiles(), Names{"WORDS.LEX"});
+  EXPECT_EQ(dir.Read("WORDS.LEX"), "new");
+}
+
 TEST(FileExists, FilesNotDirectories) {
   ScratchDir dir;
   dir.Write("F", "");

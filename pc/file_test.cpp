@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pc/files.h"
+#include "pc/testing/file_size_limit.h"
 #include "pc/testing/scratch_dir.h"
 
 namespace pc {
@@ -113,6 +114,24 @@ TEST(File, WriteToFullDeviceReportsEnospc) {
   ASSERT_EQ(file.Open("/dev/full", OpenMode::kReadWrite), 0);
   EXPECT_EQ(file.Write("abc", 3), 0u);
   EXPECT_EQ(file.Error(), ENOSPC);
+}
+
+TEST(File, PartialWriteReportsBytesMovedAndError) {
+  ScratchDir dir;
+  File file;
+  ASSERT_EQ(file.Create(dir.PathOf("CUT")), 0);
+  std::string block(100, 'w');
+  {
+    testing::FileSizeLimit limit(60);
+    EXPECT_EQ(file.Write(block.data(), 40), 40u);
+    EXPECT_EQ(file.Error(), 0);
+    EXPECT_EQ(file.Write(block.data(), block.size()), 20u);  // only what fitted
+    EXPECT_EQ(file.Error(), EFBIG);
+    EXPECT_EQ(file.Write(block.data(), 1), 0u);
+    EXPECT_EQ(file.Error(), EFBIG);
+  }
+  EXPECT_EQ(file.Close(), 0);
+  EXPECT_EQ(dir.Read("CUT").size(), 60u);
 }
 
 TEST(File, OperationsOnClosedFileFail) {
