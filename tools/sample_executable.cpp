@@ -142,4 +142,26 @@ SampleExecutable BuildSampleExecutable(const SampleOptions& options) {
   return sample;
 }
 
+std::vector<std::uint8_t> SampleConfigurationFile(const SampleOptions& options,
+                                                  std::optional<std::string> version_field,
+                                                  std::optional<std::vector<std::uint8_t>> list_room) {
+  std::vector<std::uint8_t> file;
+  auto text = [&file](std::string_view t) {
+    file.push_back(static_cast<std::uint8_t>(t.size()));
+    file.insert(file.end(), t.begin(), t.end());
+  };
+  text(version_field ? *version_field : "CFG" + options.version.substr(0, 8));
+  text(MarkerText(Area::kKeyboard));
+  std::vector<std::uint8_t> room = list_room ? *list_room : AreaContents(Area::kKeyboard, options);
+  if (!list_room) room = std::vector<std::uint8_t>(room.begin() + 2, room.begin() + 1026);
+  room.resize(1024, 0);
+  file.insert(file.end(), room.begin(), room.end());
+  for (Area area : {Area::kScreen, Area::kMain}) {
+    text(MarkerText(area));
+    const std::vector<std::uint8_t> contents = AreaContents(area, options);
+    file.insert(file.end(), contents.begin(), contents.end());
+  }
+  return file;
+}
+
 }  // namespace tools

@@ -76,4 +76,13 @@ std::vector<std::uint8_t> AreaContents(Area area, const SampleOptions& options);
 
 SampleExecutable BuildSampleExecutable(const SampleOptions& options = {});
 
+// The configuration file that an extract run makes of this executable
+// (1580 bytes): the version field ("CFG" and the version, length-prefixed),
+// then each of the keyboard (list room only), screen and main areas behind
+// its length-prefixed marker. version_field and list_room replace the
+// executable's own when given.
+std::vector<std::uint8_t> SampleConfigurationFile(const SampleOptions& options,
+                                                  std::optional<std::string> version_field = std::nullopt,
+                                                  std::optional<std::vector<std::uint8_t>> list_room = std::nullopt);
+
 }  // namespace tools

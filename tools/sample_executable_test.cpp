@@ -174,5 +174,24 @@ TEST(SampleExecutableTest, PlacementOptions) {
   EXPECT_EQ(BuildSampleExecutable(options).bytes.size(), 65500u + 123);
 }
 
+TEST(SampleConfigurationFileTest, LayoutOfTheFile) {
+  SampleOptions options;
+  const std::vector<std::uint8_t> file = SampleConfigurationFile(options);
+  ASSERT_EQ(file.size(), 1580u);
+  EXPECT_EQ(std::string(file.begin(), file.begin() + 12), "\x0b" "CFG3.0.010d");
+  EXPECT_EQ(std::string(file.begin() + 12, file.begin() + 39), "\x1a" "KEYBOARD INSTALLATION AREA");
+  const auto keyboard = AreaContents(Area::kKeyboard, options);
+  EXPECT_TRUE(std::equal(keyboard.begin() + 2, keyboard.begin() + 1026, file.begin() + 39));
+  EXPECT_EQ(std::string(file.begin() + 1063, file.begin() + 1088), "\x18" "SCREEN INSTALLATION AREA");
+  EXPECT_EQ(std::string(file.begin() + 1126, file.begin() + 1149), "\x16" "MAIN INSTALLATION AREA");
+  const auto main = AreaContents(Area::kMain, options);
+  EXPECT_TRUE(std::equal(main.begin(), main.end(), file.begin() + 1149));
+
+  const std::vector<std::uint8_t> other = SampleConfigurationFile(options, "CFG2.10.004", std::vector<std::uint8_t>{2, 0, 59, 7});
+  ASSERT_EQ(other.size(), 1580u);
+  EXPECT_EQ(std::string(other.begin() + 1, other.begin() + 12), "CFG2.10.004");
+  EXPECT_EQ(std::vector<std::uint8_t>(other.begin() + 39, other.begin() + 44), (std::vector<std::uint8_t>{2, 0, 59, 7, 0}));
+}
+
 }  // namespace
 }  // namespace tools

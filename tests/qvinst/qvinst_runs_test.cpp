@@ -1,0 +1,288 @@
+// The installer run as a user meets it: the real program, headless, in a
+// scratch folder holding a sample editor executable.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pc/testing/program_run.h"
+#include "pc/testing/scratch_dir.h"
+#include "tools/sample_executable.h"
+
+namespace {
+
+using pc::testing::RunResult;
+using pc::testing::ScratchDir;
+using tools::Area;
+
+std::size_t Index(Area area) { return static_cast<std::size_t>(area); }
+
+std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// The screen rows from the first on, up to the last that is not empty.
+std::vector<std::string> Shown(const RunResult& result) {
+  std::vector<std::string> lines;
+  std::istringstream in(result.stdout_bytes);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::vector<std::string> AfterBanner(const std::vector<std::string>& lines) {
+  std::vector<std::string> all = {"", "QV.EXE Installation Program Version 3.0", "", "Locating configuration items"};
+  all.insert(all.end(), lines.begin(), lines.end());
+  return all;
+}
+
+// A folder with a sample executable in it, and the installer run there.
+struct Folder {
+  explicit Folder(const tools::SampleOptions& options = {}, const char* name = "QV.EXE")
+      : options(options), sample(tools::BuildSampleExecutable(options)) {
+    dir.Write(name, Text(sample.bytes));
+  }
+
+  RunResult Run(std::vector<std::string> arguments, std::string keys = "") const {
+    pc::testing::RunSpec spec;
+    spec.program = pc::testing::ProgramPath("qvinst");
+    spec.arguments = std::move(arguments);
+    spec.working_directory = dir.path();
+    spec.stdin_bytes = std::move(keys);
+    RunResult result = pc::testing::RunProgram(spec);
+    EXPECT_FALSE(result.timed_out);
+    return result;
+  }
+
+  std::string Executable() const { return dir.Read("QV.EXE"); }
+  std::string Original() const { return Text(sample.bytes); }
+  // The list size word and closing byte of the keyboard area as placed.
+  std::string KeyboardFrame(const std::string& exe) const {
+    const std::size_t at = sample.area_offsets[Index(Area::kKeyboard)];
+    return exe.substr(at, 2) + exe.substr(at + 1026, 1);
+  }
+
+  ScratchDir dir;
+  tools::SampleOptions options;
+  tools::SampleExecutable sample;
+};
+
+std::string Refusal(const std::string& name, const std::string& reason) {
+  return "**** ERROR " + name + " " + reason + "  *****";
+}
+
+TEST(QvinstTest, HelpAndVersionTouchNothing) {
+  ScratchDir dir;
+  pc::testing::RunSpec spec;
+  spec.program = pc::testing::ProgramPath("qvinst");
+  spec.working_directory = dir.path();
+  spec.arguments = {"--help"};
+  const RunResult help = pc::testing::RunProgram(spec);
+  EXPECT_EQ(help.exit_code, 0);
+  for (const char* part : {"/C", "/L", "/40", "/G", "/Q", "/B", "Scroll Lock", "Ctrl-Alt-S", "QV.CFG"}) {
+    EXPECT_NE(help.stdout_bytes.find(part), std::string::npos) << part;
+  }
+  spec.arguments = {"--version"};
+  const RunResult version = pc::testing::RunProgram(spec);
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_NE(version.stdout_bytes.find("3.0"), std::string::npos);
+  EXPECT_TRUE(dir.ListFiles().empty());
+}
+
+TEST(QvinstTest, ExtractWritesTheConfigurationFile) {
+  // /C in either case, also with /L (extract wins) and with /400, which
+  // changes nothing here.
+  const std::vector<std::vector<std::string>> command_lines = {
+      {"/C"}, {"/c"}, {"/C", "/LMY.CFG"}, {"/LMY.CFG", "x/cx", "/400"}};
+  for (const auto& arguments : command_lines) {
+    const Folder f;
+    const RunResult result = f.Run(arguments);
+    EXPECT_EQ(result.exit_code, 0) << arguments[0];
+    EXPECT_EQ(Shown(result), AfterBanner({"Writing Configuration items", "QV.EXE V3.0 configuration extracted"}))
+        << arguments[0];
+    const std::string file = f.dir.Read("QV.CFG");
+    EXPECT_EQ(file.size(), 1580u);
+    EXPECT_EQ(file, Text(tools::SampleConfigurationFile(f.options))) << arguments[0];
+    EXPECT_EQ(f.Executable(), f.Original());
+    EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"QV.CFG", "QV.EXE"}));
+  }
+}
+
+TEST(QvinstTest, ExtractFindsTheExecutableWhateverItsCase) {
+  const Folder f({}, "qv.exe");
+  EXPECT_EQ(f.Run({"/C"}).exit_code, 0);
+  EXPECT_EQ(f.dir.Read("QV.CFG"), Text(tools::SampleConfigurationFile(f.options)));
+}
+
+TEST(QvinstTest, ExtractWithoutScreenAreaErasesTheFileAndStillCloses) {
+  tools::SampleOptions options;
+  options.areas[Index(Area::kScreen)].present = false;
+  const Folder f(options);
+  const RunResult result = f.Run({"/C"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(Shown(result), AfterBanner({"Writing Configuration items", "*** ERROR <0> WRITING QV.CFG - ERASING FILE",
+                                        "QV.EXE V3.0 configuration extracted"}));
+  EXPECT_EQ(f.dir.ListFiles(), std::vector<std::string>{"QV.EXE"});
+}
+
+TEST(QvinstTest, ExtractKeepsAnEarlierFileWhenItCannotWrite) {
+  tools::SampleOptions options;
+  options.areas[Index(Area::kMain)].present = false;
+  const Folder f(options);
+  f.dir.Write("QV.CFG", "the user's only copy");
+  EXPECT_EQ(f.Run({"/C"}).exit_code, 0);
+  EXPECT_EQ(f.dir.Read("QV.CFG"), "the user's only copy");
+  EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"QV.CFG", "QV.EXE"}));
+}
+
+TEST(QvinstTest, AreasAnywhereInTheExecutable) {
+  struct Case {
+    const char* name;
+    Area area;
+    std::size_t marker_at;
+  };
+  const Case cases[] = {
+      {"marker across two reads of the window", Area::kMain, 65519 - 10},
+      {"marker across the second and third read", Area::kScreen, 2 * 65519 - 25 - 7},
+      {"area past the window but not the file", Area::kKeyboard, 65519 - 27 - 500},
+  };
+  for (const Case& c : cases) {
+    tools::SampleOptions options;
+    options.areas[Index(c.area)].marker_offset = c.marker_at;
+    const Folder f(options);
+    EXPECT_EQ(f.Run({"/C"}).exit_code, 0) << c.name;
+    EXPECT_EQ(f.dir.Read("QV.CFG"), Text(tools::SampleConfigurationFile(options))) << c.name;
+  }
+}
+
+TEST(QvinstTest, MarkerFoundTwiceUsesTheFirst) {
+  tools::SampleOptions options;
+  options.areas[Index(Area::kMain)].duplicate_offset = 2000;  // before its usual place
+  std::vector<std::uint8_t> earlier = tools::AreaContents(Area::kMain, options);
+  earlier[0] = 'X';
+  options.areas[Index(Area::kMain)].duplicate_bytes = earlier;
+  const Folder f(options);
+  EXPECT_EQ(f.Run({"/C"}).exit_code, 0);
+  const std::string file = f.dir.Read("QV.CFG");
+  ASSERT_EQ(file.size(), 1580u);
+  EXPECT_EQ(file.substr(1149), Text(earlier));
+}
+
+TEST(QvinstTest, AreaPastTheEndOfTheFileIsFatal) {
+  tools::SampleOptions options;
+  options.areas[Index(Area::kUser)].marker_offset = 30000;
+  options.cut_at = 30000 + 23 + 100;
+  const Folder f(options);
+  const RunResult result = f.Run({"/C"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(Shown(result), (std::vector<std::string>{"", "I/O error reading from QV.EXE"}));
+  EXPECT_FALSE(f.dir.Exists("QV.CFG"));
+}
+
+TEST(QvinstTest, MissingOrReadOnlyExecutableIsFatal) {
+  ScratchDir empty;
+  pc::testing::RunSpec spec;
+  spec.program = pc::testing::ProgramPath("qvinst");
+  spec.working_directory = empty.path();
+  spec.arguments = {"/C"};
+  const RunResult missing = pc::testing::RunProgram(spec);
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(Shown(missing), (std::vector<std::string>{"", "Executable file QV.EXE not found"}));
+  EXPECT_TRUE(empty.ListFiles().empty());
+
+  const Folder f;
+  f.dir.Chmod("QV.EXE", 0444);
+  const RunResult read_only = f.Run({});
+  EXPECT_EQ(read_only.exit_code, 1);
+  EXPECT_EQ(Shown(read_only), (std::vector<std::string>{"", "Executable file QV.EXE not found"}));
+}
+
+TEST(QvinstTest, WrongEditorVersionEndsBeforeAnyFileIsWritten) {
+  struct Case {
+    const char* name;
+    std::string version;
+    bool user_area;
+  };
+  const Case cases[] = {{"older editor", "2.10.004", true}, {"near miss", "3.0.010D", true}, {"no user area", "", false}};
+  const std::vector<std::vector<std::string>> command_lines = {{}, {"/C"}, {"/LMY.CFG"}};
+  for (const Case& c : cases) {
+    for (const auto& arguments : command_lines) {
+      tools::SampleOptions options;
+      options.version = c.version;
+      options.areas[Index(Area::kUser)].present = c.user_area;
+      const Folder f(options);
+      f.dir.Write("MY.CFG", Text(tools::SampleConfigurationFile({})));
+      f.dir.Write("QV.TXT", "help source\n");
+      const RunResult result = f.Run(arguments);
+      const std::string shown = std::string(c.name) + " " + (arguments.empty() ? "" : arguments[0]);
+      EXPECT_EQ(result.exit_code, 20) << shown;
+      EXPECT_EQ(Shown(result), AfterBanner({"**** ERROR QVINST VERSION DOES NOT MATCH QV VERSION  *****", "",
+                                            "INSTALLATION ABORTED"}))
+          << shown;
+      EXPECT_EQ(f.Executable(), f.Original()) << shown;
+      EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"MY.CFG", "QV.EXE", "QV.TXT"})) << shown;
+    }
+  }
+}
+
+TEST(QvinstTest, LoadRefusesUnusableFiles) {
+  const std::string good = Text(tools::SampleConfigurationFile({}));
+  std::string no_length_byte = good.substr(1);
+  std::string other_marker = good;
+  other_marker.replace(13, 8, "KEYBORED");
+  const std::string long_name = std::string(68, 'n') + "ABCDEFGH";  // 76 characters
+  struct Case {
+    const char* name;
+    std::string argument;
+    std::string file_name;  // where the file is written, empty for none
+    std::string bytes;
+    int code;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"missing file", "/LMY.CFG", "", "", 21, Refusal("MY.CFG", "IS NOT A VALID CONFIG FILE")},
+      {"/L alone", "/L", "", "", 21, Refusal("", "IS NOT A VALID CONFIG FILE")},
+      {"X/L cuts from the third character", "X/LMY.CFG", "MY.CFG", good, 21,
+       Refusal("LMY.CFG", "IS NOT A VALID CONFIG FILE")},
+      {"name of characters 3 to 72", "/L" + long_name, long_name, good, 21,
+       Refusal(long_name.substr(0, 70), "IS NOT A VALID CONFIG FILE")},
+      {"11 bytes", "/LMY.CFG", "MY.CFG", good.substr(0, 11), 21, Refusal("MY.CFG", "IS NOT A VALID CONFIG FILE")},
+      {"version without its length byte", "/LMY.CFG", "MY.CFG", no_length_byte, 21,
+       Refusal("MY.CFG", "IS NOT A VALID CONFIG FILE")},
+      {"no keyboard marker", "/LMY.CFG", "MY.CFG", other_marker, 22,
+       Refusal("MY.CFG", "DOES NOT CONTAIN KEYBOARD LAYOUT")},
+      {"marker cut short", "/LMY.CFG", "MY.CFG", good.substr(0, 30), 22,
+       Refusal("MY.CFG", "DOES NOT CONTAIN KEYBOARD LAYOUT")},
+      {"1062 bytes", "/LMY.CFG", "MY.CFG", good.substr(0, 1062), 23, Refusal("MY.CFG", "HAS INVALID LENGTH")},
+  };
+  for (const Case& c : cases) {
+    const Folder f;
+    f.dir.Write("QV.TXT", "help source\n");
+    if (!c.file_name.empty()) f.dir.Write(c.file_name, c.bytes);
+    const RunResult result = f.Run({c.argument});
+    EXPECT_EQ(result.exit_code, c.code) << c.name;
+    const std::vector<std::string> lines = Shown(result);
+    ASSERT_GE(lines.size(), 3u) << c.name;
+    // A long name wraps the line onto the next row.
+    std::string tail;
+    for (std::size_t i = 4; i + 2 < lines.size(); ++i) tail += lines[i];
+    EXPECT_EQ(tail, c.line) << c.name;
+    EXPECT_EQ(lines[lines.size() - 2], "") << c.name;
+    EXPECT_EQ(lines.back(), "INSTALLATION ABORTED") << c.name;
+    EXPECT_EQ(f.Executable(), f.Original()) << c.name;
+    EXPECT_FALSE(f.dir.Exists("QV.HLP")) << c.name;
+    EXPECT_FALSE(f.dir.Exists("QV.CFG")) << c.name;
+  }
+}
+
+TEST(QvinstTest, LoadNameIsAPathWithoutSwitches) {
+  const Folder f;
+  f.dir.MakeDir("Cfg");
+  f.dir.Write("Cfg/QV.CFG", "not a configuration file");
+  const std::string path = f.dir.PathOf("Cfg/QV.CFG");  // holds "/C"
+  ASSERT_LE(path.size(), 70u);
+  const RunResult result = f.Run({"/L" + path});
+  EXPECT_EQ(result.exit_code, 21);  // a load run, not an extract run
+  EXPECT_FALSE(f.dir.Exists("QV.CFG"));
+}
+
+}  // namespace
