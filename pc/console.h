@@ -42,15 +42,20 @@ bool SnowChecking();
 void Beep();
 
 // Keyboard. A key is waiting (also true once the input has ended, so that no
-// poll loop spins for ever).
+// poll loop spins for ever). With nothing buffered it draws and waits a few
+// milliseconds for the host, so a poll loop does not keep a core busy.
+// Scroll Lock events before the next keystroke are applied on the way.
 bool KeyPressed();
 // Waits for a key: a character code, or 0 and then the scan code on the next
-// read. Once the key input has ended every read returns at_end at once.
+// read (handing out the 0 of the Ins key flips the insert state). Once the
+// key input has ended every read returns at_end at once.
 std::uint8_t ReadKey(std::uint8_t at_end = 27);
 bool InputEnded();
 
-// Reads a line with echo (Backspace edits), ended by Enter; the line end is
-// echoed. At the end of the key input gives at_end.
+// Reads a line of at most 255 characters with echo (Backspace edits, extended
+// keys are ignored, a character beyond the limit beeps), ended by Enter; the
+// line end is echoed. At the end of the key input it gives at_end and writes
+// nothing more: a partly typed line stays on the screen as it was.
 std::string ReadLine(std::string_view at_end = {});
 
 // Ctrl-Break checking (DOS function 33h).

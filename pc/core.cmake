@@ -15,6 +15,7 @@ qv_add_unit_tests(pc_core_tests
     ${CMAKE_CURRENT_LIST_DIR}/video_memory_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/video_bios_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/console_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/keyboard_status_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_input_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/host_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/process_test.cpp

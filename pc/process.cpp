@@ -34,7 +34,13 @@ const std::vector<std::string>& Arguments() { return arguments; }
 
 void Exit(int code) {
   if (exit_handler != nullptr) exit_handler(code);
-  CurrentHost().Finish();
+  // A host that fails while finishing may end the program itself; it is
+  // then finished only once.
+  static bool finishing = false;
+  if (!finishing) {
+    finishing = true;
+    CurrentHost().Finish();
+  }
   std::fflush(nullptr);
   std::exit(code);
 }
