@@ -116,9 +116,9 @@ TEST_F(AuxDictReaderTest, TheEndOfTheFile) {
 
 TEST_F(AuxDictReaderTest, ShortOrWildDirectories) {
   std::string past_end = AuxFile({{3, "ab" + Bytes({0x00, 0x00})}});
-  testing::PutOffset(past_end, kAuxDirectoryOffset + 4 * 300, 0x7FFFFFFF);
+  testing::PutOffset(past_end, testing::AuxEntry(300), 0x7FFFFFFF);
   std::string into_header = AuxFile({{3, "ab" + Bytes({0x00, 0x00})}});
-  testing::PutOffset(into_header, kAuxDirectoryOffset + 4 * 1, 130);
+  testing::PutOffset(into_header, testing::AuxEntry(1), 130);
   std::string chain_of_zero = AuxFile({{3, Bytes({0x00, 0x00})}, {4, "ab" + Bytes({0x00, 0x00})}});
   struct Case {
     const char* what;

@@ -40,7 +40,7 @@ class MainDictReader {
   int Close();
 
  private:
-  std::uint32_t ChainOffset(int bin) const { return LoadOffset(directory_ + kDirectoryOffset + 4 * bin); }
+  std::uint32_t ChainOffset(int bin) const { return LoadOffset(directory_ + kDirectoryOffset + 4 * static_cast<std::size_t>(bin)); }
   bool FetchByte(std::uint8_t& byte);
   void LoadBlock();
   bool ReadRecord();

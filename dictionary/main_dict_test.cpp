@@ -208,7 +208,7 @@ TEST_F(MainDictTest, RoundTripOfManyWords) {
   const std::string file = dir_.Read("BIG.LEX");
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i > 0 && entries[i].bin == entries[i - 1].bin) continue;
-    const std::uint32_t offset = LoadOffset(reinterpret_cast<const std::uint8_t*>(file.data()) + kDirectoryOffset + 4 * entries[i].bin);
+    const std::uint32_t offset = LoadOffset(reinterpret_cast<const std::uint8_t*>(file.data()) + testing::MainEntry(entries[i].bin));
     ASSERT_LT(offset, file.size());
     EXPECT_EQ(static_cast<std::uint8_t>(file[offset]), entries[i].form.size()) << entries[i].bin;
   }
@@ -236,11 +236,11 @@ TEST_F(MainDictTest, ShortOrDamagedFiles) {
     std::string file;
     std::vector<std::string> words;
   };
-  std::string partial_entry = MainHead({{512, 16453}}).substr(0, kDirectoryOffset + 4 * 512 + 3);
+  std::string partial_entry = MainHead({{512, 16453}}).substr(0, testing::MainEntry(512) + 3);
   std::string entry_in_directory = full;
-  testing::PutOffset(entry_in_directory, kDirectoryOffset + 4 * 100, 64);
+  testing::PutOffset(entry_in_directory, testing::MainEntry(100), 64);
   std::string entry_past_end = full;
-  testing::PutOffset(entry_past_end, kDirectoryOffset + 4 * 700, 0xFFFFFFF0u);
+  testing::PutOffset(entry_past_end, testing::MainEntry(700), 0xFFFFFFF0u);
   std::string entry_4096 = MainHead({{4096, 16453}}) + Bytes({0x00, 0x02, 0xC4, 0x03, 0x00});
   std::string empty_chain = MainHead({{100, 16452}, {512, 16453}}) + Bytes({0x00, 0x02, 0xC4, 0x03, 0x00});
   // the, then a record that claims 5 shared bytes where only 2 are.
@@ -249,7 +249,7 @@ TEST_F(MainDictTest, ShortOrDamagedFiles) {
       {"empty file", "", {}},
       {"header only", full.substr(0, kMainHeaderSize), {}},
       {"directory cut inside the entry", partial_entry, {}},
-      {"directory cut after the entry", full.substr(0, kDirectoryOffset + 4 * 513), {}},
+      {"directory cut after the entry", full.substr(0, testing::MainEntry(513)), {}},
       {"entry into the directory", entry_in_directory, {"the"}},
       {"entry past the end", entry_past_end, {"the"}},
       {"entry 4096 is read too", entry_4096, {"the"}},
