@@ -104,7 +104,12 @@ void InstallSignalHandlers() {
   ending.sa_handler = OnEndingSignal;
   sigemptyset(&ending.sa_mask);
   ending.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int sig : kEndingSignals) ::sigaction(sig, &ending, nullptr);
+  for (int sig : kEndingSignals) {
+    // A signal the caller chose to ignore (nohup, a test driver) stays ignored.
+    struct sigaction current {};
+    if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    ::sigaction(sig, &ending, nullptr);
+  }
 
   if (::pipe(g_resize_pipe) == 0) {
     for (int fd : g_resize_pipe) {
