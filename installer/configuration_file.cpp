@@ -7,6 +7,7 @@
 #include "installer/console_lines.h"
 #include "installer/editor_executable.h"
 #include "installer/run_end.h"
+#include "keyboard/command_list_check.h"
 #include "pc/console.h"
 #include "pc/files.h"
 
@@ -67,6 +68,17 @@ void Erase(std::string_view name) {
   pc::console::WriteLine();
   pc::console::WriteLine("INSTALLATION ABORTED");
   EndRun(code);
+}
+
+// Why a list room would corrupt the editor's command list, for the refusal.
+std::string_view ListRefusal(keyboard::ListProblem problem) {
+  switch (problem) {
+    case keyboard::ListProblem::kNone: break;
+    case keyboard::ListProblem::kEntryTooLong: return "HAS A KEY SEQUENCE LONGER THAN 6 BYTES";
+    case keyboard::ListProblem::kNoEnd: return "HAS A KEYBOARD LAYOUT WITHOUT AN END";
+    case keyboard::ListProblem::kTooLongForSize: return "HAS A KEYBOARD LAYOUT TOO LONG FOR QV.EXE";
+  }
+  return "HAS A DAMAGED KEYBOARD LAYOUT";
 }
 
 std::size_t ReadFully(pc::File& file, std::uint8_t* destination, std::size_t count) {
@@ -149,6 +161,11 @@ void LoadConfigurationFile(std::string_view name) {
   file.Close();
 
   if (areas.keyboard_offset == 0) FatalError("Unable to locate keyboard installation area");
+  // A list the editor could not read back is refused before the executable
+  // is touched: written, it would corrupt the editor's command list.
+  const auto list_size = static_cast<std::uint16_t>(areas.keyboard[0] | areas.keyboard[1] << 8);
+  const keyboard::ListProblem problem = keyboard::CheckCommandList(list.data(), list_size);
+  if (problem != keyboard::ListProblem::kNone) Refuse(name, ListRefusal(problem), 23);
 
   std::memcpy(areas.keyboard.data() + 2, list.data(), list.size());
   if (!WriteArea(areas.keyboard_offset, areas.keyboard.data(), static_cast<std::uint16_t>(areas.keyboard.size()))) {

@@ -256,6 +256,57 @@ TEST_F(ConfigurationFileTest, LoadRefusals) {
   }
 }
 
+TEST_F(ConfigurationFileTest, LoadRefusesListsTheEditorCouldNotRead) {
+  std::vector<std::uint8_t> endless;  // entries of one key right up to the end of the room
+  while (endless.size() < 1024) endless.insert(endless.end(), {1, 'x', 7});
+  endless.resize(1024);
+  std::vector<std::uint8_t> too_long = OtherListRoom();
+  too_long[0] = 7;
+  std::vector<std::uint8_t> exactly_100(99, 0);
+  for (std::size_t i = 0; i + 3 <= 99; i += 3) {
+    exactly_100[i] = 1;
+    exactly_100[i + 1] = static_cast<std::uint8_t>('a' + i / 3);
+    exactly_100[i + 2] = static_cast<std::uint8_t>(i / 3);
+  }
+  exactly_100.resize(1024, 0);  // 33 entries of 3 bytes and the zero: 100 bytes
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> room;
+    std::uint16_t list_size;
+    std::string reason;  // empty: loaded
+  };
+  const Case cases[] = {
+      {"entry longer than 6", too_long, 1024, "HAS A KEY SEQUENCE LONGER THAN 6 BYTES"},
+      {"no end in the room", endless, 1024, "HAS A KEYBOARD LAYOUT WITHOUT AN END"},
+      {"longer than the list size", ListRoom(tools::DefaultCommandList()), 1000,
+       "HAS A KEYBOARD LAYOUT TOO LONG FOR QV.EXE"},
+      {"one byte over the list size", exactly_100, 99, "HAS A KEYBOARD LAYOUT TOO LONG FOR QV.EXE"},
+      {"exactly the list size", exactly_100, 100, ""},
+      {"the whole room", ListRoom(tools::DefaultCommandList()), 1001, ""},
+  };
+  for (const Case& c : cases) {
+    testing::ResetInstaller();
+    ResetEditorExecutable();
+    tools::SampleOptions options;
+    options.list_size = c.list_size;
+    Open(options);
+    WriteBytes("LIST.CFG", ConfigurationFile("CFG3.0.010d", c.room, options));
+    const int code = RunEnds([] { LoadConfigurationFile("LIST.CFG"); });
+    CloseEditorExecutable();
+    if (c.reason.empty()) {
+      EXPECT_EQ(code, -1) << c.name;
+      const std::vector<std::uint8_t> exe = ReadBytes("QV.EXE");
+      const auto at = static_cast<std::ptrdiff_t>(sample_.area_offsets[Index(Area::kKeyboard)] + 2);
+      EXPECT_TRUE(std::equal(c.room.begin(), c.room.end(), exe.begin() + at)) << c.name;
+      continue;
+    }
+    EXPECT_EQ(code, 23) << c.name;
+    EXPECT_EQ(pc::testing::ScreenRow(5), "**** ERROR LIST.CFG " + c.reason + "  *****") << c.name;
+    EXPECT_EQ(pc::testing::ScreenRow(7), "INSTALLATION ABORTED") << c.name;
+    EXPECT_EQ(ReadBytes("QV.EXE"), sample_.bytes) << c.name;
+  }
+}
+
 TEST_F(ConfigurationFileTest, LoadIntoAnExecutableWithoutKeyboardAreaIsFatal) {
   tools::SampleOptions options;
   options.areas[Index(Area::kKeyboard)].present = false;

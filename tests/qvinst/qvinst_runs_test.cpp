@@ -229,6 +229,8 @@ TEST(QvinstTest, LoadRefusesUnusableFiles) {
   std::string no_length_byte = good.substr(1);
   std::string other_marker = good;
   other_marker.replace(13, 8, "KEYBORED");
+  std::string seven_keys = good;
+  seven_keys[39] = 7;  // the first entry's length
   const std::string long_name = std::string(68, 'n') + "ABCDEFGH";  // 76 characters
   struct Case {
     const char* name;
@@ -253,6 +255,8 @@ TEST(QvinstTest, LoadRefusesUnusableFiles) {
       {"marker cut short", "/LMY.CFG", "MY.CFG", good.substr(0, 30), 22,
        Refusal("MY.CFG", "DOES NOT CONTAIN KEYBOARD LAYOUT")},
       {"1062 bytes", "/LMY.CFG", "MY.CFG", good.substr(0, 1062), 23, Refusal("MY.CFG", "HAS INVALID LENGTH")},
+      {"key sequence of 7 bytes", "/LMY.CFG", "MY.CFG", seven_keys, 23,
+       Refusal("MY.CFG", "HAS A KEY SEQUENCE LONGER THAN 6 BYTES")},
   };
   for (const Case& c : cases) {
     const Folder f;
@@ -272,6 +276,20 @@ TEST(QvinstTest, LoadRefusesUnusableFiles) {
     EXPECT_FALSE(f.dir.Exists("QV.HLP")) << c.name;
     EXPECT_FALSE(f.dir.Exists("QV.CFG")) << c.name;
   }
+}
+
+TEST(QvinstTest, LoadRefusesAListLongerThanTheEditorReads) {
+  tools::SampleOptions options;
+  options.list_size = 600;  // the default layout needs 1001 bytes
+  options.list_room = std::vector<std::uint8_t>{2, 0, 59, 174, 0};
+  const Folder f(options);
+  f.dir.Write("QV.TXT", "help source\n");
+  f.dir.Write("MY.CFG", Text(tools::SampleConfigurationFile({})));
+  const RunResult result = f.Run({"/LMY.CFG"});
+  EXPECT_EQ(result.exit_code, 23);
+  EXPECT_EQ(Shown(result), AfterBanner({Refusal("MY.CFG", "HAS A KEYBOARD LAYOUT TOO LONG FOR QV.EXE"), "",
+                                        "INSTALLATION ABORTED"}));
+  EXPECT_EQ(f.Executable(), f.Original());
 }
 
 TEST(QvinstTest, LoadNameIsAPathWithoutSwitches) {
