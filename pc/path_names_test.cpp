@@ -50,6 +50,13 @@ TEST(FullPath, ExpandsAndNormalises) {
   for (const Case& c : cases) EXPECT_EQ(FullPath(c.name), c.expected) << c.name;
 }
 
+TEST(FullPath, FromTheRootDirectory) {
+  InDirectory here("/");
+  EXPECT_EQ(FullPath("WORDS.LEX"), "/WORDS.LEX");
+  EXPECT_EQ(FullPath("..\\..\\ETC"), "/ETC");
+  EXPECT_EQ(FullPath(""), "/");
+}
+
 TEST(ResolveOnDisk, MatchesComponentsWithoutRegardToCase) {
   ScratchDir dir;
   dir.MakeDir("Sub");
