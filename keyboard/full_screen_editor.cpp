@@ -1,0 +1,238 @@
+#include "keyboard/full_screen_editor.h"
+
+#include <string>
+#include <string_view>
+
+#include "installer/console_lines.h"
+#include "keyboard/key_entry.h"
+#include "pc/console.h"
+#include "screen/installer_screen.h"
+
+namespace keyboard {
+namespace {
+
+constexpr char kDoubleRule = static_cast<char>(205);
+constexpr int kPageRows = kLastCommandRow - kFirstCommandRow + 1;  // 22
+constexpr int kPageStep = 21;
+constexpr int kLastTop = kDisplayPositions - kPageRows + 1;  // 227
+
+// Control keys as the cursor keys they stand for.
+constexpr std::uint8_t kHome = 20, kUp = 5, kPgUp = 18, kLeft = 19, kRight = 4, kEnd = 2,
+                       kDown = 24, kPgDn = 3, kUpAlt = 23, kDownAlt = 26;
+
+const std::string kEditingHelp =
+    "\x1b-backspace  C-clear  R-restore  \x11\xd9-accept edit  <Scroll Lock> literal";
+const std::string kNavigationHelp =
+    "\x18-\x19-scroll  PgUp-PgDn-page  \x11\xd9-modify  R-restore defaults  ESC-exit";
+
+void ShowHelpLine(const std::string& line, std::uint8_t attribute) {
+  installer::ClearLineFrom(1, 2, attribute);
+  screen::WriteAt(line, 2, 41 - static_cast<int>(line.size()) / 2, attribute);
+}
+
+bool InNavigationSet(std::uint8_t key) {
+  switch (key) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 13: case 18: case 19:
+    case 20: case 23: case 24: case 26: case 27: case 'C': case 'R':
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::uint8_t MapCursorKey(std::uint8_t scan) {
+  switch (scan) {
+    case 71: return kHome;
+    case 72: return kUp;
+    case 73: return kPgUp;
+    case 75: return kLeft;
+    case 77: return kRight;
+    case 79: return kEnd;
+    case 80: return kDown;
+    case 81: return kPgDn;
+    default: return 0;  // skipped
+  }
+}
+
+struct EditorState {
+  int top = 1;
+  int current = 1;
+  int row = kFirstCommandRow;
+  bool secondary = false;
+};
+
+std::uint8_t CodeAt(int position) {
+  return DisplayOrder()[static_cast<std::size_t>(position - 1)];
+}
+
+void MoveUp(EditorState& s) {
+  if (s.current <= 1) return;
+  --s.current;
+  if (s.row == kFirstCommandRow) {
+    s.top = s.current;
+    ShowEditorPage(s.top);
+  } else {
+    --s.row;
+  }
+}
+
+void MoveDown(EditorState& s) {
+  if (s.current >= kDisplayPositions) return;
+  ++s.current;
+  if (s.row == kLastCommandRow) {
+    ++s.top;
+    ShowEditorPage(s.top);
+  } else {
+    ++s.row;
+  }
+}
+
+void PageUp(EditorState& s) {
+  if (s.current <= 1) return;
+  const int old_top = s.top;
+  for (int n = 0; n < kPageStep && s.current > 1; ++n) {
+    --s.current;
+    --s.row;
+    if (s.row < kFirstCommandRow) {
+      s.top = s.current;
+      s.row = kFirstCommandRow;
+    }
+  }
+  if (s.top != old_top) ShowEditorPage(s.top);
+}
+
+void PageDown(EditorState& s) {
+  if (s.current >= kDisplayPositions) return;
+  const int old_top = s.top;
+  for (int n = 0; n < kPageStep && s.current < kDisplayPositions; ++n) {
+    ++s.current;
+    ++s.row;
+    if (s.row > kLastCommandRow) {
+      ++s.top;
+      s.row = kLastCommandRow;
+    }
+  }
+  if (s.top != old_top) ShowEditorPage(s.top);
+}
+
+}  // namespace
+
+void ShowEditingHelp() { ShowHelpLine(kEditingHelp, screen::Colours().field); }
+void ShowNavigationHelp() { ShowHelpLine(kNavigationHelp, screen::Colours().heading); }
+
+void ShowEditorRow(int row, std::uint8_t code) {
+  const std::uint8_t heading = screen::Colours().heading;
+  if (code == kSeparator) {
+    screen::WriteAt(std::string(80, kDoubleRule), row, 1, heading);
+    return;
+  }
+  const CommandEntry& entry = Commands()[code];
+  installer::ClearLineFrom(1, row, heading);
+  screen::WriteAt(entry.name, row, 1, heading);
+  screen::WriteAt("P:", row, 28, heading);
+  ShowKeyField(FieldAttribute(entry.primary), row, entry.primary);
+  screen::WriteAt("S:", row, 54, heading);
+  ShowKeyField(FieldAttribute(entry.secondary), row, entry.secondary);
+}
+
+void ShowEditorPage(int top) {
+  int position = top;
+  for (int row = kFirstCommandRow; row <= kLastCommandRow && position <= kDisplayPositions;
+       ++row, ++position) {
+    ShowEditorRow(row, CodeAt(position));
+  }
+}
+
+void EditKeyField(int row, KeySlot& slot) {
+  ShowEditingHelp();
+  bool quit = false;  // Esc only ends this edit
+  const bool changed = EnterKeySequence(row, slot, quit);
+  slot.changed = changed ? 1 : 0;
+  if (changed) {
+    slot.conflict = 0;
+    ShowKeyField(screen::Colours().bright, row, slot);
+  } else {
+    ShowKeyField(FieldAttribute(slot), row, slot);
+  }
+  ShowNavigationHelp();
+}
+
+std::uint8_t ReadNavigationKey() {
+  for (;;) {
+    std::uint8_t key = pc::console::ReadKey(27);
+    if (key == 0) {
+      key = MapCursorKey(pc::console::ReadKey(0));
+      if (key == 0) continue;
+    } else if (key >= 'a' && key <= 'z') {
+      key = static_cast<std::uint8_t>(key - 32);
+    }
+    if (InNavigationSet(key)) return key;
+  }
+}
+
+void FullScreenKeyEditor() {
+  ShowNavigationHelp();
+  screen::WriteAt(std::string(80, kDoubleRule), 3, 1, screen::Colours().heading);
+  EditorState s;
+  ShowEditorPage(1);
+  for (;;) {
+    const std::uint8_t code = CodeAt(s.current);
+    CommandEntry& entry = Commands()[code];
+    KeySlot& slot = s.secondary ? entry.secondary : entry.primary;
+    KeySlot copy = slot;
+    pc::console::GoTo(copy.first_column, s.row);
+    switch (ReadNavigationKey()) {
+      case 13:
+        if (code != kSeparator) {
+          EditKeyField(s.row, copy);
+          slot = copy;
+        }
+        break;
+      case kUp:
+      case kUpAlt:
+        MoveUp(s);
+        break;
+      case kDown:
+      case kDownAlt:
+        MoveDown(s);
+        break;
+      case kLeft:
+        s.secondary = false;
+        break;
+      case kRight:
+        s.secondary = true;
+        break;
+      case kPgUp:
+        PageUp(s);
+        break;
+      case kPgDn:
+        PageDown(s);
+        break;
+      case kHome:
+        if (s.current > 1) {
+          s = EditorState{};
+          ShowEditorPage(1);
+        }
+        break;
+      case kEnd:
+        if (s.current < kDisplayPositions) {
+          s.top = kLastTop;
+          ShowEditorPage(kLastTop);
+          s.current = kDisplayPositions;
+          s.row = kLastCommandRow;
+          s.secondary = true;
+        }
+        break;
+      case 'R':
+        Commands() = DefaultsCopy();
+        ShowEditorPage(s.top);
+        break;
+      case 27:
+        return;
+      default:
+        break;  // 1, 6, 8 and C do nothing
+    }
+  }
+}
+
+}  // namespace keyboard

@@ -1,0 +1,31 @@
+// The full-screen key editor: a scrolling list of the commands in display
+// order with their primary and secondary key fields.
+#pragma once
+#include <cstdint>
+
+#include "keyboard/command_table.h"
+
+namespace keyboard {
+
+inline constexpr int kFirstCommandRow = 4;
+inline constexpr int kLastCommandRow = 25;
+
+// One command row, or a separator row for 254.
+void ShowEditorRow(int row, std::uint8_t code);
+// Rows 4 to 25 from the display-order position top (1-248) on.
+void ShowEditorPage(int top);
+
+void ShowEditingHelp();
+void ShowNavigationHelp();
+
+// One edit of a field: its changed mark follows whether the sequence changed.
+void EditKeyField(int row, KeySlot& slot);
+
+// The next key of the navigation set: ordinary keys in upper case, the eight
+// cursor keys as the control keys they stand for; other keys are skipped.
+std::uint8_t ReadNavigationKey();
+
+// Runs the editor from position 1 until Esc.
+void FullScreenKeyEditor();
+
+}  // namespace keyboard

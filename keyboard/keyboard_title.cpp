@@ -1,0 +1,29 @@
+#include "keyboard/keyboard_title.h"
+
+#include "installer/console_lines.h"
+#include "pc/console.h"
+#include "screen/installer_screen.h"
+
+namespace keyboard {
+
+const std::string& Title() {
+  static const std::string title = [] {
+    const std::string rules(30, static_cast<char>(205));
+    return rules + " Installing: QV.EXE " + rules;
+  }();
+  return title;
+}
+
+void WriteTitleRow() {
+  const std::uint8_t heading = screen::Colours().heading;
+  installer::ClearLineFrom(1, 1, heading);
+  screen::WriteAt(Title(), 1, 1, heading);
+}
+
+void ShowTitle() {
+  screen::ClearScreen();
+  pc::console::GoTo(1, 1);
+  WriteTitleRow();
+}
+
+}  // namespace keyboard
