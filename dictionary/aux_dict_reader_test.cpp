@@ -114,6 +114,16 @@ TEST_F(AuxDictReaderTest, TheEndOfTheFile) {
   }
 }
 
+TEST_F(AuxDictReaderTest, AWordOfMoreThanFiftyBytesIsNoWord) {
+  // Its terminal byte falls beyond the 50 bytes a word may take: the reader
+  // gives the end marker for it and goes on with the next word.
+  const Reading reading =
+      ReadAll(AuxFile({{6, std::string(55, 'q') + Bytes({0x00}) + "ab" + Bytes({0x00, 0x00})}}));
+  EXPECT_EQ(reading.words, (std::vector<std::string>{"ab"}));
+  EXPECT_EQ(reading.markers_before_end, 1);
+  EXPECT_EQ(reading.count, 1u);
+}
+
 TEST_F(AuxDictReaderTest, ShortOrWildDirectories) {
   std::string past_end = AuxFile({{3, "ab" + Bytes({0x00, 0x00})}});
   testing::PutOffset(past_end, testing::AuxEntry(300), 0x7FFFFFFF);

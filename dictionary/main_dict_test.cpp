@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <utility>
@@ -332,6 +333,7 @@ TEST_F(MainDictTest, WriterCannotCreate) {
 }
 
 TEST_F(MainDictTest, AFullDeviceIsReportedWithItsCodeAndTheCompletedName) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   dir_.Symlink("/dev/full", "full.lex");
   MainDictWriter writer;
   try {
@@ -347,6 +349,7 @@ TEST_F(MainDictTest, AFullDeviceIsReportedWithItsCodeAndTheCompletedName) {
 TEST_F(MainDictTest, ThePlainReportWritesTheMessageAndEndsWithCodeZero) {
   SetWriteErrorReport(nullptr);
   pc::SetExitHandler(ThrowingExit);
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   dir_.Symlink("/dev/full", "FULL.LEX");
   MainDictWriter writer;
   ::testing::internal::CaptureStderr();
@@ -366,6 +369,7 @@ TEST_F(MainDictTest, ThePlainReportWritesTheMessageAndEndsWithCodeZero) {
 TEST_F(MainDictTest, AReportThatReturnsStillEndsTheProgram) {
   SetWriteErrorReport([](int, const std::string&) {});
   pc::SetExitHandler(ThrowingExit);
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   dir_.Symlink("/dev/full", "FULL.LEX");
   MainDictWriter writer;
   EXPECT_THROW(writer.Create(dir_.PathOf("FULL.LEX")), ExitCalled);
