@@ -41,7 +41,7 @@ class File {
   int Close();              // reports the close's own failure
   int Error() const { return error_; }  // of the last operation
 
-  // The name the file was opened under, and its path on disk.
+  // The full path on disk the name led to (after the case-blind match).
   const std::string& Name() const { return name_; }
 
  private:
@@ -112,8 +112,11 @@ class TextReader {
   bool eof_ = false;
 };
 
-int DeleteFile(std::string_view name);                     // 0 or the error number
-int RenameFile(std::string_view from, std::string_view to);  // replaces an existing target
+// 0 or the error number. A read-only file is not deleted (EACCES), nor is it
+// replaced by a rename; a read-only file itself may be renamed. A rename onto
+// a name that matches an existing entry replaces that entry.
+int DeleteFile(std::string_view name);
+int RenameFile(std::string_view from, std::string_view to);
 bool FileExists(std::string_view name);                     // a file (not a directory) is there
 // True when both names lead to the same file on disk (links included).
 bool SameFile(std::string_view a, std::string_view b);
