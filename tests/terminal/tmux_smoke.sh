@@ -1,2 +1,95 @@
 #!/bin/sh
-exit 77
+# The probe program on a real terminal (tmux): the frame and its colours, the
+# cursor style following the insert state, a redraw on resize, the size check,
+# monochrome without colours, and the terminal's modes given back at every end.
+# Usage: tmux_smoke.sh PROBE. Exit 77 (skipped) where tmux is missing.
+probe=$1
+command -v tmux >/dev/null 2>&1 || { echo "tmux not found: skipped"; exit 77; }
+[ -x "$probe" ] || { echo "no probe program at $probe"; exit 1; }
+
+work=$(mktemp -d)
+socket="qv-terminal-smoke-$$"
+t() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() { t kill-server >/dev/null 2>&1; rm -rf "$work"; }
+trap cleanup EXIT INT TERM
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# start NAME COLUMNS ROWS ENV...: the probe in a new session, its output logged.
+start() {
+  name=$1 columns=$2 rows=$3
+  shift 3
+  t new-session -d -s "$name" -x "$columns" -y "$rows" \
+    "stty -g > $work/$name.before; env $* $probe; echo EXIT=\$?; stty -g > $work/$name.after; sleep 60"
+  t pipe-pane -t "$name" -o "cat >> $work/$name.log"
+}
+screen() { t capture-pane -p -t "$1"; }
+# wait_for NAME TEXT: up to 5 s for the text to appear on the pane.
+wait_for() {
+  i=0
+  while [ $i -lt 50 ]; do
+    screen "$1" | grep -qF -- "$2" && return 0
+    sleep 0.1
+    i=$((i + 1))
+  done
+  fail "$1: '$2' never appeared"; screen "$1"; return 1
+}
+logged() { grep -qF -- "$(printf "$2")" "$work/$1.log"; }
+modes_restored() {
+  wait_for "$1" "EXIT=" || return
+  sleep 0.2
+  cmp -s "$work/$1.before" "$work/$1.after" || fail "$1: terminal modes not restored"
+}
+
+# Colours, frame, cursor styles, the final screen kept, modes restored.
+start main 100 30 TERM=xterm-256color
+wait_for main "Probe" && {
+  screen main | grep -qF "╔════════════════ Probe ════════════════╗" || fail "main: no double frame with title"
+  screen main | grep -qF "↑↓←◄ øØ¤" || fail "main: glyphs of the control bytes and national letters"
+  t capture-pane -p -e -t main | sed -n 2p | grep -qF "$(printf '\033[92m\033[44m')" || fail "main: frame colours"
+  t send-keys -t main IC
+  wait_for main "Insert on" && sleep 0.2 && { logged main '\033[2 q' || fail "main: no block cursor for insert"; }
+  t send-keys -t main IC
+  wait_for main "Insert off  Scroll off  Rows 25  Mode 3  Last X82" && sleep 0.2 &&
+    { logged main '\033[4 q' || fail "main: no underline cursor back"; }
+  t send-keys -t main M-x
+  wait_for main "Last X45"
+  t send-keys -t main C-M-s y
+  wait_for main "Scroll on   Rows 25  Mode 3  Last K121"
+  t resize-window -t main -x 110 -y 35 2>/dev/null || t resize-window -t main -x 110 -y 35
+  sleep 0.3
+  t send-keys -t main z
+  wait_for main "Last K122" && { [ "$(grep -c "$(printf '\033\\[2J')" "$work/main.log")" -ge 1 ] || fail "main: no redraw after resize"; }
+  t send-keys -t main Escape
+  modes_restored main
+  screen main | grep -qF "Probe" || fail "main: final screen not kept"
+  logged main '\033[0m\033[0 q\033[?25h' || fail "main: cursor style and attributes not reset"
+}
+
+# Too small a terminal: a message and exit code 1, nothing drawn.
+start small 70 20 TERM=xterm-256color
+wait_for small "EXIT=1" && {
+  screen small | grep -qF "terminal_probe: the terminal must be at least 80 columns by 25 rows" || fail "small: no message"
+  screen small | grep -qF "Probe" && fail "small: drew anyway"
+}
+
+# No colours: monochrome, no colour SGR; a tall terminal shows 50 rows.
+start mono 90 55 TERM=dumb
+wait_for mono "Rows 50  Mode 7" && {
+  t capture-pane -p -e -t mono | grep -qF "$(printf '\033[44m')" && fail "mono: colours on a terminal without them"
+  t send-keys -t mono Escape
+  modes_restored mono
+}
+start nocolor 80 44 TERM=xterm-256color NO_COLOR=
+wait_for nocolor "Rows 43  Mode 7" && { t send-keys -t nocolor q; wait_for nocolor "EXIT=3"; modes_restored nocolor; }
+
+# A signal: modes restored, the signal takes its course.
+start signal 80 25 TERM=xterm-256color
+wait_for signal "Probe" && {
+  t send-keys -t signal f
+  wait_for signal "EXIT=143" && modes_restored signal
+  logged signal '\033[0m\033[0 q\033[?25h' || fail "signal: cursor style and attributes not reset"
+}
+
+[ $failures -eq 0 ] && echo "terminal smoke test passed"
+exit $((failures > 0))
