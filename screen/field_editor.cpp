@@ -191,6 +191,10 @@ void EditField(int column, int row, std::string& text, int max_length, KeySet ex
   for (;;) {
     pc::console::GoTo(column + edit.pos_, row);
     std::uint8_t k = ReadKeyCode();
+    // Once the key input has ended every read gives Esc; a field that does
+    // not take Esc is left as if confirmed, so no edit waits for ever.
+    const bool input_ended = pc::console::InputEnded();
+    if (input_ended && k == key::kEsc && !exit_keys[key::kEsc]) k = key::kEnter;
     bool start_over = false;
     switch (k) {
       case key::kLeft:
@@ -252,7 +256,7 @@ void EditField(int column, int row, std::string& text, int max_length, KeySet ex
     last_exit_key = k;
     edit.pos_ = edit.Length();
     if (k == key::kEsc) break;
-    if (options.Has(field::kNotEmpty) && text.empty()) {
+    if (options.Has(field::kNotEmpty) && text.empty() && !input_ended) {
       Beep();
       first_key = true;
       edit.pos_ = 0;
