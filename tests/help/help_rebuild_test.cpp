@@ -1,0 +1,184 @@
+// qvinst rebuilds QV.HLP from QV.TXT at the end of the interactive and the
+// load run, naming the keys that are bound when it runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "pc/testing/program_run.h"
+#include "pc/testing/scratch_dir.h"
+#include "tools/sample_executable.h"
+
+namespace {
+
+using pc::testing::ProgramPath;
+using pc::testing::RunProgram;
+using pc::testing::RunResult;
+using pc::testing::RunSpec;
+using pc::testing::ScratchDir;
+
+constexpr char kEnter[] = "\r";
+constexpr char kEsc[] = "\x1b[27u";
+constexpr std::size_t kIndexSize = 1536;
+
+std::string Bracketed(const std::string& names) { return "\x02" + names + "\x03"; }
+
+// The bytes that the index entry of the code describes ("" for no section).
+std::string Section(const std::string& help, int code) {
+  if (help.size() < kIndexSize) return "<no index>";
+  auto byte = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(help[at]));
+  };
+  const std::size_t at = 6 * static_cast<std::size_t>(code);
+  const std::uint32_t offset = byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24;
+  const std::uint32_t length = byte(at + 4) | byte(at + 5) << 8;
+  if (offset + length > help.size()) return "<outside the file>";
+  return help.substr(offset, length);
+}
+
+// The output lines of a section, without their end-of-line bytes.
+std::vector<std::string> OutputLines(const std::string& section) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char c : section) {
+    if (c == '\x0e') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != '\x0c' && c != '\x1a') {
+      line += c;
+    }
+  }
+  return lines;
+}
+
+// The sample layout with the help menu moved from F1 to AltH and F1 given to
+// the cursor help as its second key.
+std::vector<std::uint8_t> ChangedCommandList() {
+  std::vector<std::uint8_t> list;
+  auto append = [&list](std::uint8_t code, const std::string& keys) {
+    list.push_back(static_cast<std::uint8_t>(keys.size()));
+    list.insert(list.end(), keys.begin(), keys.end());
+    list.push_back(code);
+  };
+  for (const tools::KeyBinding& binding : tools::DefaultLayout()) {
+    append(binding.code, binding.code == 174 ? tools::KeySequence("AltH") : binding.primary);
+  }
+  for (const tools::KeyBinding& binding : tools::DefaultLayout()) {
+    if (!binding.secondary.empty()) append(binding.code, binding.secondary);
+  }
+  append(177, tools::KeySequence("F1"));
+  list.push_back(0);
+  return list;
+}
+
+void WriteExecutable(const ScratchDir& dir, bool changed) {
+  tools::SampleOptions options;
+  if (changed) options.list_room = ChangedCommandList();
+  const auto bytes = tools::BuildSampleExecutable(options).bytes;
+  dir.Write("QV.EXE", std::string(bytes.begin(), bytes.end()));
+}
+
+std::string SampleHelpSource() {
+  std::ifstream in(pc::testing::SourcePath("tools/sample_data/QV.TXT"), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+RunResult RunQvinst(const ScratchDir& dir, std::vector<std::string> arguments, std::string keys) {
+  RunSpec spec;
+  spec.program = ProgramPath("qvinst");
+  spec.arguments = std::move(arguments);
+  spec.working_directory = dir.path();
+  spec.stdin_bytes = std::move(keys);
+  return RunProgram(spec);
+}
+
+const std::string kInteractiveWrite = std::string(kEnter) + kEsc + "W";
+
+class HelpRebuildTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_.Write("QV.TXT", SampleHelpSource()); }
+
+  void ExpectHelpNamesTheChangedKeys() {
+    const std::string help = dir_.Read("QV.HLP");
+    const std::string menu = Section(help, 174);
+    EXPECT_NE(menu.find("Press " + Bracketed("<AltH>") + " to see this menu"), std::string::npos);
+    EXPECT_EQ(menu.find(Bracketed("<F1>")), std::string::npos);
+    const std::string keys = Section(help, 181);
+    EXPECT_NE(keys.find(Bracketed("<F1>") + "        Cursor help\x0e"), std::string::npos);
+    EXPECT_EQ(keys.find("Help menu"), std::string::npos);
+  }
+
+  ScratchDir dir_;
+};
+
+TEST_F(HelpRebuildTest, TheInteractiveRunWritesTheHelpWithTheKeysOfTheLayout) {
+  WriteExecutable(dir_, true);
+  dir_.Write("QV.HLP", "old help");
+  const RunResult run = RunQvinst(dir_, {}, kInteractiveWrite);
+  EXPECT_EQ(run.exit_code, 0) << run.stdout_bytes;
+  EXPECT_NE(run.stdout_bytes.find("Longest help section: "), std::string::npos) << run.stdout_bytes;
+  EXPECT_NE(run.stdout_bytes.find("QV.EXE V3.0 successfully configured"), std::string::npos)
+      << run.stdout_bytes;
+  ExpectHelpNamesTheChangedKeys();
+}
+
+TEST_F(HelpRebuildTest, TheLoadRunWritesTheHelpWithTheKeysOfTheConfigurationFile) {
+  // The configuration file comes from an editor with the changed layout; the
+  // editor it is loaded into starts with the sample layout.
+  WriteExecutable(dir_, true);
+  const RunResult extract = RunQvinst(dir_, {"/C"}, "");
+  ASSERT_EQ(extract.exit_code, 0) << extract.stdout_bytes;
+  ASSERT_TRUE(dir_.Exists("QV.CFG"));
+  WriteExecutable(dir_, false);
+  const RunResult load = RunQvinst(dir_, {"/LQV.CFG"}, "");
+  EXPECT_EQ(load.exit_code, 0) << load.stdout_bytes;
+  ExpectHelpNamesTheChangedKeys();
+}
+
+TEST_F(HelpRebuildTest, TheSampleHelpNamesTheSampleKeysAndAlwaysFindsAKey) {
+  WriteExecutable(dir_, false);
+  const RunResult run = RunQvinst(dir_, {}, kInteractiveWrite);
+  ASSERT_EQ(run.exit_code, 0) << run.stdout_bytes;
+  const std::string help = dir_.Read("QV.HLP");
+  EXPECT_NE(Section(help, 174).find("Press " + Bracketed("<F1>")), std::string::npos);
+  EXPECT_NE(Section(help, 176).find(Bracketed("<CtrlK>B")), std::string::npos);
+  EXPECT_NE(Section(help, 181).find(Bracketed("<F1>") + "        Help menu\x0e"), std::string::npos);
+  for (const int code : {174, 176, 177, 178, 179, 180, 181, 182, 185, 190}) {
+    const std::string section = Section(help, code);
+    EXPECT_GT(section.size(), 20u) << code;
+    EXPECT_EQ(section.back(), '\x1a') << code;
+    EXPECT_EQ(section.find("(None)"), std::string::npos) << code;
+    for (const std::string& line : OutputLines(section)) EXPECT_LE(line.size(), 60u) << line;
+  }
+}
+
+TEST_F(HelpRebuildTest, TheNarrowSwitchFillsLinesOfThirtyFourCharacters) {
+  WriteExecutable(dir_, false);
+  const RunResult run = RunQvinst(dir_, {"/40"}, kInteractiveWrite);
+  ASSERT_EQ(run.exit_code, 0) << run.stdout_bytes;
+  const std::string help = dir_.Read("QV.HLP");
+  std::size_t longest = 0;
+  for (const int code : {174, 177, 181, 185}) {
+    for (const std::string& line : OutputLines(Section(help, code))) {
+      EXPECT_LE(line.size(), 34u) << line;
+      longest = std::max(longest, line.size());
+    }
+  }
+  EXPECT_GT(longest, 28u);
+}
+
+TEST_F(HelpRebuildTest, AMissingHelpSourceLeavesTheOldHelpFileAsItWas) {
+  ScratchDir other;  // a folder without QV.TXT
+  WriteExecutable(other, true);
+  other.Write("QV.HLP", "old help");
+  const RunResult run = RunQvinst(other, {}, kInteractiveWrite);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.stdout_bytes.find("Text help file not found"), std::string::npos) << run.stdout_bytes;
+  EXPECT_EQ(other.Read("QV.HLP"), "old help");
+}
+
+}  // namespace
