@@ -17,6 +17,7 @@ qv_add_unit_tests(pc_terminal_tests
     ${CMAKE_CURRENT_LIST_DIR}/code_page_865_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_decoder_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screen_renderer_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_input_test.cpp
   LIBS pc_testing pc_terminal pc_core)
 
 qv_add_fuzzer(key_decoder_fuzz ${CMAKE_CURRENT_LIST_DIR}/key_decoder_fuzz.cpp pc_terminal pc_core)
