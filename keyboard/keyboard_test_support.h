@@ -1,0 +1,39 @@
+// Shared set-up of the keyboard tests: the installer's machine at its start
+// with a scripted keyboard, and the keyboard configuration's tables empty.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "installer/installer_test_support.h"
+#include "keyboard/command_table.h"
+#include "keyboard/keyboard_layout.h"
+#include "pc/testing/fake_host.h"
+
+namespace keyboard::testing {
+
+inline pc::testing::FakeHost& ResetKeyboard() {
+  pc::testing::FakeHost& host = installer::testing::ResetInstaller();
+  ResetCommandTable();
+  ResetKeyboardLayout();
+  return host;
+}
+
+// Keystroke bytes written as text: "\0;" is F1.
+inline std::string Bytes(std::initializer_list<int> values) {
+  std::string bytes;
+  for (const int v : values) bytes += static_cast<char>(v);
+  return bytes;
+}
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override { host_ = &ResetKeyboard(); }
+  void TearDown() override { ResetKeyboard(); }
+  pc::testing::FakeHost& Host() { return *host_; }
+
+ private:
+  pc::testing::FakeHost* host_ = nullptr;
+};
+
+}  // namespace keyboard::testing
