@@ -301,6 +301,29 @@ TEST_F(BuildIndexedHelpTest, BuildsTheHelpFileFromTheSourceInTheCurrentDirectory
   EXPECT_EQ(SectionOf(HelpFile(), 34), Lines({"Find with " + Bracketed("<F3>") + "."}) + '\x1a');
 }
 
+// What row 1 showed at each write of the help file.
+std::vector<std::string> first_rows;
+std::size_t WriteAndLookAtRowOne(pc::File& file, const void* data, std::size_t count) {
+  const std::string screen = ScreenText();
+  const std::string row = screen.substr(0, screen.find('\n'));
+  if (first_rows.empty() || first_rows.back() != row) first_rows.push_back(row);
+  return file.Write(data, count);
+}
+
+TEST_F(BuildIndexedHelpTest, RowOneTellsTheSourceLineEverySixteenLines) {
+  std::string source = "@1\r\n";
+  for (int n = 2; n <= 40; ++n) source += ")line " + std::to_string(n) + "\r\n";
+  testing::WriteWholeFile(dir_ / kTextHelpFileName, source);
+  first_rows.clear();
+  SetByteWriter(WriteAndLookAtRowOne);
+  BuildIndexedHelp(60);
+  // The zero index goes out before the first message, the real one after the report.
+  EXPECT_EQ(first_rows, (std::vector<std::string>{"", "Writing indexed Help file...",
+                                                  "Writing indexed Help file... 16",
+                                                  "Writing indexed Help file... 32",
+                                                  "Longest help section: 307 bytes"}));
+}
+
 TEST_F(BuildIndexedHelpTest, AMissingOrReadOnlySourceLeavesTheOldHelpFileAlone) {
   testing::WriteWholeFile(dir_ / kHelpFileName, "old help");
   EXPECT_EQ(ExitCodeOf([] { BuildIndexedHelp(60); }), 1);
@@ -309,7 +332,7 @@ TEST_F(BuildIndexedHelpTest, AMissingOrReadOnlySourceLeavesTheOldHelpFileAlone) 
 
   testing::WriteWholeFile(dir_ / kTextHelpFileName, "@1\r\ntext\r\n");
   std::filesystem::permissions(dir_ / kTextHelpFileName, std::filesystem::perms::owner_read);
-  pc::console::Reset();
+  pc::testing::ResetMachine();
   EXPECT_EQ(ExitCodeOf([] { BuildIndexedHelp(60); }), 1);
   EXPECT_NE(ScreenText().find("Text help file not found"), std::string::npos) << ScreenText();
   EXPECT_EQ(HelpFile(), "old help");

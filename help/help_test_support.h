@@ -14,6 +14,7 @@
 #include "help/help_source_reader.h"
 #include "pc/console.h"
 #include "pc/process.h"
+#include "pc/testing/fake_host.h"
 #include "pc/video_memory.h"
 
 namespace help::testing {
@@ -88,7 +89,7 @@ class HelpTest : public ::testing::Test {
     std::filesystem::current_path(dir_);
     ResetHelpFileWriter();
     ResetHelpSourceReader();
-    pc::console::Reset();
+    pc::testing::ResetMachine();
     pc::SetExitHandler(ThrowOnExit);
   }
   void TearDown() override {
