@@ -134,16 +134,12 @@ void KeyDecoder::Take(std::uint8_t b) {
       }
       return;
     case State::kCsi:
-      if (b >= 0x30 && b <= 0x3F) {
-        if (params_.size() < kMaxParams) params_ += static_cast<char>(b);
-        else overflow_ = true;
-      } else if (b == '$' && (params_.empty() || !IsPrivateMarker(params_[0]))) {
-        FinishCsi(b);  // rxvt ends Shift forms with '$'
-      } else if (b >= 0x20 && b <= 0x2F) {
-        if (params_.size() < kMaxParams) params_ += static_cast<char>(b);
-        else overflow_ = true;
-      } else if (b >= 0x40 && b <= 0x7E) {
+      // rxvt ends its Shift forms with '$', elsewhere an intermediate byte.
+      if ((b >= 0x40 && b <= 0x7E) || (b == '$' && (params_.empty() || !IsPrivateMarker(params_[0])))) {
         FinishCsi(b);
+      } else if (b >= 0x20 && b <= 0x3F) {
+        if (params_.size() < kMaxParams) params_ += static_cast<char>(b);
+        else overflow_ = true;
       } else {
         // A broken sequence: drop it, and let the byte start afresh.
         Ground();

@@ -289,7 +289,7 @@ TEST(ScreenRenderer, CaptureTakesVideoMemoryCursorAndMode) {
   EXPECT_EQ(image.cursor_row, 49);
   EXPECT_EQ(image.cursor_column, 1);
   EXPECT_EQ(image.cursor_shape, 0x0010);
-  const std::size_t at = (49 * 80 + 1) * 2;
+  const std::size_t at = (std::size_t{49} * 80 + 1) * 2;
   EXPECT_EQ(image.cells[at], 'Q');
   EXPECT_EQ(image.cells[at + 1], 0x70);
   testing::ResetMachine();
