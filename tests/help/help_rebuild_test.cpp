@@ -83,8 +83,10 @@ void WriteExecutable(const ScratchDir& dir, bool changed) {
 }
 
 std::string SampleHelpSource() {
-  std::ifstream in(pc::testing::SourcePath("tools/sample_data/QV.TXT"), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(QV_SAMPLE_HELP_SOURCE, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_GT(bytes.size(), 1000u) << "no sample help source at " << QV_SAMPLE_HELP_SOURCE;
+  return bytes;
 }
 
 RunResult RunQvinst(const ScratchDir& dir, std::vector<std::string> arguments, std::string keys) {
