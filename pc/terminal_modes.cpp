@@ -15,6 +15,7 @@ namespace {
 
 // Everything the signal handlers touch is plain static data.
 termios g_saved;
+termios g_raw;
 int g_raw_fd = -1;
 volatile sig_atomic_t g_restore_due = 0;
 int g_output_fd = -1;
@@ -53,6 +54,33 @@ void OnResize(int) {
   errno = saved_errno;
 }
 
+void OnStop(int sig);
+
+void CatchStop() {
+  struct sigaction stop {};
+  stop.sa_handler = OnStop;
+  sigemptyset(&stop.sa_mask);
+  stop.sa_flags = SA_NODEFER | SA_RESTART;
+  ::sigaction(SIGTSTP, &stop, nullptr);
+}
+
+// Stopped from outside: the shell gets its terminal back; when the program
+// goes on, raw mode returns and the screen is drawn afresh.
+void OnStop(int sig) {
+  const int saved_errno = errno;
+  const bool was_raw = g_restore_due != 0;
+  RestoreTerminal();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);  // stops here until continued
+  CatchStop();
+  if (was_raw) {
+    if (g_raw_fd >= 0) ::tcsetattr(g_raw_fd, TCSANOW, &g_raw);
+    g_restore_due = 1;
+  }
+  OnResize(0);
+  errno = saved_errno;
+}
+
 void RestoreAtExit() { RestoreTerminal(); }
 
 }  // namespace
@@ -76,8 +104,10 @@ bool EnterRawMode(int fd) {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(fd, TCSAFLUSH, &raw) != 0) return false;
+  // TCSANOW keeps what was typed ahead.
+  if (::tcsetattr(fd, TCSANOW, &raw) != 0) return false;
   g_saved = modes;
+  g_raw = raw;
   g_raw_fd = fd;
   g_restore_due = 1;
   return true;
@@ -122,6 +152,8 @@ void InstallSignalHandlers() {
     resize.sa_flags = SA_RESTART;
     ::sigaction(SIGWINCH, &resize, nullptr);
   }
+  struct sigaction current {};
+  if (::sigaction(SIGTSTP, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) CatchStop();
   std::atexit(RestoreAtExit);
 }
 
