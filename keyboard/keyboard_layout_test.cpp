@@ -18,7 +18,6 @@ using installer::testing::ReadBytes;
 using installer::testing::ScratchFolder;
 using installer::testing::WriteBytes;
 using testing::Bytes;
-using testing::ResetKeyboard;
 
 using List = std::array<std::uint8_t, 1025>;
 
@@ -206,7 +205,7 @@ TEST_F(LoadedLayoutTest, LoadsTheListAndItsPlace) {
 
 TEST_F(LoadedLayoutTest, ListSizesAboveTheRoomAreRefused) {
   for (const std::uint16_t size : {1025, 32768, 65535}) {
-    ResetKeyboard();
+    Reset();
     tools::SampleOptions options;
     options.list_size = size;
     Open(options);
@@ -228,7 +227,7 @@ TEST_F(LoadedLayoutTest, ADamagedListRoomIsFatalBeforeAnythingIsRead) {
   Open(options);
   ExpectFatal(std::string(DescribeListProblem(ListProblem::kEntryTooLong)));
 
-  ResetKeyboard();
+  Reset();
   std::vector<std::uint8_t> endless;
   while (endless.size() < 1024) endless.insert(endless.end(), {1, 'a', 7});
   options.list_room = endless;

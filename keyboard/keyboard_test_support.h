@@ -28,8 +28,10 @@ inline std::string Bytes(std::initializer_list<int> values) {
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  void SetUp() override { host_ = &ResetKeyboard(); }
+  void SetUp() override { Reset(); }
   void TearDown() override { ResetKeyboard(); }
+  // A fresh machine (and host) between the cases of a table.
+  void Reset() { host_ = &ResetKeyboard(); }
   pc::testing::FakeHost& Host() { return *host_; }
 
  private:
