@@ -69,7 +69,7 @@ TEST_P(CellOutput, SavedRegionComesBackUnderEitherMethod) {
   WriteText(10, 5, "one");
   pc::console::SetTextAttr(0x4F);
   WriteText(10, 6, "two");
-  std::vector<std::uint8_t> saved(3 * 2 * 2);
+  std::vector<std::uint8_t> saved(12);  // 3 x 2 cells
   SaveRegion(10, 5, 3, 2, saved.data());
   EXPECT_EQ(saved[0], 'o');
   EXPECT_EQ(saved[1], 0x2C);

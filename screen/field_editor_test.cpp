@@ -204,6 +204,9 @@ TEST(FieldEditor, DisplayAlignment) {
   EXPECT_EQ(Cells(1, 1, 10), "#   abc###");
   DisplayField(2, 2, "abc", 6, {});
   EXPECT_EQ(Cells(1, 2, 8), " abc    ");
+  WriteText(1, 3, "##########");
+  DisplayField(2, 3, "abc", 6, {field::kRightAligned, field::kHidden});
+  EXPECT_EQ(Cells(1, 3, 10), "#      ###");
 }
 
 TEST(FieldEditor, ColourRoles) {
