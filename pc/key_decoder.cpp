@@ -39,6 +39,16 @@ std::vector<long> SplitParameters(const std::string& params) {
   return values;
 }
 
+// The kitty protocol's "code;modifiers:3u" reports a key being let go.
+bool IsKeyRelease(const std::string& params) {
+  const std::size_t second = params.find(';');
+  if (second == std::string::npos) return false;
+  const std::size_t end = params.find(';', second + 1);
+  const std::string field = params.substr(second + 1, end == std::string::npos ? std::string::npos : end - second - 1);
+  const std::size_t colon = field.find(':');
+  return colon != std::string::npos && field.substr(colon + 1) == "3";
+}
+
 long Parameter(const std::vector<long>& values, std::size_t i, long fallback) {
   return i < values.size() && values[i] >= 0 ? values[i] : fallback;
 }
@@ -295,7 +305,7 @@ void KeyDecoder::FinishCsi(std::uint8_t final_byte) {
   if (f == '~' && first == 27 && p.size() >= 3) {
     EmitCharacterKey(Parameter(p, 2, 0), Modifiers(Parameter(p, 1, 1)));  // xterm modifyOtherKeys
   } else if (f == 'u') {
-    EmitCharacterKey(first, Modifiers(Parameter(p, 1, 1)));  // kitty keyboard protocol
+    if (!IsKeyRelease(params)) EmitCharacterKey(first, Modifiers(Parameter(p, 1, 1)));  // kitty keyboard protocol
   } else if (f == '~' || f == '$' || f == '^' || f == '@') {
     if (auto key = keys::TildeKey(static_cast<int>(first))) {
       int modifiers = Modifiers(Parameter(p, 1, 1));

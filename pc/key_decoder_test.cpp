@@ -163,6 +163,8 @@ TEST(KeyDecoder, ScrollLockKeyAndChordAreNeverKeystrokes) {
       {"ctrl-alt-s chord", "\x1b\x13", {kScrollLock}},
       {"kitty ctrl-alt-s", "\x1b[115;7u", {kScrollLock}},
       {"in a stream", "a\x1b\x13" "b", {K('a'), kScrollLock, K('b')}},
+      {"press, repeat and release of the key", "\x1b[57359;1:1u\x1b[57359;1:2u\x1b[57359;1:3u",
+       {kScrollLock, kScrollLock}},
   });
 }
 
