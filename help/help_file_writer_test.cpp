@@ -88,12 +88,13 @@ TEST_F(HelpFileWriterTest, EntriesAreLittleEndianAndUnusedCodesStayZero) {
   CloseSection();
   FinishHelpFile();
   const std::string file = HelpFile();
-  const std::string entry = file.substr(6 * 200, 6);
+  constexpr std::size_t kEntry = std::size_t{6} * 200;
+  const std::string entry = file.substr(kEntry, 6);
   const std::uint16_t length = 300 * 61 + 300 / 15 + 1;
   EXPECT_EQ(entry, std::string({'\x00', '\x06', '\x00', '\x00', static_cast<char>(length & 0xFF),
                                 static_cast<char>(length >> 8)}));
-  EXPECT_EQ(file.substr(0, 6 * 200), std::string(6 * 200, '\0'));
-  EXPECT_EQ(file.substr(6 * 201, kIndexSize - 6 * 201), std::string(kIndexSize - 6 * 201, '\0'));
+  EXPECT_EQ(file.substr(0, kEntry), std::string(kEntry, '\0'));
+  EXPECT_EQ(file.substr(kEntry + 6, kIndexSize - kEntry - 6), std::string(kIndexSize - kEntry - 6, '\0'));
 }
 
 TEST_F(HelpFileWriterTest, TheReportNamesTheLongestSectionAlsoAbove32767Bytes) {
