@@ -78,9 +78,10 @@ void Boot(int argc, char** argv) {
   console::Reset();
 
   terminal::InstallSignalHandlers();
-  // Keys typed on the terminal must reach the program, not its echo.
+  // Keys typed on the terminal must reach the program, not its echo. When the
+  // keys come from a pipe, the terminal only shows, and Ctrl-C still works.
   if (input_is_terminal) terminal::EnterRawMode(kInput);
-  else if (output_is_terminal) terminal::EnterRawMode(kOutput);
+  else if (output_is_terminal) terminal::EnterRawMode(kOutput, /*keep_signals=*/true);
 
   if (output_is_terminal) {
     static TerminalHost terminal_host(kInput, kOutput);

@@ -95,12 +95,15 @@ bool TerminalSize(int fd, int& columns, int& rows) {
   return true;
 }
 
-bool EnterRawMode(int fd) {
+bool EnterRawMode(int fd, bool keep_signals) {
   termios modes{};
   if (::tcgetattr(fd, &modes) != 0) return false;
   termios raw = modes;
-  raw.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP | INPCK));
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | ISIG | IEXTEN));
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL));
+  if (!keep_signals) {
+    raw.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP | INPCK));
+    raw.c_lflag &= static_cast<tcflag_t>(~(ISIG | IEXTEN));
+  }
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;

@@ -12,7 +12,9 @@ bool TerminalSize(int fd, int& columns, int& rows);
 // Raw input on the terminal of fd: no line editing, no echo, and the keys that
 // would raise signals, stop output, translate CR or quote the next character
 // (Ctrl-C, Ctrl-Z, Ctrl-\, Ctrl-S, Ctrl-Q, Ctrl-V, Ctrl-O) delivered as keys.
-bool EnterRawMode(int fd);
+// With keep_signals (keys come from elsewhere) only echo and line editing go,
+// so Ctrl-C still ends the run.
+bool EnterRawMode(int fd, bool keep_signals = false);
 
 // Bytes written to output_fd when the terminal is given back (cursor shown,
 // styles reset), for runs that draw on it.

@@ -91,5 +91,20 @@ wait_for signal "Probe" && {
   logged signal '\033[0m\033[0 q\033[?25h' || fail "signal: cursor style and attributes not reset"
 }
 
+# Keys from a pipe, the picture on the terminal.
+t new-session -d -s piped -x 80 -y 25 \
+  "printf 'a\\033[2~' | env TERM=xterm-256color $probe; echo EXIT=\$?; sleep 60"
+wait_for piped "EXIT=0" && {
+  screen piped | grep -qF "Insert on   Scroll off  Rows 25  Mode 3  Last X82" || fail "piped: keys from the pipe not shown"
+}
+
+# Keys from the terminal, the final screen as text into a file.
+t new-session -d -s file -x 80 -y 25 \
+  "stty -g > $work/file.before; env TERM=xterm-256color $probe > $work/screen.txt; echo EXIT=\$?; stty -g > $work/file.after; sleep 60"
+sleep 1
+t send-keys -t file k Escape
+modes_restored file
+grep -qF "Insert off  Scroll off  Rows 25  Mode 3  Last K107" "$work/screen.txt" || fail "file: final screen not written as text"
+
 [ $failures -eq 0 ] && echo "terminal smoke test passed"
 exit $((failures > 0))
