@@ -2,6 +2,8 @@
 // scratch folder holding a sample editor executable.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -290,6 +292,136 @@ TEST(QvinstTest, LoadRefusesAListLongerThanTheEditorReads) {
   EXPECT_EQ(Shown(result), AfterBanner({Refusal("MY.CFG", "HAS A KEYBOARD LAYOUT TOO LONG FOR QV.EXE"), "",
                                         "INSTALLATION ABORTED"}));
   EXPECT_EQ(f.Executable(), f.Original());
+}
+
+// A list room of its own: the primaries of the default layout alone, in
+// code order, unlike the sample executable's list.
+std::vector<std::uint8_t> PrimariesOnly() {
+  std::vector<std::uint8_t> room;
+  for (const tools::KeyBinding& b : tools::DefaultLayout()) {
+    room.push_back(static_cast<std::uint8_t>(b.primary.size()));
+    room.insert(room.end(), b.primary.begin(), b.primary.end());
+    room.push_back(b.code);
+  }
+  room.resize(1024, 0);
+  return room;
+}
+
+std::string HelpSource() { return QV_SAMPLE_HELP_SOURCE; }
+
+std::string ReadSource(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(QvinstTest, LoadWritesTheLayoutBetweenTheAreasOwnSizeAndClosingByte) {
+  const std::vector<std::uint8_t> room = PrimariesOnly();
+  struct Case {
+    const char* name;
+    std::string version_field;
+    std::size_t file_size;
+    bool config_copy;
+  };
+  const Case cases[] = {
+      {"written by this installer", "CFG3.0.010d", 1580, false},
+      {"written for the older editor", "CFG2.10.004", 1580, false},
+      {"ending behind the list room", "CFG3.0.010d", 1063, false},
+      {"editor asking for a configuration copy", "CFG3.0.010d", 1580, true},
+  };
+  for (const Case& c : cases) {
+    tools::SampleOptions options;
+    options.list_size = 1000;
+    options.closing_byte = 0x5C;
+    options.config_copy = c.config_copy;
+    const Folder f(options);
+    f.dir.Write("QV.TXT", ReadSource(HelpSource()));
+    const std::string file = Text(tools::SampleConfigurationFile(options, c.version_field, room)).substr(0, c.file_size);
+    f.dir.Write("MY.CFG", file);
+    f.dir.Chmod("MY.CFG", 0444);  // read only: it is never changed
+    const RunResult result = f.Run({"/LMY.CFG"});
+    EXPECT_EQ(result.exit_code, 0) << c.name;
+    const std::vector<std::string> lines = Shown(result);
+    ASSERT_FALSE(lines.empty()) << c.name;
+    EXPECT_EQ(lines.back(), "QV.EXE V3.0 successfully configured") << c.name;
+
+    const std::string exe = f.Executable();
+    ASSERT_EQ(exe.size(), f.Original().size()) << c.name;
+    EXPECT_EQ(f.KeyboardFrame(exe), f.KeyboardFrame(f.Original())) << c.name;
+    const std::size_t at = f.sample.area_offsets[Index(Area::kKeyboard)];
+    EXPECT_EQ(exe.substr(at + 2, 1024), Text(room)) << c.name;
+    std::string expected = f.Original();
+    expected.replace(at + 2, 1024, Text(room));
+    EXPECT_EQ(exe, expected) << c.name;  // nothing else changed
+    EXPECT_EQ(f.dir.Read("MY.CFG"), file) << c.name;
+    EXPECT_TRUE(f.dir.Exists("QV.HLP")) << c.name;
+    // The copy carries the layout just loaded, not the one before it.
+    EXPECT_EQ(f.dir.Exists("QV.CFG"), c.config_copy) << c.name;
+    if (c.config_copy) {
+      EXPECT_EQ(f.dir.Read("QV.CFG"), Text(tools::SampleConfigurationFile(options, std::nullopt, room))) << c.name;
+    }
+  }
+}
+
+TEST(QvinstTest, NarrowHelpLinesChangeTheHelpFile) {
+  std::string help[2];
+  for (int narrow = 0; narrow < 2; ++narrow) {
+    const Folder f;
+    f.dir.Write("QV.TXT", ReadSource(HelpSource()));
+    f.dir.Write("MY.CFG", Text(tools::SampleConfigurationFile({})));
+    std::vector<std::string> arguments = {"/LMY.CFG"};
+    if (narrow == 1) arguments.push_back("/400");
+    EXPECT_EQ(f.Run(arguments).exit_code, 0);
+    help[narrow] = f.dir.Read("QV.HLP");
+    EXPECT_GT(help[narrow].size(), 1000u);
+  }
+  EXPECT_TRUE(help[0] != help[1]);
+}
+
+TEST(QvinstTest, InteractiveQuitLeavesEveryFileAlone) {
+  tools::SampleOptions options;
+  options.config_copy = true;
+  const Folder f(options);
+  f.dir.Write("QV.TXT", ReadSource(HelpSource()));
+  // With no keys every question takes its way out: no fast entry, leave the
+  // key editor, Q at the write question.
+  const RunResult result = f.Run({});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.stdout_bytes.find("successfully configured"), std::string::npos);
+  EXPECT_NE(result.stdout_bytes.find("QV.EXE V3.0 configuration aborted"), std::string::npos);
+  EXPECT_EQ(f.Executable(), f.Original());
+  EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"QV.EXE", "QV.TXT"}));
+}
+
+TEST(QvinstTest, InteractiveWriteRebuildsTheListInCodeOrder) {
+  tools::SampleOptions options;
+  options.config_copy = true;
+  const Folder f(options);
+  f.dir.Write("QV.TXT", ReadSource(HelpSource()));
+  // Enter: no fast entry; Esc leaves the key editor; W writes.
+  const RunResult result = f.Run({}, "\r\x1b[27uW");
+  EXPECT_EQ(result.exit_code, 0);
+  const std::vector<std::string> lines = Shown(result);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "QV.EXE V3.0 successfully configured");
+
+  // The same bindings, now each command's primary then secondary in code order.
+  std::vector<std::uint8_t> rebuilt;
+  for (const tools::KeyBinding& b : tools::DefaultLayout()) {
+    for (const std::string& keys : {b.primary, b.secondary}) {
+      if (keys.empty()) continue;
+      rebuilt.push_back(static_cast<std::uint8_t>(keys.size()));
+      rebuilt.insert(rebuilt.end(), keys.begin(), keys.end());
+      rebuilt.push_back(b.code);
+    }
+  }
+  rebuilt.resize(1024, 0);
+  const std::string exe = f.Executable();
+  const std::size_t at = f.sample.area_offsets[Index(Area::kKeyboard)];
+  EXPECT_EQ(exe.substr(at + 2, 1024), Text(rebuilt));
+  EXPECT_NE(exe, f.Original());
+  EXPECT_EQ(f.KeyboardFrame(exe), f.KeyboardFrame(f.Original()));
+  EXPECT_TRUE(f.dir.Exists("QV.HLP"));
+  EXPECT_EQ(f.dir.Read("QV.CFG"), Text(tools::SampleConfigurationFile(options, std::nullopt, rebuilt)));
 }
 
 TEST(QvinstTest, LoadNameIsAPathWithoutSwitches) {
