@@ -77,6 +77,7 @@ bool ConfigureKeyboard(ConfigureMode mode) {
     pc::console::Write(std::string(1, letter));
     pc::console::GoTo(1, 1);
     if (letter == 'Q') {
+      write = false;
       ShowAborted();
       break;
     }

@@ -1,0 +1,184 @@
+#include "keyboard/configure_keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "installer/editor_executable.h"
+#include "keyboard/command_table.h"
+#include "keyboard/fast_entry.h"
+#include "keyboard/key_names.h"
+#include "keyboard/keyboard_layout.h"
+#include "keyboard/keyboard_test_support.h"
+#include "pc/host.h"
+#include "tools/sample_executable.h"
+
+namespace keyboard {
+namespace {
+
+using installer::testing::ReadBytes;
+using installer::testing::ScratchFolder;
+using installer::testing::WriteBytes;
+using pc::KeyEvent;
+
+// Keys from a script; at every wait it notes what rows 1 and 2 show, so that
+// messages that a key takes away again can be seen.
+class RecordingHost final : public pc::Host {
+ public:
+  void Keys(std::string_view bytes) {
+    for (const char c : bytes) script_.push_back(KeyEvent::Key(static_cast<std::uint8_t>(c)));
+  }
+  void Extended(std::uint8_t scan) { script_.push_back(KeyEvent::Extended(scan)); }
+  KeyEvent NextEvent(int /*timeout_ms*/) override {
+    seen_.push_back(pc::testing::ScreenRow(1));
+    seen_.push_back(pc::testing::ScreenRow(2));
+    if (script_.empty()) return KeyEvent::End();
+    const KeyEvent e = script_.front();
+    script_.pop_front();
+    return e;
+  }
+  void Present() override {}
+  void Beep() override {}
+  void Finish() override {}
+  void Dump() const { for (auto& s : seen_) std::fprintf(stderr, "{%s}\n", s.c_str()); }
+  bool Saw(const std::string& row) const {
+    for (const std::string& s : seen_) {
+      if (s == row) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::deque<KeyEvent> script_;
+  std::vector<std::string> seen_;
+};
+
+const std::string kTitle = [] {
+  const std::string rules(30, '\xcd');
+  return rules + " Installing: QV.EXE " + rules;
+}();
+
+class ConfigureKeyboardTest : public testing::KeyboardTest {
+ protected:
+  void Open(const tools::SampleOptions& options = {}) {
+    sample_ = tools::BuildSampleExecutable(options);
+    WriteBytes("QV.EXE", sample_.bytes);
+    installer::OpenEditorExecutable("QV.EXE", "3.0 ");
+    pc::SetHost(&keys_);
+  }
+  void TearDown() override {
+    installer::CloseEditorExecutable();
+    testing::KeyboardTest::TearDown();
+  }
+
+  ScratchFolder folder_;
+  tools::SampleExecutable sample_;
+  RecordingHost keys_;
+};
+
+TEST_F(ConfigureKeyboardTest, LoadModeFillsTheTablesAndAsksNothing) {
+  Open();
+  ConfigureKeyboard(ConfigureMode::kLoad);
+  EXPECT_EQ(Commands()[174].primary.keys, tools::KeySequence("F1"));
+  EXPECT_EQ(Commands()[0].secondary.keys, tools::KeySequence("Lft"));
+  EXPECT_EQ(DefaultsCopy()[174].primary.keys, tools::KeySequence("F1"));
+  EXPECT_EQ(pc::testing::ScreenRow(1), "");
+  EXPECT_EQ(pc::testing::ScreenRow(3), "");
+}
+
+TEST_F(ConfigureKeyboardTest, AConflictIsShownAndTheEditorComesBack) {
+  Open();
+  // No fast entry; Character left gets F1, which the help menu has.
+  keys_.Keys("\r\rC");
+  keys_.Extended(59);
+  keys_.Keys("\r\x1bW");
+  keys_.Keys("x");  // the key that takes the message away
+  EXPECT_FALSE(ConfigureKeyboard(ConfigureMode::kInteractive));
+  EXPECT_TRUE(keys_.Saw("Command conflicts found and marked. Press a key to correct..."));
+  EXPECT_EQ(Commands()[0].primary.conflict, 1);
+  EXPECT_EQ(Commands()[174].primary.conflict, 1);
+  // Back in the editor the field shows its mark; the input then ended with Q.
+  EXPECT_EQ(pc::testing::ScreenRow(1), "QV.EXE V3.0 configuration aborted");
+  EXPECT_EQ(ReadBytes("QV.EXE"), sample_.bytes);
+}
+
+TEST_F(ConfigureKeyboardTest, ALayoutLongerThanTheListSizeIsNotWritten) {
+  for (const std::uint16_t size : {0, 40}) {
+    Reset();
+    keys_ = RecordingHost{};
+    tools::SampleOptions options;
+    options.list_size = size;
+    Open(options);
+    keys_.Keys("\r\x1bWx\x1bq");
+    EXPECT_FALSE(ConfigureKeyboard(ConfigureMode::kInteractive));
+    const std::string needed = std::to_string(RebuiltListSize(Commands()));
+    EXPECT_TRUE(keys_.Saw("Layout too long for QV.EXE: needs " + needed + " bytes of " +
+                          std::to_string(size) + ". Press a key to correct..."));
+    EXPECT_TRUE(keys_.Saw(kTitle));  // back in the editor after the key
+    EXPECT_EQ(pc::testing::ScreenRow(1), "QV.EXE V3.0 configuration aborted");
+    EXPECT_EQ(ReadBytes("QV.EXE"), sample_.bytes);
+    installer::CloseEditorExecutable();
+  }
+}
+
+TEST_F(ConfigureKeyboardTest, WWithoutChangesRewritesTheListInCodeOrder) {
+  Open();
+  keys_.Keys("n\x1bw");
+  EXPECT_TRUE(ConfigureKeyboard(ConfigureMode::kInteractive));
+  EXPECT_TRUE(keys_.Saw("W to update QV.EXE and QV.HLP files, Q to quit without writing:"));
+  EXPECT_EQ(pc::testing::ScreenRow(1), "Updating QV.EXE...");
+  installer::CloseEditorExecutable();
+  std::vector<std::uint8_t> list;
+  for (const tools::KeyBinding& binding : tools::DefaultLayout()) {
+    for (const std::string* keys : {&binding.primary, &binding.secondary}) {
+      if (keys->empty()) continue;
+      list.push_back(static_cast<std::uint8_t>(keys->size()));
+      list.insert(list.end(), keys->begin(), keys->end());
+      list.push_back(binding.code);
+    }
+  }
+  std::vector<std::uint8_t> expected = sample_.bytes;
+  const std::size_t at = sample_.area_offsets[static_cast<std::size_t>(tools::Area::kKeyboard)] + 2;
+  std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(at), 1024, 0);
+  std::copy(list.begin(), list.end(), expected.begin() + static_cast<std::ptrdiff_t>(at));
+  EXPECT_EQ(ReadBytes("QV.EXE"), expected);
+}
+
+TEST_F(ConfigureKeyboardTest, FastEntryLines) {
+  Open();
+  ConfigureKeyboard(ConfigureMode::kLoad);
+  Commands()[0].primary.keys = std::string(6, '\x7f');  // a key text of 54 characters
+  keys_.Keys("\r5\r");  // keep the primary, give the secondary "5"
+  keys_.Keys("6\x1b");  // "6" for the next primary, then quit
+  keys_.Keys("x");
+  FastEntry();
+  EXPECT_EQ(Commands()[0].primary.keys, std::string(6, '\x7f'));
+  EXPECT_EQ(Commands()[0].secondary.keys, "5");
+  EXPECT_EQ(Commands()[0].secondary.changed, 1);
+  EXPECT_EQ(Commands()[0].primary.changed, 0);
+  EXPECT_EQ(Commands()[1].primary.keys, "6");
+  EXPECT_EQ(Commands()[1].secondary.keys, tools::KeySequence("Rgt"));
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 25; ++row) rows.push_back(pc::testing::ScreenRow(row));
+  const std::string text = [&] {
+    std::string all;
+    for (const std::string& r : rows) all += r + "\n";
+    return all;
+  }();
+  EXPECT_NE(text.find("Press <Escape> to quit entering commands\n"), std::string::npos) << text;
+  // The long key text pushes the field past the line's end; the field stays on screen.
+  const std::string long_line =
+      "Character left            ( Primary ): " + KeyNames(Commands()[0].primary.keys) + " ";
+  EXPECT_NE(text.find(long_line.substr(0, 80)), std::string::npos) << text;
+  EXPECT_NE(text.find("Character left            (Secondary): <Lft>" + std::string(14, ' ') + "5\n"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("Character right           ( Primary ): <CtrlD>" + std::string(12, ' ') + "6\n"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("\nPress a key to invoke full screen key editor"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Character right           (Secondary)"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace keyboard
