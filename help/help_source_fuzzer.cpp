@@ -20,15 +20,25 @@ namespace {
 struct ProgramEnded {};
 [[noreturn]] void ThrowOnExit(int) { throw ProgramEnded{}; }
 
+// A folder of its own for QV.TXT and QV.HLP, removed when the run ends.
+struct ScratchDirectory {
+  std::filesystem::path path;
+  ScratchDirectory() {
+    path = std::filesystem::temp_directory_path() /
+           ("qv_help_fuzz_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(path);
+    std::filesystem::current_path(path);
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(path.parent_path(), ignored);
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 void EnterScratchDirectory() {
-  static bool entered = false;
-  if (entered) return;
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("qv_help_fuzz_" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  static const ScratchDirectory scratch;
   pc::SetExitHandler(ThrowOnExit);
-  entered = true;
 }
 
 }  // namespace
