@@ -295,3 +295,22 @@ TEST(Windows, NoMemoryAtStartUp) {
 
 }  // namespace
 }  // namespace screen
+
+namespace screen {
+namespace {
+
+TEST(Windows, FiftyRowScreen) {
+  testing::StartMaintenanceScreen({3, pc::Adapter::kVga, 50});
+  ASSERT_EQ(Display().rows, 50);
+  EXPECT_EQ(OpenWindow("low", 1, 45, 80, 7, 0x1A, kSingleFrame, false), 0);  // past row 50
+  const int handle = OpenWindow("low", 1, 40, 80, 11, 0x1A, kSingleFrame, true);
+  ASSERT_EQ(handle, 2);
+  EXPECT_EQ(testing::Cells(1, 50, 1), "\xC0");
+  CloseWindow(handle);
+  const pc::console::Rect w = pc::console::Window();
+  EXPECT_EQ(w.bottom, 50);
+  EXPECT_EQ(testing::Cells(1, 50, 1), " ");
+}
+
+}  // namespace
+}  // namespace screen
