@@ -35,8 +35,8 @@ bool Number(std::string_view text, std::size_t& value) {
   return true;
 }
 
-int Usage() {
-  std::cerr << "usage: make-sample-qvexe PATH [--version TEXT] [--config-copy] [--list-size N]\n"
+int Usage(std::ostream& out = std::cerr) {
+  out << "usage: make-sample-qvexe PATH [--version TEXT] [--config-copy] [--list-size N]\n"
                "                          [--without AREA] [--at AREA=OFFSET] [--cut-at BYTES]\n"
                "AREA is keyboard, screen, main or user.\n";
   return 2;
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     tools::Area area{};
     std::size_t n = 0;
     if (arg == "--help") {
-      Usage();
+      Usage(std::cout);
       return 0;
     } else if (arg == "--config-copy") {
       options.config_copy = true;
