@@ -183,4 +183,28 @@ TEST_F(HelpRebuildTest, AMissingHelpSourceLeavesTheOldHelpFileAsItWas) {
   EXPECT_EQ(other.Read("QV.HLP"), "old help");
 }
 
+TEST_F(HelpRebuildTest, AReadOnlyHelpFileEndsTheRunWithTheIndexMessage) {
+  WriteExecutable(dir_, false);
+  dir_.Write("QV.HLP", "old help");
+  dir_.Chmod("QV.HLP", 0444);
+  const RunResult run = RunQvinst(dir_, {}, kInteractiveWrite);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.stdout_bytes.find("Unable to write index to indexed help file"), std::string::npos)
+      << run.stdout_bytes;
+  EXPECT_EQ(dir_.Read("QV.HLP"), "old help");
+}
+
+TEST_F(HelpRebuildTest, AFaultInTheSourceLeavesAHelpFileThatDescribesNoSection) {
+  WriteExecutable(dir_, false);
+  dir_.Write("QV.TXT", "@174\r\nHelp\r\n@1\r\nfine\r\n@\r\n");
+  const RunResult interactive = RunQvinst(dir_, {}, kInteractiveWrite);
+  EXPECT_EQ(interactive.exit_code, 1);
+  EXPECT_NE(interactive.stdout_bytes.find("missing command code on input line 5"), std::string::npos)
+      << interactive.stdout_bytes;
+  const std::string help = dir_.Read("QV.HLP");
+  ASSERT_GE(help.size(), kIndexSize);
+  EXPECT_EQ(help.substr(0, kIndexSize), std::string(kIndexSize, '\0'));
+  EXPECT_NE(help.find("Help\x0e\x1a"), std::string::npos);
+}
+
 }  // namespace
