@@ -1,0 +1,25 @@
+// The chain statistics gathered while the new dictionary is merged.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace maintenance {
+
+inline constexpr std::size_t kChainCounts = 4097;
+
+struct BinStatistics {
+  std::array<std::uint16_t, kChainCounts> chain_counts{};
+  std::int32_t bins_used = 0;
+  std::int32_t total = 0;
+  std::int32_t longest = 0;
+  std::int32_t longest_bin = 0;
+  std::uint8_t progress = 0;  // wraps
+
+  void Count(int bin);
+  // "Bins used = ..." and, when there are any, "There are N chains > 100".
+  std::vector<std::string> ReportLines() const;
+};
+
+}  // namespace maintenance

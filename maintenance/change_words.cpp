@@ -1,0 +1,102 @@
+#include "maintenance/change_words.h"
+
+#include <algorithm>
+#include <array>
+
+#include "dictionary/aux_dict_reader.h"
+#include "maintenance/run_state.h"
+
+namespace maintenance {
+namespace {
+
+constexpr std::array<char, 256> MakeLowerTable() {
+  std::array<char, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<char>(c);
+  for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = static_cast<char>(c + 32);
+  constexpr std::uint8_t kPairs[][2] = {{0x80, 0x87}, {0x8E, 0x84}, {0x8F, 0x86}, {0x90, 0x82}, {0x92, 0x91},
+                                        {0x99, 0x94}, {0x9A, 0x81}, {0x9D, 0x9B}, {0xA5, 0xA4}};
+  for (const auto& p : kPairs) t[p[0]] = static_cast<char>(p[1]);
+  return t;
+}
+constexpr std::array<char, 256> kLower = MakeLowerTable();
+
+// Buffers kept from word to word: no allocation per word once they have grown.
+std::string line;
+std::string current;
+std::string previous;
+bool read_failed = false;
+
+std::string_view NextChangeWord() {
+  RunState& run = Run();
+  previous = current;
+  for (;;) {
+    if (read_failed || run.change_file.AtEnd()) {
+      current = dictionary::kEndMarker;
+      return current;
+    }
+    const int code = run.change_file.ReadLine(line, kLineCharacters);
+    if (code != 0) {
+      read_failed = true;
+      // A dictionary built from part of the list would pass for a whole one.
+      WriteLine();
+      EndWithMessage(IoErrorOnFile(code, run.change_name), true);
+    }
+    StripBlanksInPlace(line);
+    if (line.empty()) continue;
+    LowerWordInPlace(line);
+    if (line != previous) {
+      current = line;
+      ++run.input_word_count;
+      return current;
+    }
+  }
+}
+
+}  // namespace
+
+void StripBlanksInPlace(std::string& text) {
+  text.erase(std::remove_if(text.begin(), text.end(),
+                            [](char c) { return static_cast<unsigned char>(c) <= 32; }),
+             text.end());
+}
+
+char LowerChar(char c) { return kLower[static_cast<unsigned char>(c)]; }
+
+void LowerWordInPlace(std::string& text) {
+  for (char& c : text) c = LowerChar(c);
+}
+
+std::string LowerWord(std::string_view text) {
+  std::string out(text);
+  LowerWordInPlace(out);
+  return out;
+}
+
+void ResetChangeWords() {
+  line.clear();
+  current.clear();
+  previous.clear();
+  read_failed = false;
+}
+
+bool InputAtEnd() {
+  RunState& run = Run();
+  if (Mode() == 'C') return run.aux_reader.AtEnd();
+  return read_failed || run.change_file.AtEnd();
+}
+
+std::string_view NextIncomingWord() {
+  if (Mode() == 'C') return Run().aux_reader.NextWord();
+  return NextChangeWord();
+}
+
+void CloseInput() {
+  RunState& run = Run();
+  if (Mode() == 'C') {
+    run.aux_reader.Close();
+  } else {
+    run.change_file.Close();
+  }
+}
+
+}  // namespace maintenance

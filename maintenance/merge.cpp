@@ -1,0 +1,145 @@
+#include "maintenance/merge.h"
+
+#include "dictionary/aux_dict_reader.h"
+#include "dictionary/word_coding.h"
+#include "maintenance/bin_statistics.h"
+#include "maintenance/run_state.h"
+#include "maintenance/work_files.h"
+
+namespace maintenance {
+namespace {
+
+constexpr int kUsedUp = 9999;
+
+struct Stream {
+  std::string word;
+  std::string previous;
+  int bin = 0;
+};
+
+pc::File list_file;
+std::unique_ptr<pc::BufferedReader> list;
+Stream change;
+Stream old;
+BinStatistics stats;
+
+void NextChangeWord() {
+  change.previous = change.word;
+  while (change.word == change.previous) {
+    if (change.bin == kUsedUp) return;
+    std::uint8_t record[256];
+    std::size_t got = list->Read(record, 1);
+    if (got == 1) got += list->Read(record + 1, record[0]);
+    // A record cut short (or damaged) ends the list.
+    if (got == 0 || got != std::size_t{record[0]} + 1 || record[0] < 2) {
+      change.word = dictionary::kEndMarker;
+      change.bin = kUsedUp;
+      return;
+    }
+    change.bin = record[1] * 256 + record[2];
+    change.word.assign(reinterpret_cast<const char*>(record + 3), record[0] - 2u);
+  }
+}
+
+void NextOldWord() {
+  RunState& run = Run();
+  if (Mode() == 'C') {
+    old.word = dictionary::kEndMarker;
+    old.bin = kUsedUp;
+    return;
+  }
+  for (;;) {
+    if (!run.main_reader.NextWord()) {
+      old.bin = kUsedUp;
+      return;
+    }
+    // A coded form that decodes to nothing is no word.
+    if (run.main_reader.CurrentWord().empty()) continue;
+    old.word = run.main_reader.CodedForm();
+    old.bin = dictionary::WordBin(run.main_reader.CurrentWord());
+    return;
+  }
+}
+
+void Add(int bin, const std::string& word) {
+  const dictionary::AddResult result = Run().writer.AddWord(bin, word);
+  if (result == dictionary::AddResult::kOutOfOrder)
+    EndWithMessage("Dictionary " + Run().source_name +
+                       " is damaged: its words are out of order; nothing has been renamed",
+                   true);
+}
+
+void ShowProgress(bool new_line) {
+  WriteAt(1, MergeRow(), "Processed " + Number(Run().writer.WordCount()) + " words ");
+  if (new_line) WriteLine();
+}
+
+}  // namespace
+
+void MergeDictionaries() {
+  RunState& run = Run();
+  const char mode = Mode();
+  int code = list_file.Open(kSortedListName, pc::OpenMode::kRead);
+  if (code != 0) EndAtOnce("** IO ERROR " + Number(code) + " Trying to open sorted output ", false);
+  list = std::make_unique<pc::BufferedReader>(list_file);
+  stats = BinStatistics{};
+  change = Stream{};
+  old = Stream{};
+  NextChangeWord();
+  NextOldWord();
+  if (change.bin == kUsedUp) {
+    Write("sort file appears to be empty");
+    WaitForEnter();
+  }
+  while (change.bin != kUsedUp || old.bin != kUsedUp) {
+    if (old.bin < change.bin) {
+      stats.Count(old.bin);
+      Add(old.bin, old.word);
+      NextOldWord();
+    } else if (old.bin == change.bin) {
+      if (old.word < change.word) {
+        Add(old.bin, old.word);
+        stats.Count(old.bin);
+        NextOldWord();
+      } else if (old.word == change.word) {
+        if (mode == 'A') {
+          Add(old.bin, old.word);
+          stats.Count(old.bin);
+        }
+        NextOldWord();
+        NextChangeWord();
+      } else {
+        if (mode == 'A') {
+          stats.Count(change.bin);
+          Add(change.bin, change.word);
+        }
+        NextChangeWord();
+      }
+    } else {
+      if (mode != 'D') {
+        stats.Count(change.bin);
+        Add(change.bin, change.word);
+      }
+      NextChangeWord();
+    }
+    if (stats.progress % 32 == 0) ShowProgress(false);
+  }
+  if (list->Error() != 0) {
+    WriteLine();
+    EndWithMessage(IoErrorOnFile(list->Error(), kSortedListName), true);
+  }
+  // An old dictionary that could not be read to its end must not be replaced
+  // by the part of it that was read.
+  if (mode != 'C' && !run.no_old_dictionary && run.main_reader.IoCode() != 0) {
+    WriteLine();
+    EndWithMessage(IoErrorOnFile(run.main_reader.IoCode(), run.source_name), true);
+  }
+  run.writer.Finish();
+  ShowProgress(true);
+  for (const std::string& line : stats.ReportLines()) WriteLine(line);
+  list.reset();
+  code = list_file.Close();
+  (void)code;  // a file that was only read
+}
+
+}  // namespace maintenance

@@ -1,0 +1,13 @@
+// Completion and checks of the names, then the openings of the change file,
+// the source and the target. Every refusal ends the run.
+#pragma once
+
+namespace maintenance {
+
+void CheckNames();
+void OpenFiles();
+
+// The write-error report of the run's dictionary writer.
+void InstallWriteErrorReport();
+
+}  // namespace maintenance

@@ -1,0 +1,68 @@
+// The run state of one maintenance run, from the form to the final report,
+// and the ways a run writes to its window and ends.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dictionary/aux_dict_reader.h"
+#include "dictionary/main_dict_reader.h"
+#include "dictionary/main_dict_writer.h"
+#include "pc/files.h"
+
+namespace maintenance {
+
+inline constexpr std::size_t kNameFieldLength = 58;
+
+enum class Layout { kOneFile, kTenFiles };
+
+struct RunState {
+  std::string source_name = "QV_MAIN.LEX";
+  std::string target_name = "QV_MAIN.LEX";
+  std::string run_mode = "A";
+  std::string change_name = "QV_AUX.DIC";
+  bool source_is_main = false;
+  bool target_is_main = false;
+  bool no_old_dictionary = false;
+  bool temporary_target = false;
+  std::string backup_name;
+  std::string final_name;
+  std::uint32_t input_word_count = 0;
+  Layout layout = Layout::kOneFile;
+  dictionary::MainDictReader main_reader;
+  dictionary::AuxDictReader aux_reader;
+  dictionary::MainDictWriter writer;
+  pc::TextReader change_file;
+  int window = 0;
+};
+
+RunState& Run();
+// A fresh run state (tests, and the start of a run).
+void ResetRun();
+
+inline char Mode() { return Run().run_mode.empty() ? ' ' : Run().run_mode[0]; }
+// The rows that move with the layout.
+inline int MergeRow() { return Run().layout == Layout::kOneFile ? 8 : 17; }
+inline int ReportRow() { return Run().layout == Layout::kOneFile ? 11 : 20; }
+
+// Window-relative go-to (ignored outside the window), then text at the cursor.
+void WriteAt(int column, int row, std::string_view text);
+void Write(std::string_view text);
+void WriteLine(std::string_view text = {});
+std::string Number(long long value);
+std::string IoErrorOnFile(int code, std::string_view name);
+
+// Waits for the Enter key; at the end of the key input it goes on.
+void WaitForEnter();
+// The end of every run but Esc: normal cursor, cursor below the window's
+// frame, exit code 0.
+[[noreturn]] void EndRun();
+// A message at the cursor, a new line, and the end: after a wait for Enter
+// when asked.
+[[noreturn]] void EndWithMessage(std::string_view text, bool wait);
+// A "** " message at the cursor and the end at once; the new line only where
+// the message has one.
+[[noreturn]] void EndAtOnce(std::string_view text, bool new_line);
+
+}  // namespace maintenance

@@ -1,0 +1,186 @@
+#include "maintenance/sort_engine.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "pc/memory.h"
+#include "pc/process.h"
+
+namespace maintenance {
+namespace {
+
+// A slot holds a record's address, or a record of 1 to 4 bytes itself.
+struct Slot {
+  std::uint8_t bytes[sizeof(const std::uint8_t*)];
+};
+
+constexpr std::size_t kPivotBytesVariable = 256;
+constexpr std::size_t kStackSize = 20;
+
+struct Engine {
+  std::uint16_t record_size = 0;
+  std::uint16_t capacity_index = 0;
+  std::uint16_t count = 0;
+  std::uint8_t error = kSortDone;
+  Slot** pages = nullptr;
+  std::uint8_t* pivot = nullptr;
+};
+
+Engine engine;
+// Every page, pivot and record block of a sort comes from here, so the end
+// of a sort gives all of it back in one step.
+pc::Arena arena;
+
+Slot& SlotAt(std::uint32_t e) { return engine.pages[e / kRecordsPerPage][e % kRecordsPerPage]; }
+
+bool InlineRecords() { return engine.record_size >= 1 && engine.record_size <= 4; }
+
+const std::uint8_t* RecordOf(const Slot& slot) {
+  if (InlineRecords()) return slot.bytes;
+  const std::uint8_t* block = nullptr;
+  std::memcpy(&block, slot.bytes, sizeof block);
+  return block;
+}
+
+std::size_t BytesOf(const std::uint8_t* record) {
+  return engine.record_size == kVariableRecords ? std::size_t{record[0]} + 1 : engine.record_size;
+}
+
+template <typename Less>
+void Quicksort(std::uint32_t first, std::uint32_t last, Less less) {
+  struct Range {
+    std::uint32_t lo, hi;
+  };
+  std::array<Range, kStackSize> stack{};
+  std::size_t top = 0;
+  stack[top++] = {first, last};
+  while (top > 0) {
+    auto [lo, hi] = stack[--top];
+    while (lo < hi) {
+      const std::uint32_t r = pc::RandomBelow(hi - lo);
+      const std::uint8_t* chosen = RecordOf(SlotAt(lo + r));
+      std::memcpy(engine.pivot, chosen, BytesOf(chosen));
+      const std::uint8_t* pivot = engine.pivot;
+      std::uint32_t i = lo, j = hi;
+      while (i <= j) {
+        while (less(RecordOf(SlotAt(i)), pivot)) ++i;
+        while (less(pivot, RecordOf(SlotAt(j)))) --j;
+        if (i <= j) {
+          if (i != j) std::swap(SlotAt(i), SlotAt(j));
+          if (i != 65535) ++i;
+          if (j != 0) --j;
+        }
+      }
+      const auto left = static_cast<std::uint16_t>(j - lo);
+      const auto right = static_cast<std::uint16_t>(hi - i);
+      if (left < right) {
+        if (i < hi) {
+          if (top == kStackSize) {
+            Quicksort(i, hi, less);  // never needed: the larger range is the one pushed
+          } else {
+            stack[top++] = {i, hi};
+          }
+        }
+        hi = j;
+      } else {
+        if (lo < j) {
+          if (top == kStackSize) {
+            Quicksort(lo, j, less);
+          } else {
+            stack[top++] = {lo, j};
+          }
+        }
+        lo = i;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool VariableRecordLess(const std::uint8_t* a, const std::uint8_t* b) {
+  const std::size_t la = a[0], lb = b[0];
+  const int c = std::memcmp(a + 1, b + 1, std::min(la, lb));
+  return c < 0 || (c == 0 && la < lb);
+}
+
+std::uint8_t SortRecords(std::uint16_t capacity, std::uint16_t record_size, SortInput input,
+                         SortLess less, SortOutput output) {
+  engine = Engine{};
+  engine.record_size = record_size;
+  if (capacity == 0) capacity = 65535;
+  engine.capacity_index = static_cast<std::uint16_t>(capacity - 1);
+  const pc::Arena::Mark mark = arena.Remember();
+
+  const std::size_t page_count = (std::size_t{capacity} + kRecordsPerPage - 1) / kRecordsPerPage;
+  engine.pivot = static_cast<std::uint8_t*>(
+      arena.Allocate(record_size == kVariableRecords ? kPivotBytesVariable : record_size));
+  engine.pages = static_cast<Slot**>(arena.Allocate(page_count * sizeof(Slot*)));
+  if (engine.pivot == nullptr || engine.pages == nullptr) engine.error = kSortNoMemory;
+  for (std::size_t p = 0; p < page_count && engine.error == kSortDone; ++p) {
+    engine.pages[p] = static_cast<Slot*>(arena.Allocate(kRecordsPerPage * sizeof(Slot)));
+    if (engine.pages[p] == nullptr) {
+      engine.error = kSortNoMemory;
+    } else {
+      std::memset(static_cast<void*>(engine.pages[p]), 0, kRecordsPerPage * sizeof(Slot));
+    }
+  }
+
+  if (engine.error == kSortDone) {
+    input();
+    if (engine.error == kSortDone) {
+      if (engine.count > 1) {
+        if (less == VariableRecordLess && record_size == kVariableRecords) {
+          Quicksort(0, engine.count - 1u, [](const std::uint8_t* a, const std::uint8_t* b) {
+            const std::size_t la = a[0], lb = b[0];
+            const int c = std::memcmp(a + 1, b + 1, la < lb ? la : lb);
+            return c < 0 || (c == 0 && la < lb);
+          });
+        } else {
+          Quicksort(0, engine.count - 1u, less);
+        }
+      }
+      engine.capacity_index = engine.count;
+      engine.count = 0;
+      output();
+    }
+  }
+  const std::uint8_t error = engine.error;
+  arena.ReleaseTo(mark);
+  engine = Engine{};
+  return error;
+}
+
+bool PutRecord(const std::uint8_t* record) {
+  if (engine.pages == nullptr) return false;
+  if (engine.count > engine.capacity_index) {
+    engine.error = kSortTooMany;
+    return false;
+  }
+  Slot& slot = SlotAt(engine.count);
+  if (InlineRecords()) {
+    std::memcpy(slot.bytes, record, engine.record_size);
+  } else {
+    const std::size_t bytes = BytesOf(record);
+    auto* block = static_cast<std::uint8_t*>(arena.Allocate(bytes));
+    if (block == nullptr) {
+      engine.error = kSortNoMemory;
+      return false;
+    }
+    std::memcpy(block, record, bytes);
+    std::memcpy(slot.bytes, &block, sizeof block);
+  }
+  ++engine.count;
+  return true;
+}
+
+bool GetRecord(std::uint8_t* buffer) {
+  if (engine.pages == nullptr || engine.count >= engine.capacity_index) return false;
+  const std::uint8_t* record = RecordOf(SlotAt(engine.count));
+  std::memcpy(buffer, record, BytesOf(record));
+  ++engine.count;
+  return true;
+}
+
+}  // namespace maintenance

@@ -1,0 +1,44 @@
+// The in-memory sorter of the external sort: records handed in one at a time
+// by the caller's input procedure, sorted in slots of pointer pages, handed
+// back in ascending order to the caller's output procedure. One sort at a time.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace maintenance {
+
+enum SortError : std::uint8_t {
+  kSortDone = 0,
+  kSortNoMemory = 1,
+  kSortTooMany = 2,
+};
+
+// Record size 0: variable-length records whose first byte is the number of
+// bytes that follow. 1 to 4: fixed records kept in the slots themselves.
+// Above 4: fixed records, each in a block of its own.
+inline constexpr std::uint16_t kVariableRecords = 0;
+inline constexpr std::size_t kRecordsPerPage = 4096;
+
+// The input procedure calls PutRecord until its records are used up; false
+// means an error is set and the sort should stop. The less procedure gets two
+// records (length byte included for variable records). The output procedure
+// calls GetRecord until it gives false.
+using SortInput = bool (*)();
+using SortLess = bool (*)(const std::uint8_t* a, const std::uint8_t* b);
+using SortOutput = void (*)();
+
+// The byte order of variable records: unsigned bytes after the length byte,
+// the shorter first when one is a prefix of the other. Passed as the less
+// procedure it is compared inline, without a call per comparison.
+bool VariableRecordLess(const std::uint8_t* a, const std::uint8_t* b);
+
+// Capacity 0 means 65535. Returns the error byte. All memory taken during
+// the sort is given back in one step before it returns.
+std::uint8_t SortRecords(std::uint16_t capacity, std::uint16_t record_size, SortInput input,
+                         SortLess less, SortOutput output);
+
+bool PutRecord(const std::uint8_t* record);
+// Copies the next record into buffer (256 bytes hold any variable record).
+bool GetRecord(std::uint8_t* buffer);
+
+}  // namespace maintenance

@@ -1,0 +1,192 @@
+#include "maintenance/sort_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pc/memory.h"
+
+namespace maintenance {
+namespace {
+
+using Record = std::vector<std::uint8_t>;
+
+// The procedures are plain functions, so the records they move live here.
+std::vector<Record> given;
+std::vector<Record> taken;
+std::size_t fixed_size = 0;  // 0: variable records
+bool input_result = true;
+
+bool Input() {
+  for (const Record& r : given) {
+    if (!PutRecord(r.data())) {
+      input_result = false;
+      return false;
+    }
+  }
+  return true;
+}
+
+void Output() {
+  std::uint8_t buffer[256];
+  while (GetRecord(buffer)) {
+    const std::size_t size = fixed_size == 0 ? std::size_t{buffer[0]} + 1 : fixed_size;
+    taken.emplace_back(buffer, buffer + size);
+  }
+}
+
+// Through a call, to test the general path beside the inline one.
+bool CalledLess(const std::uint8_t* a, const std::uint8_t* b) { return VariableRecordLess(a, b); }
+
+bool FixedLess(const std::uint8_t* a, const std::uint8_t* b) {
+  return std::lexicographical_compare(a, a + fixed_size, b, b + fixed_size);
+}
+
+Record Variable(const std::string& bytes) {
+  Record r{static_cast<std::uint8_t>(bytes.size())};
+  r.insert(r.end(), bytes.begin(), bytes.end());
+  return r;
+}
+
+std::vector<Record> Expected(std::vector<Record> records) {
+  std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+    if (fixed_size != 0) return FixedLess(a.data(), b.data());
+    return VariableRecordLess(a.data(), b.data());
+  });
+  return records;
+}
+
+std::uint8_t Sort(std::vector<Record> records, SortLess less, std::uint16_t capacity = 0) {
+  given = std::move(records);
+  taken.clear();
+  input_result = true;
+  return SortRecords(capacity, static_cast<std::uint16_t>(fixed_size), Input, less, Output);
+}
+
+class SortEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::SetAllocationBudget(std::numeric_limits<std::size_t>::max());
+    fixed_size = 0;
+  }
+  void TearDown() override { pc::SetAllocationBudget(std::numeric_limits<std::size_t>::max()); }
+};
+
+std::vector<Record> RandomWords(std::size_t count, unsigned seed, std::size_t max_length = 12) {
+  std::mt19937 random(seed);
+  std::vector<Record> records;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string bytes(1 + random() % max_length, '\0');
+    // Few distinct bytes, so that prefixes and repeats are common; 0 and 255 included.
+    for (char& c : bytes) c = static_cast<char>(std::array<int, 4>{0, 1, 128, 255}[random() % 4]);
+    records.push_back(Variable(bytes));
+  }
+  return records;
+}
+
+struct OrderCase {
+  const char* name;
+  std::vector<Record> (*make)();
+};
+
+std::vector<Record> Ascending() {
+  std::vector<Record> r;
+  for (int i = 0; i < 5000; ++i) r.push_back(Variable({static_cast<char>(i >> 8), static_cast<char>(i & 255)}));
+  return r;
+}
+std::vector<Record> Descending() {
+  std::vector<Record> r = Ascending();
+  std::reverse(r.begin(), r.end());
+  return r;
+}
+std::vector<Record> AllEqual() { return std::vector<Record>(3000, Variable("same")); }
+std::vector<Record> Random() { return RandomWords(20000, 7); }
+std::vector<Record> Prefixes() {
+  std::vector<Record> r;
+  for (int n = 50; n >= 0; --n) r.push_back(Variable(std::string(static_cast<std::size_t>(n), 'a')));
+  return r;
+}
+std::vector<Record> Single() { return {Variable("x")}; }
+std::vector<Record> Two() { return {Variable("b"), Variable("a")}; }
+std::vector<Record> None() { return {}; }
+
+const OrderCase kOrders[] = {
+    {"ascending", Ascending}, {"descending", Descending}, {"equal", AllEqual}, {"random", Random},
+    {"prefixes", Prefixes},   {"single", Single},         {"two", Two},       {"none", None},
+};
+
+TEST_F(SortEngineTest, VariableRecordsComeOutInByteOrderWithEveryRecordKept) {
+  for (const OrderCase& c : kOrders) {
+    for (SortLess less : {VariableRecordLess, CalledLess}) {
+      SCOPED_TRACE(c.name);
+      const std::vector<Record> records = c.make();
+      ASSERT_EQ(Sort(records, less), kSortDone);
+      EXPECT_EQ(taken, Expected(records));
+    }
+  }
+}
+
+TEST_F(SortEngineTest, FixedRecordsInSlotsAndInBlocks) {
+  for (std::size_t size : {1u, 2u, 4u, 5u, 9u}) {
+    SCOPED_TRACE(size);
+    fixed_size = size;
+    std::mt19937 random(static_cast<unsigned>(size));
+    std::vector<Record> records(6000, Record(size));
+    for (Record& r : records)
+      for (auto& b : r) b = static_cast<std::uint8_t>(random() % 3 * 127);
+    ASSERT_EQ(Sort(records, FixedLess), kSortDone);
+    EXPECT_EQ(taken, Expected(records));
+  }
+}
+
+TEST_F(SortEngineTest, CapacityZeroTakesTheFullCountOfRecords) {
+  const std::vector<Record> records = RandomWords(65535, 3, 4);
+  ASSERT_EQ(Sort(records, VariableRecordLess, 0), kSortDone);
+  EXPECT_EQ(taken, Expected(records));
+}
+
+TEST_F(SortEngineTest, MoreRecordsThanTheCapacityIsErrorTwoAndNothingComesOut) {
+  struct Case {
+    std::uint16_t capacity;
+    std::size_t records;
+  };
+  for (const Case& c : {Case{1, 2}, Case{100, 101}, Case{0, 65536}}) {
+    SCOPED_TRACE(c.records);
+    EXPECT_EQ(Sort(RandomWords(c.records, 5, 3), VariableRecordLess, c.capacity), kSortTooMany);
+    EXPECT_FALSE(input_result);
+    EXPECT_TRUE(taken.empty());
+  }
+  // Exactly the capacity is fine.
+  EXPECT_EQ(Sort(RandomWords(100, 5, 3), VariableRecordLess, 100), kSortDone);
+  EXPECT_EQ(taken.size(), 100u);
+}
+
+TEST_F(SortEngineTest, MemoryShortIsErrorOneAndAllMemoryComesBack) {
+  const std::size_t before = pc::BytesAllocated();
+  // Too little for the pointer pages; then enough for the pages but not the records.
+  for (std::size_t budget : {std::size_t{1000}, std::size_t{200} * 1024}) {
+    SCOPED_TRACE(budget);
+    pc::SetAllocationBudget(before + budget);
+    EXPECT_EQ(Sort(RandomWords(60000, 11, 40), VariableRecordLess, 60000), kSortNoMemory);
+    EXPECT_TRUE(taken.empty());
+    EXPECT_EQ(pc::BytesAllocated(), before);
+  }
+  pc::SetAllocationBudget(std::numeric_limits<std::size_t>::max());
+  EXPECT_EQ(Sort(RandomWords(60000, 11, 40), VariableRecordLess, 60000), kSortDone);
+  EXPECT_EQ(pc::BytesAllocated(), before);
+}
+
+TEST_F(SortEngineTest, OutsideASortNothingIsTakenOrGiven) {
+  const Record r = Variable("a");
+  std::uint8_t buffer[256];
+  EXPECT_FALSE(PutRecord(r.data()));
+  EXPECT_FALSE(GetRecord(buffer));
+}
+
+}  // namespace
+}  // namespace maintenance
