@@ -128,6 +128,29 @@ TEST_F(HelpRebuildTest, TheInteractiveRunWritesTheHelpWithTheKeysOfTheLayout) {
   ExpectHelpNamesTheChangedKeys();
 }
 
+TEST_F(HelpRebuildTest, AKeyChangedInTheKeyEditorIsTheKeyTheHelpNames) {
+  WriteExecutable(dir_, false);
+  // In the key editor: open the first command's primary field, clear it, type
+  // Ctrl-O and 9, accept; leave the editor and write.
+  const std::string keys = std::string(kEnter) + kEnter + "C\x0f" "9" + kEnter + kEsc + "W";
+  const RunResult run = RunQvinst(dir_, {}, keys);
+  ASSERT_EQ(run.exit_code, 0) << run.stdout_bytes;
+  const std::string cursor = Section(dir_.Read("QV.HLP"), 177);
+  EXPECT_NE(cursor.find("Character left               " + Bracketed("<CtrlO>9") + "\x0e"),
+            std::string::npos);
+  EXPECT_NE(cursor.find("Character right              " + Bracketed("<CtrlD>") + "\x0e"),
+            std::string::npos);
+}
+
+TEST_F(HelpRebuildTest, QuittingOrExtractingLeavesTheHelpFileAlone) {
+  WriteExecutable(dir_, false);
+  dir_.Write("QV.HLP", "old help");
+  EXPECT_EQ(RunQvinst(dir_, {}, std::string(kEnter) + kEsc + "Q").exit_code, 0);
+  EXPECT_EQ(dir_.Read("QV.HLP"), "old help");
+  EXPECT_EQ(RunQvinst(dir_, {"/C", "/40"}, "").exit_code, 0);
+  EXPECT_EQ(dir_.Read("QV.HLP"), "old help");
+}
+
 TEST_F(HelpRebuildTest, TheLoadRunWritesTheHelpWithTheKeysOfTheConfigurationFile) {
   // The configuration file comes from an editor with the changed layout; the
   // editor it is loaded into starts with the sample layout.
