@@ -91,6 +91,9 @@ void Boot(int argc, char** argv) {
     static HeadlessHost headless_host(kInput, stdout, stderr);
     SetHost(&headless_host);
   }
+  // A program that returns from main ends like one that calls Exit. Registered
+  // after the host exists, so it runs while the host still does.
+  std::atexit([] { CurrentHost().Finish(); });
 }
 
 }  // namespace pc

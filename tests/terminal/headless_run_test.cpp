@@ -102,6 +102,13 @@ TEST(HeadlessRun, ExitCodeAndScreenOfAnyEnd) {
   EXPECT_EQ(StatusLine(result), "Insert off  Scroll off  Rows 25  Mode 3  Last K107");
 }
 
+TEST(HeadlessRun, ReturningFromMainPrintsTheScreenToo) {
+  const RunResult result = RunProbe("jr");
+  EXPECT_EQ(result.exit_code, 4);
+  EXPECT_EQ(StatusLine(result), "Insert off  Scroll off  Rows 25  Mode 3  Last K106");
+  EXPECT_EQ(Lines(result.stdout_bytes).size(), 25u);
+}
+
 TEST(HeadlessRun, ASignalEndsTheRunByThatSignal) {
   const RunResult result = RunProbe("f");
   ASSERT_FALSE(result.timed_out);
@@ -139,7 +146,7 @@ TEST(HeadlessRun, DamagedInputNeverHangs) {
   std::string keys;
   for (int i = 0; i < 4096; ++i) keys += static_cast<char>((i * 37 + 11) % 256);
   keys.erase(std::remove_if(keys.begin(), keys.end(),
-                            [](char c) { return c == 'q' || c == 'f' || c == 27; }),
+                            [](char c) { return c == 'q' || c == 'r' || c == 'f' || c == 27; }),
              keys.end());
   keys = "\x1b[" + std::string(5000, '9') + keys;
   const RunResult result = RunProbe(keys);

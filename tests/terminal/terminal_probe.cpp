@@ -1,8 +1,8 @@
 // A small program on the machine, for checking the terminal and headless
 // hosts end to end: a double frame with a title in colour, a status line, and
 // a cursor that changes its shape with the insert state.
-//   Esc ends with exit code 0, 'q' with 3, 'b' beeps, 'f' ends through a fatal
-//   signal; every other key is shown on the status line.
+//   Esc ends with exit code 0, 'q' with 3, 'r' returns 4 from main, 'b' beeps,
+//   'f' ends through a fatal signal; every other key is shown on the status line.
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
       pc::Exit(0);
     } else if (key == 'q') {
       pc::Exit(3);
+    } else if (key == 'r') {
+      return 4;
     } else if (key == 'b') {
       pc::console::Beep();
       last = "beep";
