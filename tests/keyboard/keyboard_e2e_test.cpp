@@ -1,0 +1,250 @@
+// qvinst's keyboard configuration driven as a user would: keys on standard
+// input, the final screen on standard output, the executable checked byte
+// for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pc/testing/program_run.h"
+#include "pc/testing/scratch_dir.h"
+#include "tools/sample_executable.h"
+
+namespace {
+
+using pc::testing::ProgramPath;
+using pc::testing::RunProgram;
+using pc::testing::RunResult;
+using pc::testing::RunSpec;
+using pc::testing::ScratchDir;
+using pc::testing::SourcePath;
+
+const std::string kEnter = "\r";
+const std::string kEsc = "\x1b[27u";
+const std::string kUp = "\x1b[A";
+const std::string kDown = "\x1b[B";
+const std::string kRight = "\x1b[C";
+const std::string kHome = "\x1b[H";
+const std::string kEnd = "\x1b[F";
+const std::string kPgUp = "\x1b[5~";
+const std::string kPgDn = "\x1b[6~";
+const std::string kF1 = "\x1bOP";
+const std::string kScrollLockChord = "\x1b\x13";
+const std::string kRule = "\u2550";  // the double rule as the final screen shows it
+
+std::string Rules(int count) {
+  std::string rules;
+  for (int n = 0; n < count; ++n) rules += kRule;
+  return rules;
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(std::max(width, text.size()), ' ');
+  return text;
+}
+
+// The row of the full-screen key editor as the final screen prints it.
+std::string EditorRow(const std::string& name, const std::string& primary, const std::string& secondary) {
+  std::string row = Padded(name, 27) + "P: " + Padded(primary, 23) + "S: " + secondary;
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct Binding {
+  int code;
+  std::string primary, secondary;
+};
+
+// The default layout with some bindings replaced, as the list the installer
+// writes: ascending command codes, each primary before its secondary.
+std::vector<std::uint8_t> RebuiltList(const std::vector<Binding>& changes = {}) {
+  std::vector<std::uint8_t> list;
+  auto append = [&list](const std::string& keys, int code) {
+    if (keys.empty()) return;
+    list.push_back(static_cast<std::uint8_t>(keys.size()));
+    list.insert(list.end(), keys.begin(), keys.end());
+    list.push_back(static_cast<std::uint8_t>(code));
+  };
+  for (const tools::KeyBinding& binding : tools::DefaultLayout()) {
+    std::string primary = binding.primary, secondary = binding.secondary;
+    for (const Binding& change : changes) {
+      if (change.code == binding.code) primary = change.primary, secondary = change.secondary;
+    }
+    append(primary, binding.code);
+    append(secondary, binding.code);
+  }
+  return list;
+}
+
+class KeyboardRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sample_ = tools::BuildSampleExecutable(options_);
+    dir_.Write("QV.EXE", std::string(sample_.bytes.begin(), sample_.bytes.end()));
+    std::ifstream in(SourcePath("tools/sample_data/QV.TXT"), std::ios::binary);
+    const std::string help{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(help.empty());
+    dir_.Write("QV.TXT", help);
+  }
+
+  RunResult Run(const std::string& keys) {
+    RunSpec spec;
+    spec.program = ProgramPath("qvinst");
+    spec.working_directory = dir_.path();
+    spec.stdin_bytes = keys;
+    RunResult run = RunProgram(spec);
+    screen_ = Lines(run.stdout_bytes);
+    return run;
+  }
+
+  // The final screen's row (1-based).
+  std::string Row(int row) const {
+    return row <= static_cast<int>(screen_.size()) ? screen_[static_cast<std::size_t>(row - 1)] : "";
+  }
+
+  std::string Executable() const { return dir_.Read("QV.EXE"); }
+
+  // Byte for byte, reported by the first offset that differs.
+  void ExpectExecutable(const std::string& expected) const {
+    const std::string actual = Executable();
+    EXPECT_EQ(actual.size(), expected.size());
+    const auto diff = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(diff.first == actual.end() && diff.second == expected.end())
+        << "first difference at offset " << (diff.first - actual.begin());
+  }
+  std::string Original() const { return std::string(sample_.bytes.begin(), sample_.bytes.end()); }
+
+  // The original with the list room rewritten: the list, then zeros up to N.
+  std::string Written(const std::vector<std::uint8_t>& list) const {
+    std::string bytes = Original();
+    const std::size_t at = sample_.area_offsets[static_cast<std::size_t>(tools::Area::kKeyboard)] + 2;
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), options_.list_size, '\0');
+    std::copy(list.begin(), list.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return bytes;
+  }
+
+  void ExpectConfigured(const RunResult& run) {
+    EXPECT_EQ(run.exit_code, 0) << run.stdout_bytes;
+    EXPECT_NE(run.stdout_bytes.find("QV.EXE V3.0 successfully configured"), std::string::npos)
+        << run.stdout_bytes;
+  }
+
+  void ExpectAborted(const RunResult& run) {
+    EXPECT_EQ(run.exit_code, 0) << run.stdout_bytes;
+    EXPECT_EQ(Row(1), "QV.EXE V3.0 configuration aborted") << run.stdout_bytes;
+    ExpectExecutable(Original());
+    EXPECT_FALSE(dir_.Exists("QV.HLP"));
+  }
+
+  tools::SampleOptions options_;
+  tools::SampleExecutable sample_;
+  ScratchDir dir_;
+  std::vector<std::string> screen_;
+};
+
+TEST_F(KeyboardRunTest, WWithoutChangesWritesTheListBackInAscendingOrder) {
+  const RunResult run = Run(kEnter + kEsc + "W");
+  ExpectConfigured(run);
+  ExpectExecutable(Written(RebuiltList()));
+  EXPECT_NE(Executable(), Original());  // the sample's list is not in code order
+}
+
+TEST_F(KeyboardRunTest, QLeavesEveryFileUntouched) {
+  // Character right gets a new secondary, then the user quits.
+  const RunResult run = Run(kEnter + kDown + kRight + kEnter + "C5" + kEnter + kEsc + "Q");
+  ExpectAborted(run);
+  EXPECT_EQ(Row(5), EditorRow("Character right", "<CtrlD>", "5"));
+  EXPECT_EQ(Row(2), "");
+}
+
+TEST_F(KeyboardRunTest, TheEndOfTheKeysQuits) {
+  ExpectAborted(Run(kEnter + kDown + kEnter + "C7" + kEnter));
+  ExpectAborted(Run("Y" + kEnter + "5"));  // inside fast entry
+}
+
+TEST_F(KeyboardRunTest, AConflictIsRefusedThenCorrected) {
+  // Character left takes F1 from the help menu: refused, a key, then the
+  // field is given 7 instead.
+  const std::string conflict = kEnter + kEnter + "C" + kF1 + kEnter + kEsc + "W";
+  const RunResult refused = Run(conflict);
+  ExpectAborted(refused);
+  EXPECT_EQ(Row(4), EditorRow("Character left", "<F1>", "<Lft>"));
+
+  const RunResult corrected = Run(conflict + "x" + kEnter + "C7" + kEnter + kEsc + "W");
+  ExpectConfigured(corrected);
+  ExpectExecutable(Written(RebuiltList({{0, "7", tools::KeySequence("Lft")}})));
+}
+
+TEST_F(KeyboardRunTest, AnEqualSecondaryIsDroppedBeforeWriting) {
+  const RunResult run = Run(kEnter + kRight + kEnter + "C\x13" + kEnter + kEsc + "W");
+  ExpectConfigured(run);
+  ExpectExecutable(Written(RebuiltList({{0, "\x13", ""}})));
+}
+
+TEST_F(KeyboardRunTest, FastEntryWithTypedKeysEnterAndEsc) {
+  // Character left: primary kept, secondary 9 8; Character right:
+  // primary 6, and Esc ends fast entry with the 6 kept.
+  const RunResult run = Run("Y" + kEnter + "98" + kEnter + "6" + kEsc + "x" + kEsc + "W");
+  ExpectConfigured(run);
+  ExpectExecutable(Written(RebuiltList({{0, "\x13", "98"},
+                                 {1, "6", tools::KeySequence("Rgt")}})));
+}
+
+TEST_F(KeyboardRunTest, LiteralModeTakesLettersAndEnter) {
+  // The chord switches literal mode on for "a" and Enter, and off again.
+  const RunResult run = Run(kEnter + kEnter + "C\x0b" + kScrollLockChord + "a" + kEnter +
+                            kScrollLockChord + kEnter + kEsc + "W");
+  ExpectConfigured(run);
+  ExpectExecutable(Written(RebuiltList({{0, "\x0b" "a\r", tools::KeySequence("Lft")}})));
+}
+
+struct PageCase {
+  const char* what;
+  std::string keys;
+  int row;
+  std::string shows;
+};
+
+TEST_F(KeyboardRunTest, PagingScrollingHomeAndEnd) {
+  const std::string rules = Rules(80);
+  const PageCase cases[] = {
+      {"first page", "", 4, EditorRow("Character left", "<CtrlS>", "<Lft>")},
+      {"first page ends at position 22", "", 25, EditorRow("Top of block", "<CtrlQ>B", "")},
+      {"PgDn from the top does not redraw", kPgDn, 4, EditorRow("Character left", "<CtrlS>", "<Lft>")},
+      {"Down on row 25 scrolls by one", kPgDn + kDown, 4, EditorRow("Character right", "<CtrlD>", "<Rgt>")},
+      {"... bringing position 23 to row 25", kPgDn + kDown, 25, EditorRow("Bottom of block", "<CtrlQ>K", "")},
+      {"Up on row 4 scrolls back", kPgDn + kPgDn + kPgUp + kUp, 4, EditorRow("Go to window", "<CtrlO>G", "")},
+      {"End shows positions 227 to 248", kEnd, 4, EditorRow("Text help", "", "")},
+      {"... ending with the separator", kEnd, 25, rules},
+      {"Home returns to the first page", kEnd + kHome, 4, EditorRow("Character left", "<CtrlS>", "<Lft>")},
+      {"Up at position 1 does nothing", kUp + kUp, 4, EditorRow("Character left", "<CtrlS>", "<Lft>")},
+  };
+  for (const PageCase& c : cases) {
+    const RunResult run = Run(kEnter + c.keys);
+    EXPECT_EQ(run.exit_code, 0) << c.what;
+    EXPECT_EQ(Row(c.row).substr(0, 27), c.shows.substr(0, 27)) << c.what << "\n" << run.stdout_bytes;
+    EXPECT_EQ(Row(3), rules) << c.what;
+  }
+}
+
+TEST_F(KeyboardRunTest, RestoreDefaultsUndoesEveryChange) {
+  const RunResult run = Run(kEnter + kEnter + "C7" + kEnter + kDown + kEnter + "C8" + kEnter + "R" +
+                            kEsc + "W");
+  ExpectConfigured(run);
+  ExpectExecutable(Written(RebuiltList()));
+}
+
+}  // namespace
