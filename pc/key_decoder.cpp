@@ -304,6 +304,8 @@ void KeyDecoder::FinishCsi(std::uint8_t final_byte) {
   }
   if (f == '~' && first == 27 && p.size() >= 3) {
     EmitCharacterKey(Parameter(p, 2, 0), Modifiers(Parameter(p, 1, 1)));  // xterm modifyOtherKeys
+  } else if ((f == 'u' || f == '~' || f == '$' || f == '^' || f == '@') && Parameter(p, 0, -1) < 0) {
+    // These name their key by number; without one they name nothing.
   } else if (f == 'u') {
     if (!IsKeyRelease(params)) EmitCharacterKey(first, Modifiers(Parameter(p, 1, 1)));  // kitty keyboard protocol
   } else if (f == '~' || f == '$' || f == '^' || f == '@') {

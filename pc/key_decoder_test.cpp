@@ -182,6 +182,7 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
       {"sequence broken by a new esc", "\x1b[1;\x1b[Aq", {X(72), K('q')}},
       {"unfinished sequence at the end", "q\x1b[1;5", {K('q')}},
       {"unknown SS3", "\x1bOzq", {K('q')}},
+      {"numbered forms without a number", "\x1b[u\x1b[~\x1b[;5~\x1b[^q", {K('q')}},
   });
 }
 
