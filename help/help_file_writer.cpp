@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "installer/console_lines.h"
 #include "pc/console.h"

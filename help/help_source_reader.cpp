@@ -1,5 +1,6 @@
 #include "help/help_source_reader.h"
 
+#include <algorithm>
 #include <array>
 
 #include "help/help_file_writer.h"
