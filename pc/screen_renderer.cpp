@@ -96,8 +96,14 @@ void ScreenRenderer::DrawCell(std::string& out, const ScreenImage& image, int ro
   }
   AppendUtf8(out, GlyphOf(character));
   // After the last column the terminal waits to wrap; never rely on where it is.
-  column_ = column + 1 < kColumns ? column + 1 : -1;
+  column_ = column + 1 < terminal_columns_ ? column + 1 : -1;
   if (column_ < 0) row_ = -1;
+}
+
+void ScreenRenderer::SetTerminalSize(int columns, int rows) {
+  terminal_columns_ = std::clamp(columns, 1, kColumns);
+  terminal_rows_ = std::clamp(rows, 1, kMaxRows);
+  drawn_ = false;
 }
 
 std::string ScreenRenderer::Render(const ScreenImage& next) {
@@ -111,8 +117,10 @@ std::string ScreenRenderer::Render(const ScreenImage& next) {
     style_ = -1;
     visible_ = -1;
   }
-  for (int row = 0; row < next.rows; ++row) {
-    for (int column = 0; column < kColumns; ++column) {
+  const int rows = std::min(next.rows, terminal_rows_);
+  const int columns = terminal_columns_;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
       const std::size_t at = Offset(row, column);
       if (!full && std::memcmp(&next.cells[at], &shown_.cells[at], 2) == 0) continue;
       if (visible_ != 0) {
@@ -129,7 +137,7 @@ std::string ScreenRenderer::Render(const ScreenImage& next) {
   }
 
   // A cursor parked off the screen is the PC's other way of hiding it.
-  const bool on_screen = next.cursor_row < next.rows && next.cursor_column < kColumns;
+  const bool on_screen = next.cursor_row < rows && next.cursor_column < columns;
   const CursorStyle style = on_screen ? CursorStyleOf(next.cursor_shape) : CursorStyle::kHidden;
   if (on_screen) MoveTo(out, next.cursor_row, next.cursor_column);
   if (style == CursorStyle::kHidden) {

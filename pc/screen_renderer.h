@@ -35,6 +35,9 @@ class ScreenRenderer {
  public:
   // Forget what the terminal shows: the next Render clears it and draws all.
   void Invalidate() { drawn_ = false; }
+  // The terminal's size: cells beyond it are not drawn (a terminal clamps or
+  // wraps them onto others), and a cursor beyond it is hidden.
+  void SetTerminalSize(int columns, int rows);
   // The bytes that bring the terminal from the last image to this one.
   std::string Render(const ScreenImage& next);
 
@@ -43,6 +46,8 @@ class ScreenRenderer {
   void DrawCell(std::string& out, const ScreenImage& image, int row, int column);
 
   bool drawn_ = false;
+  int terminal_columns_ = kColumns;
+  int terminal_rows_ = kMaxRows;
   ScreenImage shown_;
   int attribute_ = -1;  // the terminal's current SGR as a PC attribute, -1 unknown
   int row_ = -1;        // where the terminal cursor stands, 0-based; -1 unknown

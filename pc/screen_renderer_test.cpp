@@ -230,6 +230,29 @@ TEST(ScreenRenderer, MoreRowsOrInvalidationDrawsEverythingAgain) {
   EXPECT_EQ(renderer.Render(Blank(50)).rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
 }
 
+TEST(ScreenRenderer, NothingIsDrawnBeyondASmallerTerminal) {
+  ScreenRenderer renderer;
+  renderer.SetTerminalSize(60, 20);
+  ScreenImage image = Blank(25);
+  image.Put(60, 20, 'a', 0x07);
+  image.Put(61, 1, 'b', 0x07);
+  image.Put(1, 21, 'c', 0x07);
+  image.cursor_row = 22;
+  MiniTerminal terminal(20);
+  const std::string out = renderer.Render(image);
+  terminal.Apply(out);  // fails on any cell written outside its 20 rows
+  EXPECT_EQ(terminal.At(19, 59).glyph, U'a');
+  EXPECT_EQ(out.find('b'), std::string::npos);
+  EXPECT_EQ(out.find('c'), std::string::npos);
+  EXPECT_FALSE(terminal.Visible());
+
+  // Once it is large enough again, everything is drawn.
+  renderer.SetTerminalSize(100, 30);
+  MiniTerminal large(25);
+  large.Apply(renderer.Render(image));
+  ExpectShows(large, image);
+}
+
 // Random screens one after another: whatever the differences, the terminal
 // ends up showing exactly video memory, and the cursor where the BIOS has it.
 TEST(ScreenRenderer, DifferencesAlwaysReproduceTheScreen) {

@@ -11,12 +11,20 @@ namespace pc {
 TerminalHost::TerminalHost(int input_fd, int output_fd)
     : output_fd_(output_fd), input_(input_fd, terminal::ResizeNoticeFd(), [this] { Redraw(); }) {
   terminal::SetRestoreSequence(output_fd_, TerminalRestoreSequence());
+  TakeTerminalSize();
+}
+
+void TerminalHost::TakeTerminalSize() {
+  int columns = kColumns;
+  int rows = kMaxRows;
+  if (terminal::TerminalSize(output_fd_, columns, rows)) renderer_.SetTerminalSize(columns, rows);
 }
 
 KeyEvent TerminalHost::NextEvent(int timeout_ms) { return input_.Next(timeout_ms); }
 
 void TerminalHost::Redraw() {
   if (!terminal::TakeResize()) return;
+  TakeTerminalSize();
   renderer_.Invalidate();
   Present();
 }

@@ -17,6 +17,7 @@ class TerminalHost : public Host {
 
  private:
   void Redraw();
+  void TakeTerminalSize();
   void Write(const std::string& bytes);
 
   int output_fd_;

@@ -60,6 +60,17 @@ wait_for main "Probe" && {
   sleep 0.3
   t send-keys -t main z
   wait_for main "Last K122" && { [ "$(grep -c "$(printf '\033\\[2J')" "$work/main.log")" -ge 1 ] || fail "main: no redraw after resize"; }
+  # Shrunk below the screen and grown back: drawn whole again.
+  t resize-window -t main -x 70 -y 20
+  sleep 0.3
+  t send-keys -t main s
+  sleep 0.3
+  t resize-window -t main -x 100 -y 30
+  sleep 0.3
+  t send-keys -t main t
+  wait_for main "Last K116" && {
+    screen main | grep -qF "╔════════════════ Probe ════════════════╗" || fail "main: frame not drawn again after growing"
+  }
   t send-keys -t main Escape
   modes_restored main
   screen main | grep -qF "Probe" || fail "main: final screen not kept"
