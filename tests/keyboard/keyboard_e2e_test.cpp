@@ -23,7 +23,6 @@ using pc::testing::RunProgram;
 using pc::testing::RunResult;
 using pc::testing::RunSpec;
 using pc::testing::ScratchDir;
-using pc::testing::SourcePath;
 
 const std::string kEnter = "\r";
 const std::string kEsc = "\x1b[27u";
@@ -94,7 +93,7 @@ class KeyboardRunTest : public ::testing::Test {
   void SetUp() override {
     sample_ = tools::BuildSampleExecutable(options_);
     dir_.Write("QV.EXE", std::string(sample_.bytes.begin(), sample_.bytes.end()));
-    std::ifstream in(SourcePath("tools/sample_data/QV.TXT"), std::ios::binary);
+    std::ifstream in(QV_SAMPLE_HELP_SOURCE, std::ios::binary);
     const std::string help{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(help.empty());
     dir_.Write("QV.TXT", help);
