@@ -10,6 +10,9 @@ add_library(pc_files STATIC
 add_library(pc_test_runs STATIC
   ${CMAKE_CURRENT_LIST_DIR}/testing/scratch_dir.cpp
   ${CMAKE_CURRENT_LIST_DIR}/testing/program_run.cpp)
+# Where the programs and the sources are when the environment does not say.
+target_compile_definitions(pc_test_runs PRIVATE
+  QV_BUILD_BIN_DIR="${CMAKE_BINARY_DIR}/bin" QV_BUILD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 qv_add_unit_tests(pc_files_tests
   SOURCES

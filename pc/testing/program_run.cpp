@@ -158,12 +158,12 @@ RunResult RunProgram(const RunSpec& spec) {
 
 std::string ProgramPath(const std::string& name) {
   const char* dir = std::getenv("QV_BIN_DIR");
-  return std::string(dir != nullptr && *dir != '\0' ? dir : "bin") + "/" + name;
+  return std::string(dir != nullptr && *dir != '\0' ? dir : QV_BUILD_BIN_DIR) + "/" + name;
 }
 
 std::string SourcePath(const std::string& relative) {
   const char* dir = std::getenv("QV_SOURCE_DIR");
-  return std::string(dir != nullptr && *dir != '\0' ? dir : ".") + "/" + relative;
+  return std::string(dir != nullptr && *dir != '\0' ? dir : QV_BUILD_SOURCE_DIR) + "/" + relative;
 }
 
 }  // namespace pc::testing
