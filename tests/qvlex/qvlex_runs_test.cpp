@@ -1,0 +1,309 @@
+// The maintenance run as a user meets it: the real program, headless, in a
+// scratch folder; keys on standard input, the final screen on standard output.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dictionary/aux_dict_reader.h"
+#include "dictionary/main_dict_reader.h"
+#include "dictionary/main_dict_writer.h"
+#include "dictionary/word_coding.h"
+#include "pc/testing/program_run.h"
+#include "pc/testing/scratch_dir.h"
+
+namespace {
+
+using pc::testing::RunResult;
+using pc::testing::ScratchDir;
+
+const std::string kEnter = "\r";
+const std::string kEsc = "\x1b[27u";
+const std::string kUp = "\x1b[A";
+const std::string kDown = "\x1b[B";
+const std::string kDel = "\x1b[3~";
+const std::string kCtrlEnd = "\x1b[1;5F";
+const std::string kCtrlHome = "\x1b[1;5H";
+const std::string kFrame = "\xE2\x95\x91";  // the window's side, in UTF-8
+
+// Keys that replace an entry's text: Del as often as the default is long,
+// then the new text.
+std::string Replace(const std::string& text, std::size_t old_length = 11) {
+  std::string keys;
+  for (std::size_t i = 0; i < old_length; ++i) keys += kDel;
+  return keys + text;
+}
+
+// The main dictionary the writer makes of these words: byte for byte what a
+// run must leave.
+std::string DictionaryOf(const std::vector<std::string>& words) {
+  std::set<std::pair<int, std::string>> entries;
+  for (const std::string& w : words) {
+    std::string coded = dictionary::EncodeWord(w);
+    if (coded.size() > 48) coded.resize(48);
+    entries.insert({dictionary::WordBin(w), coded});
+  }
+  ScratchDir dir;
+  dictionary::MainDictWriter writer;
+  EXPECT_TRUE(writer.Create(dir.PathOf("X.LEX")));
+  for (const auto& [bin, coded] : entries) writer.AddWord(bin, coded);
+  writer.Finish();
+  writer.Close();
+  return dir.Read("X.LEX");
+}
+
+std::vector<std::string> WordsOf(const std::string& bytes) {
+  ScratchDir dir;
+  dir.Write("W.LEX", bytes);
+  dictionary::MainDictReader reader;
+  std::vector<std::string> words;
+  if (!reader.Open(dir.PathOf("W.LEX"))) return words;
+  while (reader.NextWord()) words.emplace_back(reader.CurrentWord());
+  reader.Close();
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+std::string Lines(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& w : words) text += w + "\r\n";
+  return text;
+}
+
+struct Screen {
+  std::vector<std::string> lines;  // whole-screen rows from 1
+  explicit Screen(const std::string& out) {
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  // A row of the window's interior (1-based), without the frame and the
+  // blanks at its end.
+  std::string Row(int row) const {
+    const std::size_t at = static_cast<std::size_t>(row) + 1;
+    if (at >= lines.size()) return {};
+    std::string line = lines[at];
+    if (line.rfind(kFrame, 0) == 0) line.erase(0, kFrame.size());
+    if (line.size() >= kFrame.size() && line.compare(line.size() - kFrame.size(), kFrame.size(), kFrame) == 0)
+      line.erase(line.size() - kFrame.size());
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+  }
+  // The interior rows from first to last.
+  std::vector<std::string> Rows(int first, int last) const {
+    std::vector<std::string> rows;
+    for (int r = first; r <= last; ++r) rows.push_back(Row(r));
+    return rows;
+  }
+  bool Shows(const std::string& text) const {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  }
+};
+
+// Byte-for-byte equality without printing whole dictionaries.
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                       << ", first difference at byte " << at;
+}
+
+std::size_t Beeps(const RunResult& result) {
+  return static_cast<std::size_t>(std::count(result.stderr_bytes.begin(), result.stderr_bytes.end(), '\x07'));
+}
+
+// A scratch folder and the program run there.
+struct Folder {
+  ScratchDir dir;
+  // How the program names files here: the full path in capitals.
+  std::string Name(const std::string& file) const {
+    std::string full = dir.PathOf(file);
+    std::transform(full.begin(), full.end(), full.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return full;
+  }
+  RunResult Run(const std::string& keys, std::vector<std::pair<std::string, std::string>> env = {}) const {
+    pc::testing::RunSpec spec;
+    spec.program = pc::testing::ProgramPath("qvlex");
+    spec.working_directory = dir.path();
+    spec.stdin_bytes = keys;
+    spec.environment = std::move(env);
+    spec.timeout_seconds = 120;
+    RunResult result = pc::testing::RunProgram(spec);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.exit_code, 0);
+    return result;
+  }
+  std::vector<std::string> Files() const { return dir.ListFiles(); }
+};
+
+// The statistics line of a dictionary holding these words (each once).
+std::string StatisticsLine(const std::vector<std::string>& words) {
+  std::set<std::pair<int, std::string>> entries;
+  for (const std::string& w : words) entries.insert({dictionary::WordBin(w), dictionary::EncodeWord(w)});
+  std::vector<int> counts(4097, 0);
+  int used = 0, longest = 0, longest_bin = 0, total = 0;
+  for (const auto& [bin, coded] : entries) {
+    if (counts[static_cast<std::size_t>(bin)]++ == 0) ++used;
+    ++total;
+    if (counts[static_cast<std::size_t>(bin)] > longest) {
+      longest = counts[static_cast<std::size_t>(bin)];
+      longest_bin = bin;
+    }
+  }
+  return "Bins used = " + std::to_string(used) + ", Longest = #" + std::to_string(longest_bin) + " with " +
+         std::to_string(longest) + " entries, Average = " + std::to_string(used == 0 ? 0 : total / used);
+}
+
+const std::string kAllEnter = kEnter + kEnter + kEnter + kEnter;
+const std::vector<std::string> kOldWords = {"apple", "banana", "cherry", "damson", "elder"};
+
+TEST(QvlexRunTest, HelpAndVersionTouchNothing) {
+  Folder f;
+  for (const char* argument : {"--help", "--version"}) {
+    pc::testing::RunSpec spec;
+    spec.program = pc::testing::ProgramPath("qvlex");
+    spec.working_directory = f.dir.path();
+    spec.arguments = {argument};
+    const RunResult r = pc::testing::RunProgram(spec);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.stdout_bytes.find("qvlex"), std::string::npos);
+  }
+  pc::testing::RunSpec spec;
+  spec.program = pc::testing::ProgramPath("qvlex");
+  spec.arguments = {"--help"};
+  const RunResult help = pc::testing::RunProgram(spec);
+  for (const char* text : {"/G", "/R", "/B", "/Q", "Ctrl-Alt-S", "Scroll Lock", "65535"})
+    EXPECT_NE(help.stdout_bytes.find(text), std::string::npos) << text;
+  EXPECT_TRUE(f.Files().empty());
+}
+
+TEST(QvlexRunTest, UntouchedFormWithoutSourceAsksAndBuildsTheDictionary) {
+  Folder f;
+  f.dir.Write("QV_AUX.DIC", "Apple\napple\nAPPLE\nice cream\n   \nzebra\r\nbanana\rApple\n");
+  const RunResult r = f.Run(kAllEnter + "Y" + kEnter);
+  const Screen s(r.stdout_bytes);
+  EXPECT_EQ(s.lines[1].rfind("\xE2\x95\x94\xE2\x95\x90", 0), 0u);  // the double frame from row 2
+  EXPECT_TRUE(s.Shows(" SPELL ORVEL - Word Orvel Main Dictionary Maintenance V3.0 "));
+  EXPECT_EQ(s.Rows(1, 4), (std::vector<std::string>{
+                              "Source Dictionary : QV_MAIN.LEX", "Target Dictionary : QV_MAIN.LEX",
+                              "Add or Delete records: A     or C to convert dictionary formats",
+                              "Change File: QV_AUX.DIC"}));
+  const std::vector<std::string> words = {"apple", "banana", "icecream", "zebra"};
+  EXPECT_EQ(s.Rows(6, 14), (std::vector<std::string>{
+                               "Creating work fileary not found is this ok? : (Y/N)Y",
+                               "Pass  1 Reading  Sorting Writing  Done",
+                               "Processed 4 words",
+                               StatisticsLine(words),
+                               "",
+                               "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 4 words",
+                               // Apple twice, but not on adjacent lines: counted twice, stored once.
+                               "Input file " + f.Name("QV_AUX.DIC") + " contained 5 words",
+                               "                        4 words added",
+                               ""}));
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(words)));
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.LEX"}));
+  EXPECT_EQ(Beeps(r), 0u);
+}
+
+TEST(QvlexRunTest, AddRunKeepsTheOldDictionaryAsBackupAndItsPermissions) {
+  Folder f;
+  const std::string old = DictionaryOf(kOldWords);
+  f.dir.Write("QV_MAIN.LEX", old);
+  f.dir.Chmod("QV_MAIN.LEX", 0640);
+  f.dir.Write("QV_MAIN.BAK", "an older backup");
+  f.dir.Write("QV_AUX.DIC", "Cherry\nfig\nbanana\ngrape\nAPPLE\n");
+  const RunResult r = f.Run(kAllEnter);
+  const Screen s(r.stdout_bytes);
+  std::vector<std::string> all = kOldWords;
+  all.insert(all.end(), {"fig", "grape"});
+  EXPECT_EQ(s.Rows(6, 14), (std::vector<std::string>{
+                               "Creating work file", "Pass  1 Reading  Sorting Writing  Done", "Processed 7 words",
+                               StatisticsLine(all), "",
+                               "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 7 words",
+                               "Old dictionary saved as " + f.Name("QV_MAIN.BAK") + " contains 5 words",
+                               "Input file " + f.Name("QV_AUX.DIC") + " contained 5 words",
+                               "                        2 words added"}));
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(all)));
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), old));
+  EXPECT_EQ(f.dir.Mode("QV_MAIN.LEX"), 0640u);
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX"}));
+}
+
+TEST(QvlexRunTest, DeleteRunRemovesTheListedWordsOnly) {
+  Folder f;
+  const std::string old = DictionaryOf(kOldWords);
+  f.dir.Write("QV_MAIN.LEX", old);
+  f.dir.Write("QV_AUX.DIC", "banana\nquince\nELDER\n");
+  const RunResult r = f.Run(kEnter + kEnter + "D" + kEnter);
+  const Screen s(r.stdout_bytes);
+  const std::vector<std::string> kept = {"apple", "cherry", "damson"};
+  EXPECT_EQ(s.Row(3), "Add or Delete records: D     or C to convert dictionary formats");
+  EXPECT_EQ(s.Rows(8, 14), (std::vector<std::string>{
+                               "Processed 3 words", StatisticsLine(kept), "",
+                               "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 3 words",
+                               "Old dictionary saved as " + f.Name("QV_MAIN.BAK") + " contains 5 words",
+                               "Input file " + f.Name("QV_AUX.DIC") + " contained 3 words",
+                               "                        2 words deleted"}));
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(kept)));
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), old));
+}
+
+TEST(QvlexRunTest, AddRunIntoAnotherTargetLeavesTheSourceAlone) {
+  Folder f;
+  const std::string old = DictionaryOf(kOldWords);
+  f.dir.Write("QV_MAIN.LEX", old);
+  f.dir.Write("QV_AUX.DIC", "fig\n");
+  const RunResult r = f.Run(kEnter + Replace("new.lex") + kEnter + kEnter + kEnter);
+  const Screen s(r.stdout_bytes);
+  EXPECT_EQ(s.Row(2), "Target Dictionary : NEW.LEX");
+  EXPECT_EQ(s.Row(11), "Dictionary " + f.Name("NEW.LEX") + " written with 6 words");
+  EXPECT_EQ(s.Row(12), "Old dictionary saved as " + f.Name("QV_MAIN.LEX") + " contains 5 words");
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), old));
+  std::vector<std::string> all = kOldWords;
+  all.push_back("fig");
+  EXPECT_TRUE(SameBytes(f.dir.Read("NEW.LEX"), DictionaryOf(all)));
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"NEW.LEX", "QV_AUX.DIC", "QV_MAIN.LEX"}));
+}
+
+// Chains of an auxiliary dictionary: letters, a doubled letter as one byte
+// with bit 7 set, the shared-prefix count as the terminal byte.
+std::string AuxDictionary() {
+  std::string file(dictionary::kAuxHeaderSize, '\0');
+  auto entry = [&](int bin) {
+    const auto offset = static_cast<std::uint32_t>(file.size());
+    for (int i = 0; i < 4; ++i) file[dictionary::kAuxDirectoryOffset + 4 * static_cast<std::size_t>(bin) + static_cast<std::size_t>(i)] = static_cast<char>(offset >> (8 * i));
+  };
+  entry(0);
+  file += std::string("a\xF0le\x00y\x04\x00", 9);  // apple, apply
+  entry(7);
+  file += std::string("Zebra\x00" "apple\x00\x00", 13);  // kept as it is; apple again
+  return file;
+}
+
+TEST(QvlexRunTest, ConvertRunTurnsAnAuxiliaryDictionaryIntoAMainOne) {
+  Folder f;
+  f.dir.Write("QV_AUX.DIC", AuxDictionary());
+  const RunResult r = f.Run(Replace("qv_aux.dic") + kEnter + kEnter + "c" + kEnter);
+  const Screen s(r.stdout_bytes);
+  const std::vector<std::string> words = {"apple", "apply", "Zebra"};
+  std::vector<std::string> rows = {"Creating 10 Work Files"};
+  for (int pass = 1; pass <= 10; ++pass)
+    rows.push_back(std::string(pass < 10 ? "Pass  " : "Pass ") + std::to_string(pass) + " Reading  Sorting Writing  Done");
+  rows.push_back("Processed 3 words");
+  rows.push_back(StatisticsLine(words));
+  // Row 20 lies outside the window: the report follows the statistics, and
+  // the window scrolls.
+  rows.push_back("Dictionary " + f.Name("QV_MAIN.LEX") + " written with 3 words");
+  rows.push_back("Old dictionary saved as " + f.Name("QV_AUX.DIC") + " contains 4 words");
+  rows.push_back("");
+  EXPECT_EQ(s.Rows(3, 18), rows);
+  EXPECT_FALSE(s.Shows("Input file"));
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(words)));
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.LEX"}));
+}
+
+}  // namespace
