@@ -8,7 +8,7 @@ namespace pc {
 
 constexpr int kColumns = 80;
 constexpr int kMaxRows = 50;
-constexpr std::size_t kBytesPerRow = kColumns * 2;
+constexpr std::size_t kBytesPerRow = std::size_t{kColumns} * 2;
 
 class VideoMemory {
  public:
