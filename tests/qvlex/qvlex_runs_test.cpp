@@ -306,4 +306,154 @@ TEST(QvlexRunTest, ConvertRunTurnsAnAuxiliaryDictionaryIntoAMainOne) {
   EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.LEX"}));
 }
 
+
+TEST(QvlexRunTest, EscInTheFormEndsWithoutTouchingAnything) {
+  for (const std::string& keys : {kEsc, kEnter + kEnter + kDel + kEsc, kEnter + kEnter + kEnter + kEsc}) {
+    Folder f;
+    f.dir.Write("QV_AUX.DIC", "fig\n");
+    const RunResult r = f.Run(keys);
+    EXPECT_EQ(Beeps(r), 0u);
+    EXPECT_EQ(f.Files(), std::vector<std::string>{"QV_AUX.DIC"});
+    EXPECT_EQ(Screen(r.stdout_bytes).Row(6), "");
+  }
+}
+
+TEST(QvlexRunTest, FormKeysMoveBetweenEntries) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::size_t beeps;
+    std::vector<std::string> rows;  // rows 3 and 4
+  };
+  const std::string mode_d = "Add or Delete records: D     or C to convert dictionary formats";
+  const std::string mode_a = "Add or Delete records: A     or C to convert dictionary formats";
+  const Case cases[] = {
+      // A letter fills the mode entry and moves straight on; a wrong one or an empty entry beeps.
+      {"mode", kEnter + kEnter + "x" + kDel + kEnter + "d" + kEnter, 2, {mode_d, "Change File: QV_AUX.DIC"}},
+      {"ctrl-end", kCtrlEnd + Replace("other.txt", 10) + kEnter, 0, {mode_a, "Change File: OTHER.TXT"}},
+      {"tab down pgdn", "\t" + kDown + "\x1b[6~" + Replace("other.txt", 10) + kEnter, 0,
+       {mode_a, "Change File: OTHER.TXT"}},
+      {"up", kEnter + kEnter + kEnter + kUp + "D" + kEnter, 0, {mode_d, "Change File: QV_AUX.DIC"}},
+      {"ctrl-home", kEnter + kEnter + "d" + kCtrlHome + kEnter + kEnter + kEnter + kEnter, 0,
+       {mode_d, "Change File: QV_AUX.DIC"}},
+      {"up stops at the first", kUp + "\x1b[5~" + kEnter + kEnter + "d" + kEnter, 0,
+       {mode_d, "Change File: QV_AUX.DIC"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    const RunResult r = f.Run(c.keys);
+    const Screen s(r.stdout_bytes);
+    EXPECT_EQ(Beeps(r), c.beeps);
+    EXPECT_EQ(s.Row(3), c.rows[0]);
+    // The change file is missing: its message follows the name at the cursor.
+    const std::string change = c.rows[1].substr(std::string("Change File: ").size());
+    EXPECT_EQ(s.Row(4), c.rows[1] + "IO error 2 on file " + f.Name(change));
+    EXPECT_TRUE(f.Files().empty());
+  }
+}
+
+TEST(QvlexRunTest, NamesAreRefusedAtColumnFiveRowSix) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string source, target, message;
+  };
+  const std::string both = "For Add or Delete both source and target must be .LEX";
+  const std::string convert = "Convert source must be .DIC and target must be .LEX";
+  const Case cases[] = {
+      // Small letters are shown and kept in capitals; a name without "." gets one, and no .LEX.
+      {"source without .LEX", Replace("mydict") + kAllEnter, "MYDICT", "QV_MAIN.LEX", both},
+      {"target without .LEX", kEnter + Replace("new.dic") + kEnter + kEnter + kEnter, "QV_MAIN.LEX", "NEW.DIC", both},
+      {"convert from .LEX", kEnter + kEnter + "C" + kEnter, "QV_MAIN.LEX", "QV_MAIN.LEX", convert},
+      {"convert to .DIC", Replace("qv_aux.dic") + kEnter + Replace("new.dic") + kEnter + "C" + kEnter, "QV_AUX.DIC",
+       "NEW.DIC", convert},
+      {"target is the change file", kEnter + Replace("qv_aux.lex") + kEnter + kEnter + Replace("qv_aux.lex", 10) + kEnter,
+       "QV_MAIN.LEX", "QV_AUX.LEX", "Target dictionary and change file must not be the same file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    f.dir.Write("QV_AUX.DIC", "fig\n");
+    f.dir.Write("QV_AUX.LEX", "fig\n");
+    const RunResult r = f.Run(c.keys);
+    const Screen s(r.stdout_bytes);
+    EXPECT_EQ(s.Row(1), "Source Dictionary : " + c.source);
+    EXPECT_EQ(s.Row(2), "Target Dictionary : " + c.target);
+    EXPECT_EQ(s.Row(6), "    " + c.message);
+    EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_AUX.LEX"}));
+    EXPECT_EQ(f.dir.Read("QV_AUX.LEX"), "fig\n");
+  }
+}
+
+TEST(QvlexRunTest, ALinkToTheChangeFileIsTheSameFile) {
+  Folder f;
+  f.dir.Write("QV_AUX.DIC", "fig\n");
+  f.dir.Symlink("QV_AUX.DIC", "LINK.LEX");
+  const RunResult r = f.Run(kEnter + Replace("link.lex") + kEnter + kEnter + kEnter);
+  EXPECT_EQ(Screen(r.stdout_bytes).Row(6), "    Target dictionary and change file must not be the same file");
+  EXPECT_EQ(f.dir.Read("QV_AUX.DIC"), "fig\n");
+}
+
+TEST(QvlexRunTest, MissingSourceQuestionTakesTheFirstLetterOfALine) {
+  struct Case {
+    std::string answer;
+    bool goes_on;
+  };
+  const Case cases[] = {{"N\r", false}, {"no thanks\r", false}, {"\rx\ryes\r", true}, {"y\r", true}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Folder f;
+    f.dir.Write("QV_AUX.DIC", "fig\n");
+    const RunResult r = f.Run(kAllEnter + c.answer);
+    const Screen s(r.stdout_bytes);
+    if (c.goes_on) {
+      EXPECT_EQ(s.Row(11), "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 1 words");
+      // No line about an old dictionary.
+      EXPECT_EQ(s.Row(12), "Input file " + f.Name("QV_AUX.DIC") + " contained 1 words");
+      EXPECT_EQ(s.Row(13), "                        1 words added");
+      EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.LEX"}));
+    } else {
+      EXPECT_EQ(s.Row(6).rfind("    Source Dictionary not found is this ok? : (Y/N)", 0), 0u);
+      EXPECT_EQ(f.Files(), std::vector<std::string>{"QV_AUX.DIC"});
+    }
+  }
+}
+
+TEST(QvlexRunTest, FilesThatCannotBeOpenedOrCreatedEndTheRunWithTheirErrorNumber) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string file;  // named in the message
+    int code;
+  };
+  const Case cases[] = {
+      {"change file missing", kEnter + kEnter + kEnter + Replace("none.txt", 10) + kEnter, "NONE.TXT", 2},
+      {"source of a delete run missing", Replace("none.lex") + kEnter + Replace("new.lex") + kEnter + "D" + kEnter,
+       "NONE.LEX", 2},
+      {"source of a conversion missing", Replace("none.dic") + kEnter + kEnter + "C" + kEnter, "NONE.DIC", 2},
+      // Only a source that is not there gets the question.
+      {"source a folder", Replace("dir.lex") + kEnter + Replace("new.lex") + kEnter + kEnter + kEnter, "DIR.LEX", 21},
+      {"target cannot be created", kEnter + Replace("nodir/x.lex") + kEnter + kEnter + kEnter, "NODIR/X.LEX", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    f.dir.Write("QV_AUX.DIC", "fig\n");
+    f.dir.MakeDir("DIR.LEX");
+    const std::string old = DictionaryOf(kOldWords);
+    f.dir.Write("QV_MAIN.LEX", old);
+    // The wait for Enter after the message ends with the key input.
+    const RunResult r = f.Run(c.keys);
+    const Screen s(r.stdout_bytes);
+    // At the cursor, which the form left behind the change file's name.
+    const std::string message = "IO error " + std::to_string(c.code) + " on file " + f.Name(c.file);
+    const std::string row = s.Row(4);
+    ASSERT_GT(row.size(), message.size());
+    EXPECT_EQ(row.substr(row.size() - message.size()), message);
+    EXPECT_FALSE(s.Shows("not found is this ok?"));
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), old));
+    EXPECT_EQ(f.Files(), (std::vector<std::string>{"DIR.LEX", "QV_AUX.DIC", "QV_MAIN.LEX"}));
+  }
+}
 }  // namespace
