@@ -112,6 +112,28 @@ TEST_F(KeyEntryTest, WaitingForAKeyTakesAnExtendedKeyWhole) {
   EXPECT_EQ(pc::console::ReadKey(0), '7');
 }
 
+TEST_F(KeyEntryTest, AnEditSetsOrClearsTheMarks) {
+  // Changed: the conflict mark goes, the changed mark is set.
+  KeySlot slot{0, 1, "\x01", 31, 52};
+  Script({K('C'), K('5'), K(13)});
+  EditKeyField(6, slot);
+  EXPECT_EQ(slot.changed, 1);
+  EXPECT_EQ(slot.conflict, 0);
+  // Opened and left with Enter: the changed mark goes, a conflict mark stays.
+  slot = KeySlot{1, 1, "\x01", 31, 52};
+  Script({K(13)});
+  EditKeyField(6, slot);
+  EXPECT_EQ(slot.changed, 0);
+  EXPECT_EQ(slot.conflict, 1);
+  EXPECT_EQ(slot.keys, "\x01");
+  // Esc ends the edit and keeps what was typed.
+  Script({K('9'), K(27)});
+  EditKeyField(6, slot);
+  EXPECT_EQ(slot.keys, "\x01" "9");
+  EXPECT_EQ(slot.changed, 1);
+  EXPECT_EQ(pc::testing::ScreenRow(2).substr(7), "\x18-\x19-scroll  PgUp-PgDn-page  \x11\xd9-modify  R-restore defaults  ESC-exit");
+}
+
 TEST_F(KeyEntryTest, NavigationKeys) {
   struct NavCase {
     std::vector<KeyEvent> keys;

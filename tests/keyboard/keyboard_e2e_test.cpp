@@ -239,6 +239,20 @@ TEST_F(KeyboardRunTest, PagingScrollingHomeAndEnd) {
   }
 }
 
+TEST_F(KeyboardRunTest, HomeInTheFirstRowKeepsTheColumnEndTakesTheSecondary) {
+  // Home at position 1 in the secondary column does nothing, so the edit goes
+  // to the secondary; End then Up edits position 247 in the secondary column;
+  // Enter on the separator at 248 does nothing.
+  const RunResult run = Run(kEnter + kRight + kHome + kEnter + "C7" + kEnter + kEnd + kEnter + "C" +
+                            kEnter + kUp + kEnter + "C8" + kEnter + kEsc + "W");
+  ExpectConfigured(run);
+  std::string decimal_primary;
+  for (const tools::KeyBinding& binding : tools::DefaultLayout()) {
+    if (binding.code == 232) decimal_primary = binding.primary;
+  }
+  ExpectExecutable(Written(RebuiltList({{0, "\x13", "7"}, {232, decimal_primary, "8"}})));
+}
+
 TEST_F(KeyboardRunTest, RestoreDefaultsUndoesEveryChange) {
   const RunResult run = Run(kEnter + kEnter + "C7" + kEnter + kDown + kEnter + "C8" + kEnter + "R" +
                             kEsc + "W");
