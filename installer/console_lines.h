@@ -15,12 +15,14 @@ namespace installer {
 
 // Writes the question with its "(Y/N/<Enter> for d)" tail and waits for Y or
 // N in either case; Enter stands for the default letter. Extended keys are
-// skipped. The answer is echoed and the line ended; true for Y.
+// skipped. The answer is echoed and the line ended; true for Y. Once the key
+// input has ended the answer is the default, or N without one.
 bool AskYesNo(std::string_view question, char default_letter);
 
 // Writes the prompt and waits for one of the given (capital) letters, typed
 // in either case; the answer comes back in capitals and is not echoed.
-// Extended keys are skipped.
+// Extended keys are skipped. Once the key input has ended the answer is Q
+// where it is offered, else N, else the first letter.
 char AskLetter(std::string_view prompt, std::string_view letters);
 
 // Blanks the row from the column (1-80) to the right edge in the attribute.

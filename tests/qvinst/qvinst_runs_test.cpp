@@ -424,6 +424,18 @@ TEST(QvinstTest, InteractiveWriteRebuildsTheListInCodeOrder) {
   EXPECT_EQ(f.dir.Read("QV.CFG"), Text(tools::SampleConfigurationFile(options, std::nullopt, rebuilt)));
 }
 
+TEST(QvinstTest, InteractiveRunWithoutKeyboardAreaIsFatal) {
+  tools::SampleOptions options;
+  options.areas[Index(Area::kKeyboard)].present = false;
+  const Folder f(options);
+  f.dir.Write("QV.TXT", ReadSource(HelpSource()));
+  const RunResult result = f.Run({});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(Shown(result), (std::vector<std::string>{"", "Unable to locate keyboard installation area"}));
+  EXPECT_EQ(f.Executable(), f.Original());
+  EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"QV.EXE", "QV.TXT"}));
+}
+
 TEST(QvinstTest, LoadNameIsAPathWithoutSwitches) {
   const Folder f;
   f.dir.MakeDir("Cfg");
