@@ -98,6 +98,18 @@ struct Screen {
     for (int r = first; r <= last; ++r) rows.push_back(Row(r));
     return rows;
   }
+  // The window's interior as one text, rows padded to its width: a message
+  // that wraps at the window's edge reads as one.
+  std::string Flat() const {
+    std::string all;
+    for (int r = 1; r <= 18; ++r) {
+      std::string row = Row(r);
+      row.resize(78, ' ');
+      all += row;
+    }
+    return all;
+  }
+  bool ShowsWrapped(const std::string& text) const { return Flat().find(text) != std::string::npos; }
   bool Shows(const std::string& text) const {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
@@ -455,5 +467,191 @@ TEST(QvlexRunTest, FilesThatCannotBeOpenedOrCreatedEndTheRunWithTheirErrorNumber
     EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), old));
     EXPECT_EQ(f.Files(), (std::vector<std::string>{"DIR.LEX", "QV_AUX.DIC", "QV_MAIN.LEX"}));
   }
+}
+
+// A folder with an old dictionary and a change file, for the runs that must
+// leave the old dictionary as it was.
+struct OldDictionaryFolder : Folder {
+  explicit OldDictionaryFolder(const std::string& change = "fig\ngrape\n") {
+    dir.Write("QV_MAIN.LEX", old);
+    dir.Write("QV_AUX.DIC", change);
+  }
+  ::testing::AssertionResult OldIntact() const {
+    if (dir.Exists("QV_MAIN.BAK")) return ::testing::AssertionFailure() << "a backup was made";
+    return SameBytes(dir.Read("QV_MAIN.LEX"), old);
+  }
+  std::string old = DictionaryOf(kOldWords);
+};
+
+TEST(QvlexRunTest, AFullDiskStopsTheWriterAndKeepsTheOldDictionary) {
+  OldDictionaryFolder f;
+  f.dir.Symlink("/dev/full", "QV_MAIN.$$$");
+  const RunResult r = f.Run(kAllEnter);
+  const Screen s(r.stdout_bytes);
+  EXPECT_TRUE(s.ShowsWrapped("IO error 28 writing file " + f.Name("QV_MAIN.$$$"))) << s.Flat();
+  EXPECT_TRUE(f.OldIntact());
+}
+
+TEST(QvlexRunTest, WorkFileAndSortedListFailuresEndTheRunAtOnce) {
+  struct Case {
+    const char* name;
+    void (*prepare)(const ScratchDir&);
+    std::string message;
+  };
+  const Case cases[] = {
+      {"work file cannot be created", [](const ScratchDir& d) { d.MakeDir("$$SORT$$.0"); },
+       "** IO ERROR 21 ON WORK FILE #0"},
+      {"work file on a full disk", [](const ScratchDir& d) { d.Symlink("/dev/full", "$$SORT$$.0"); },
+       "** IO ERROR 28 ON WORK FILE #0"},
+      {"sorted list cannot be created", [](const ScratchDir& d) { d.MakeDir("$$WORK$$.SRT"); },
+       "** IO ERROR 21 ON SORT OUTPUT"},
+      {"sorted list on a full disk", [](const ScratchDir& d) { d.Symlink("/dev/full", "$$WORK$$.SRT"); },
+       "** IO ERROR 28 ON SORT OUTPUT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OldDictionaryFolder f;
+    c.prepare(f.dir);
+    const RunResult r = f.Run(kAllEnter);
+    EXPECT_TRUE(Screen(r.stdout_bytes).Shows(c.message));
+    EXPECT_TRUE(f.OldIntact());
+  }
+}
+
+TEST(QvlexRunTest, MemoryTooShortForTheSortEndsWithItsMessage) {
+  OldDictionaryFolder f;
+  // Enough for the dictionaries' directories, not for the sort's pointer page.
+  const RunResult r = f.Run(kAllEnter, {{"QV_MEMORY_BUDGET", "40000"}});
+  const Screen s(r.stdout_bytes);
+  EXPECT_EQ(s.Row(7), "** SORT - INSUFFICIENT MEMORY");
+  EXPECT_TRUE(f.OldIntact());
+}
+
+TEST(QvlexRunTest, MoreThan65535RecordsInOneWorkFileEndBeforeAnyRename) {
+  // The same two words on alternating lines: each line is a record, all in
+  // the first work file; the record count wraps past 65535.
+  std::string change;
+  for (int i = 0; i < 33000; ++i) change += "a\ne\n";
+  OldDictionaryFolder f(change);
+  const RunResult r = f.Run(kAllEnter);
+  const Screen s(r.stdout_bytes);
+  EXPECT_EQ(s.Row(6), "Creating 10 Work Files");
+  EXPECT_EQ(s.Row(7), "Pass  1 Reading ** SORT - TOO MANY ELEMENTS TO SORT");
+  EXPECT_TRUE(f.OldIntact());
+}
+
+TEST(QvlexRunTest, AChangeFileThatCannotBeReadEndsBeforeAnyRename) {
+  OldDictionaryFolder f;
+  // Opens, but every read fails (EIO).
+  const RunResult r = f.Run(kEnter + kEnter + kEnter + Replace("/proc/self/mem", 10) + kEnter);
+  const Screen s(r.stdout_bytes);
+  EXPECT_EQ(s.Row(8), "IO error 5 on file /PROC/SELF/MEM.");
+  EXPECT_TRUE(f.OldIntact());
+}
+
+TEST(QvlexRunTest, AnEmptyChangeFileRewritesTheOldDictionary) {
+  for (const std::string change : {"", "   \r\n\t\n\x1a" "after the end\n"}) {
+    OldDictionaryFolder f(change);
+    const RunResult r = f.Run(kAllEnter);
+    const Screen s(r.stdout_bytes);
+    // The message stands at the cursor; the progress line is written over it.
+    EXPECT_EQ(s.Row(8), "Processed 5 words to be empty");
+    EXPECT_EQ(s.Row(12), "Old dictionary saved as " + f.Name("QV_MAIN.BAK") + " contains 5 words");
+    EXPECT_EQ(s.Row(13), "Input file " + f.Name("QV_AUX.DIC") + " contained 0 words");
+    EXPECT_EQ(s.Row(14), "                        0 words added");
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old));
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+  }
+}
+
+TEST(QvlexRunTest, TenWorkFilesAboveFortyThousandBytes) {
+  struct Case {
+    std::size_t extra;  // bytes beyond 40000
+    bool ten;
+  };
+  for (const Case c : {Case{0, false}, Case{1, true}}) {
+    SCOPED_TRACE(c.extra);
+    std::vector<std::string> words;
+    std::string change;
+    for (int i = 0; i < 4000; ++i) {
+      char word[16];
+      std::snprintf(word, sizeof word, "word%05d", i);
+      words.push_back(word);
+      change += std::string(word) + "\n";
+    }
+    change.insert(0, c.extra, ' ');
+    ASSERT_EQ(change.size(), 40000 + c.extra);
+    Folder f;
+    f.dir.Write("QV_AUX.DIC", change);
+    const RunResult r = f.Run(kAllEnter + "Y" + kEnter);
+    const Screen s(r.stdout_bytes);
+    // All the words share one bin, a chain over 100.
+    const std::vector<std::string> tail = {"Processed 4000 words", StatisticsLine(words), "There are 1 chains > 100",
+                                           "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 4000 words"};
+    if (c.ten) {
+      // Merge from row 17 and the report below it: the window has scrolled by five rows.
+      EXPECT_EQ(s.Row(1).rfind("Creating 10 Work Files", 0), 0u);
+      EXPECT_EQ(s.Row(11), "Pass 10 Reading  Sorting Writing  Done");
+      EXPECT_EQ(s.Rows(12, 15), tail);
+    } else {
+      EXPECT_EQ(s.Row(6).rfind("Creating work file", 0), 0u);
+      EXPECT_EQ(s.Row(7), "Pass  1 Reading  Sorting Writing  Done");
+      EXPECT_EQ(s.Rows(8, 11), tail);
+    }
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(words)));
+    EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.LEX"}));
+  }
+}
+
+TEST(QvlexRunTest, ADamagedOldDictionaryEndsTheRunBeforeAnyRename) {
+  // Chains that disagree with the bins of their words: "zebra" filed in bin 0
+  // and "apple" in bin 1 come out in the wrong order.
+  ScratchDir scratch;
+  dictionary::MainDictWriter writer;
+  ASSERT_TRUE(writer.Create(scratch.PathOf("D.LEX")));
+  writer.AddWord(0, dictionary::EncodeWord("zebra"));
+  writer.AddWord(1, dictionary::EncodeWord("apple"));
+  writer.Finish();
+  writer.Close();
+  OldDictionaryFolder f;
+  f.old = scratch.Read("D.LEX");
+  f.dir.Write("QV_MAIN.LEX", f.old);
+  const RunResult r = f.Run(kAllEnter);
+  const Screen s(r.stdout_bytes);
+  EXPECT_TRUE(s.ShowsWrapped("Dictionary " + f.Name("QV_MAIN.LEX") +
+                             " is damaged: its words are out of order; nothing has been renamed"))
+      << s.Flat();
+  EXPECT_TRUE(f.OldIntact());
+}
+
+TEST(QvlexRunTest, ABackupThatCannotBeMadeLeavesBothDictionariesWhereTheMessageSays) {
+  OldDictionaryFolder f;
+  f.dir.MakeDir("QV_MAIN.BAK");
+  f.dir.Write("QV_MAIN.BAK/inside", "x");
+  const RunResult r = f.Run(kAllEnter);
+  const Screen s(r.stdout_bytes);
+  const std::string first = "IO error 21 renaming " + f.Name("QV_MAIN.LEX") + " to " + f.Name("QV_MAIN.BAK");
+  const std::string second = "Old dictionary is " + f.Name("QV_MAIN.LEX") + ", new dictionary is " + f.Name("QV_MAIN.$$$");
+  EXPECT_TRUE(s.ShowsWrapped(first)) << s.Flat();
+  EXPECT_TRUE(s.ShowsWrapped(second)) << s.Flat();
+  EXPECT_FALSE(s.Shows("saved as"));
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old));
+  std::vector<std::string> all = kOldWords;
+  all.insert(all.end(), {"fig", "grape"});
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.$$$"), DictionaryOf(all)));
+}
+
+TEST(QvlexRunTest, ATargetLinkedToTheSourceIsWrittenBesideIt) {
+  OldDictionaryFolder f;
+  f.dir.Symlink("QV_MAIN.LEX", "LINK.LEX");
+  const RunResult r = f.Run(kEnter + Replace("link.lex") + kEnter + kEnter + kEnter);
+  const Screen s(r.stdout_bytes);
+  EXPECT_EQ(s.Row(11), "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 7 words");
+  EXPECT_EQ(s.Row(12), "Old dictionary saved as " + f.Name("QV_MAIN.BAK") + " contains 5 words");
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+  std::vector<std::string> all = kOldWords;
+  all.insert(all.end(), {"fig", "grape"});
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(all)));
+  EXPECT_FALSE(f.dir.Exists("LINK.$$$"));
 }
 }  // namespace
