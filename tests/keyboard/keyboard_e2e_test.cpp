@@ -100,11 +100,11 @@ class KeyboardRunTest : public ::testing::Test {
   }
 
   RunResult Run(const std::string& keys) {
-    RunSpec spec;
-    spec.program = ProgramPath("qvinst");
-    spec.working_directory = dir_.path();
-    spec.stdin_bytes = keys;
-    RunResult run = RunProgram(spec);
+    RunSpec request;
+    request.program = ProgramPath("qvinst");
+    request.working_directory = dir_.path();
+    request.stdin_bytes = keys;
+    RunResult run = RunProgram(request);
     screen_ = Lines(run.stdout_bytes);
     return run;
   }
