@@ -10,10 +10,22 @@
 namespace maintenance {
 namespace {
 
-// A slot holds a record's address, or a record of 1 to 4 bytes itself.
+// A slot holds a record's address, or a record of 1 to 4 bytes itself. For
+// variable records it also holds their first eight bytes after the length
+// byte as one number (zeros past the end), so that most comparisons of the
+// byte order are one comparison of two numbers with no call and no look at
+// the record's block.
 struct Slot {
   std::uint8_t bytes[sizeof(const std::uint8_t*)];
+  std::uint64_t key;
 };
+
+std::uint64_t KeyOf(const std::uint8_t* record) {
+  std::uint64_t key = 0;
+  const std::size_t n = record[0] < 8 ? record[0] : 8;
+  for (std::size_t i = 0; i < 8; ++i) key = key << 8 | (i < n ? record[1 + i] : 0u);
+  return key;
+}
 
 constexpr std::size_t kPivotBytesVariable = 256;
 constexpr std::size_t kStackSize = 20;
@@ -47,6 +59,7 @@ std::size_t BytesOf(const std::uint8_t* record) {
   return engine.record_size == kVariableRecords ? std::size_t{record[0]} + 1 : engine.record_size;
 }
 
+// less compares two slots.
 template <typename Less>
 void Quicksort(std::uint32_t first, std::uint32_t last, Less less) {
   struct Range {
@@ -59,13 +72,18 @@ void Quicksort(std::uint32_t first, std::uint32_t last, Less less) {
     auto [lo, hi] = stack[--top];
     while (lo < hi) {
       const std::uint32_t r = pc::RandomBelow(hi - lo);
-      const std::uint8_t* chosen = RecordOf(SlotAt(lo + r));
-      std::memcpy(engine.pivot, chosen, BytesOf(chosen));
-      const std::uint8_t* pivot = engine.pivot;
+      // The pivot is a copy: the record it came from moves during the pass.
+      Slot pivot = SlotAt(lo + r);
+      if (!InlineRecords()) {
+        const std::uint8_t* chosen = RecordOf(pivot);
+        std::memcpy(engine.pivot, chosen, BytesOf(chosen));
+        const std::uint8_t* copy = engine.pivot;
+        std::memcpy(pivot.bytes, &copy, sizeof copy);
+      }
       std::uint32_t i = lo, j = hi;
       while (i <= j) {
-        while (less(RecordOf(SlotAt(i)), pivot)) ++i;
-        while (less(pivot, RecordOf(SlotAt(j)))) --j;
+        while (less(SlotAt(i), pivot)) ++i;
+        while (less(pivot, SlotAt(j))) --j;
         if (i <= j) {
           if (i != j) std::swap(SlotAt(i), SlotAt(j));
           if (i != 65535) ++i;
@@ -132,13 +150,13 @@ std::uint8_t SortRecords(std::uint16_t capacity, std::uint16_t record_size, Sort
     if (engine.error == kSortDone) {
       if (engine.count > 1) {
         if (less == VariableRecordLess && record_size == kVariableRecords) {
-          Quicksort(0, engine.count - 1u, [](const std::uint8_t* a, const std::uint8_t* b) {
-            const std::size_t la = a[0], lb = b[0];
-            const int c = std::memcmp(a + 1, b + 1, la < lb ? la : lb);
-            return c < 0 || (c == 0 && la < lb);
+          Quicksort(0, engine.count - 1u, [](const Slot& a, const Slot& b) {
+            if (a.key != b.key) return a.key < b.key;
+            return VariableRecordLess(RecordOf(a), RecordOf(b));
           });
         } else {
-          Quicksort(0, engine.count - 1u, less);
+          Quicksort(0, engine.count - 1u,
+                    [less](const Slot& a, const Slot& b) { return less(RecordOf(a), RecordOf(b)); });
         }
       }
       engine.capacity_index = engine.count;
@@ -170,6 +188,7 @@ bool PutRecord(const std::uint8_t* record) {
     }
     std::memcpy(block, record, bytes);
     std::memcpy(slot.bytes, &block, sizeof block);
+    if (engine.record_size == kVariableRecords) slot.key = KeyOf(record);
   }
   ++engine.count;
   return true;
