@@ -56,24 +56,6 @@ std::string DictionaryOf(const std::vector<std::string>& words) {
   return dir.Read("X.LEX");
 }
 
-std::vector<std::string> WordsOf(const std::string& bytes) {
-  ScratchDir dir;
-  dir.Write("W.LEX", bytes);
-  dictionary::MainDictReader reader;
-  std::vector<std::string> words;
-  if (!reader.Open(dir.PathOf("W.LEX"))) return words;
-  while (reader.NextWord()) words.emplace_back(reader.CurrentWord());
-  reader.Close();
-  std::sort(words.begin(), words.end());
-  return words;
-}
-
-std::string Lines(const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& w : words) text += w + "\r\n";
-  return text;
-}
-
 struct Screen {
   std::vector<std::string> lines;  // whole-screen rows from 1
   explicit Screen(const std::string& out) {
