@@ -44,7 +44,12 @@ struct InputCursor {
     --size;
     return *data++;
   }
-  std::uint16_t Word() { return static_cast<std::uint16_t>(Byte() | Byte() << 8); }
+  std::uint16_t Word() {
+    // Two statements: the operands of | may be taken in either order.
+    const unsigned lo = Byte();
+    const unsigned hi = Byte();
+    return static_cast<std::uint16_t>(lo | hi << 8);
+  }
   std::string Rest() const { return std::string(reinterpret_cast<const char*>(data), size); }
 };
 

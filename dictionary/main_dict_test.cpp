@@ -15,6 +15,7 @@
 #include "dictionary/write_error_report.h"
 #include "pc/memory.h"
 #include "pc/process.h"
+#include "pc/testing/file_size_limit.h"
 #include "pc/testing/scratch_dir.h"
 
 namespace dictionary {
@@ -344,6 +345,35 @@ TEST_F(MainDictTest, AFullDeviceIsReportedWithItsCodeAndTheCompletedName) {
     EXPECT_EQ(failure.name, CompleteName(dir_.PathOf("full.lex")));
     EXPECT_EQ(writer.IoCode(), 28);
   }
+}
+
+TEST_F(MainDictTest, AWriterWhoseWriteFailedTakesNothingMore) {
+  // The disk fills up in the middle of the chains: one report, with the code
+  // and the name. Should the report come back to a caller that carries on,
+  // nothing more is written, reported or read past the block.
+  const std::size_t limit = kMainDataOffset + 300;
+  pc::testing::FileSizeLimit file_size_limit(limit);
+  MainDictWriter writer;
+  ASSERT_TRUE(writer.Create(dir_.PathOf("FILLS.LEX")));
+  int reports = 0;
+  int added = 0;
+  for (int i = 1; i < 100 && reports == 0; ++i) {
+    try {
+      ASSERT_EQ(writer.AddWord(100, std::string(1, static_cast<char>(i)) + std::string(19, '\x11')), AddResult::kAdded);
+      ++added;
+    } catch (const WriteFailed& failure) {
+      ++reports;
+      EXPECT_EQ(failure.io_code, 27);
+      EXPECT_EQ(failure.name, CompleteName(dir_.PathOf("FILLS.LEX")));
+    }
+  }
+  EXPECT_EQ(reports, 1);
+  EXPECT_GT(added, 12);  // the first block of 256 bytes was written whole
+  EXPECT_EQ(writer.AddWord(100, std::string(1, '\x70') + std::string(19, '\x11')), AddResult::kNotOpen);
+  EXPECT_EQ(writer.AddWord(200, "\x03"), AddResult::kNotOpen);
+  EXPECT_NO_THROW(writer.Finish());
+  EXPECT_NO_THROW(writer.Close());
+  EXPECT_LE(dir_.Read("FILLS.LEX").size(), limit);
 }
 
 TEST_F(MainDictTest, ThePlainReportWritesTheMessageAndEndsWithCodeZero) {

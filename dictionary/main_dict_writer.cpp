@@ -51,16 +51,25 @@ bool MainDictWriter::Create(std::string_view name) {
   return true;
 }
 
+void MainDictWriter::Fail(int io_code) {
+  // The report ends the program; should it come back to a caller anyway, the
+  // writer takes nothing more and keeps within its block.
+  finished_ = true;
+  position_ = 0;
+  ReportWriteError(io_code, name_);
+}
+
 void MainDictWriter::WriteTested(const void* data, std::size_t count) {
   const std::size_t written = file_.Write(data, count);
   io_code_ = file_.Error();
-  if (io_code_ != 0 || written != count) ReportWriteError(io_code_, name_);
   bytes_written_ += written;
+  if (io_code_ != 0 || written != count) Fail(io_code_);
 }
 
 void MainDictWriter::WriteBlock() {
-  WriteTested(block_, position_);
+  const std::size_t count = position_;
   position_ = 0;
+  WriteTested(block_, count);
 }
 
 AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form) {
@@ -79,7 +88,7 @@ AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form) {
     // Ends the chain before; ahead of the first chain it is the lone zero byte.
     if (bin != 0) PutByte(0);
     if (position_ > 0) WriteBlock();
-    if (bytes_written_ > std::numeric_limits<std::uint32_t>::max()) ReportWriteError(EFBIG, name_);
+    if (bytes_written_ > std::numeric_limits<std::uint32_t>::max()) Fail(EFBIG);
     StoreOffset(directory_ + kDirectoryOffset + 4 * static_cast<std::size_t>(bin),
                 static_cast<std::uint32_t>(bytes_written_));
   }
@@ -101,10 +110,10 @@ void MainDictWriter::Finish() {
   PutByte(0);  // ends the last chain; without words the data area's only byte
   if (position_ > 0) WriteBlock();
   io_code_ = file_.Seek(0);
-  if (io_code_ != 0) ReportWriteError(io_code_, name_);
+  if (io_code_ != 0) Fail(io_code_);
   const std::size_t written = file_.Write(directory_, kMainDataOffset);
   io_code_ = file_.Error();
-  if (io_code_ != 0 || written != kMainDataOffset) ReportWriteError(io_code_, name_);
+  if (io_code_ != 0 || written != kMainDataOffset) Fail(io_code_);
   finished_ = true;
 }
 

@@ -51,6 +51,7 @@ class MainDictWriter {
     if (position_ == kChainBlockSize) WriteBlock();
   }
   void WriteBlock();
+  [[noreturn]] void Fail(int io_code);
   void WriteTested(const void* data, std::size_t count);
   void ReleaseDirectory();
 
