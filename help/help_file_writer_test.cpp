@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "help/help_test_support.h"
@@ -177,6 +178,8 @@ struct FailedWrite {
   char refused;
   const char* message;
 };
+
+void PrintTo(const FailedWrite& failed, std::ostream* out) { *out << failed.message; }
 
 class HelpFileWriteFailureTest : public HelpTest,
                                  public ::testing::WithParamInterface<FailedWrite> {};

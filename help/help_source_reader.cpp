@@ -33,15 +33,18 @@ std::string pending;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Takes the digits at position i out of the line; the value stops growing
-// once it is past the largest accepted number, so any length is safe.
+// Takes all the digits at position i out of the line; only the first
+// `counted` of them make the value. The value stops growing once it is past
+// the largest accepted number, so any length is safe.
 std::string TakeDigits(std::string& line, std::size_t i, unsigned long long& value,
                        std::size_t counted) {
   std::string digits;
   value = 0;
   while (i < line.size() && IsDigit(line[i])) {
-    if (digits.size() < counted) digits += line[i];
-    if (value <= kLargestNumber) value = value * 10 + static_cast<unsigned>(line[i] - '0');
+    if (digits.size() < counted) {
+      digits += line[i];
+      if (value <= kLargestNumber) value = value * 10 + static_cast<unsigned>(line[i] - '0');
+    }
     line.erase(i, 1);
   }
   return digits;

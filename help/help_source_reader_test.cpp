@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,9 +86,11 @@ TEST_F(HelpSourceReaderTest, SectionLinesNameTheirCodeModulo256AndIgnoreTheRest)
 }
 
 struct BadSource {
-  const char* source;
-  const char* message;
+  std::string source;
+  std::string message;
 };
+
+void PrintTo(const BadSource& bad, std::ostream* out) { *out << bad.message; }
 
 class HelpSourceFailureTest : public HelpSourceReaderTest,
                               public ::testing::WithParamInterface<BadSource> {};
@@ -119,6 +122,8 @@ struct Reference {
   std::string output;
 };
 
+void PrintTo(const Reference& reference, std::ostream* out) { *out << reference.name; }
+
 class KeyReferenceTest : public HelpSourceReaderTest,
                          public ::testing::WithParamInterface<Reference> {};
 
@@ -141,7 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
         Reference{"LetterBehindTheMark", "a\x10" "b", "ab"},
         Reference{"MarkAtTheEnd", "end\x13", "end"},
         Reference{"DoubledMarkLeavesTheSecond", "\x10\x10" "12", "\x10" "12"},
-        Reference{"LeadingZeros", "\x10" "0012", Bracketed("<F1>")}),
+        Reference{"LeadingZeros", "\x10" "0012", Bracketed("<F1>")},
+        // The digits behind the 80th are taken out of the line but add nothing
+        // to the code: command 0, whose primary slot is empty.
+        Reference{"OnlyTheFirst80DigitsCount", "\x10" + std::string(80, '0') + "12 x", "(None) x"},
+        Reference{"EightyDigitsStillCount", "\x10" + std::string(78, '0') + "12 x",
+                  Bracketed("<F1>") + " x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HelpSourceReaderTest, ReferencesInTheSourceCountTowardsTheLineWidth) {

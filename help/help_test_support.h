@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,9 @@ class HelpTest : public ::testing::Test {
     for (char& c : leaf) {
       if (c == '/') c = '_';
     }
+    // A suffix of its own, so that two builds running the suite at once do
+    // not clear each other's folders.
+    leaf += "_" + std::to_string(std::random_device{}());
     dir_ = std::filesystem::temp_directory_path() / leaf;
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
