@@ -65,7 +65,7 @@ std::uint8_t ReadKeyCode() {
       // The scan code of an extended key; a key input that ended between
       // the two halves gives Esc like every other read at its end.
       const std::uint8_t scan = pc::console::ReadKey(0);
-      if (scan == 0) return key::kEsc;
+      if (scan == 0 && pc::console::InputEnded()) return key::kEsc;
       k = scan < 128 ? static_cast<std::uint8_t>(scan + 128) : scan;
     }
     if (state.control_translation) {

@@ -145,6 +145,22 @@ TEST(KeyReading, HiddenCursorStaysHidden) {
   EXPECT_EQ(pc::bios::CursorShape(), 0x2000);
 }
 
+TEST(KeyReading, ExtendedKeyWithScanCodeZeroIs128) {
+  // The keyboard's Ctrl-Break keystroke: 0 followed by scan code 0.
+  auto& host = StartMaintenanceScreen();
+  host.Extended(0).Keys("a");
+  EXPECT_EQ(ReadKeyCode(), 128);
+  EXPECT_EQ(ReadKeyCode(), 'a');
+}
+
+TEST(KeyReading, InputEndingBetweenTheTwoHalvesGivesEsc) {
+  auto& host = StartMaintenanceScreen();
+  SetPendingKeys(std::string(1, '\0'));
+  host.End();
+  EXPECT_EQ(ReadKeyCode(), 27);
+  EXPECT_EQ(ReadKeyCode(), 27);
+}
+
 TEST(KeyReading, EndOfInputGivesEsc) {
   auto& host = StartMaintenanceScreen();
   host.Extended(59).End();
