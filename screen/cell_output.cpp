@@ -20,10 +20,14 @@ constexpr std::uint8_t kDisplayDisabled = 0x01;
 // nothing here can interrupt us, so only the waiting is left.
 void WaitForRetrace() {
   if (!pc::console::SnowChecking()) return;
-  std::uint8_t status = pc::bios::ReadStatusPort();
-  if ((status & kVerticalRetrace) != 0) return;
-  while ((status & kDisplayDisabled) != 0) status = pc::bios::ReadStatusPort();
-  while ((status & kDisplayDisabled) == 0) status = pc::bios::ReadStatusPort();
+  // A vertical retrace that begins while we wait out a horizontal one ends the wait.
+  for (;;) {
+    const std::uint8_t status = pc::bios::ReadStatusPort();
+    if ((status & kVerticalRetrace) != 0) return;
+    if ((status & kDisplayDisabled) == 0) break;
+  }
+  while ((pc::bios::ReadStatusPort() & kDisplayDisabled) == 0) {
+  }
 }
 
 // Byte offset of a whole-screen cell; negative for a cell above the screen.
