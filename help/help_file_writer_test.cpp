@@ -8,6 +8,7 @@
 #include <string>
 
 #include "help/help_test_support.h"
+#include "pc/testing/file_size_limit.h"
 
 namespace help {
 namespace {
@@ -209,6 +210,50 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedWrite{kEndOfSection,
                                   "Error writing end of section to indexed help file"},
                       FailedWrite{'\0', "Unable to write index to indexed help file"}));
+
+struct FullDisk {
+  std::size_t room;  // bytes the device takes in all
+  const char* message;
+  std::size_t kept;  // bytes the file holds in the end
+};
+
+void PrintTo(const FullDisk& full, std::ostream* out) { *out << full.message; }
+
+class HelpFileFullDiskTest : public HelpTest, public ::testing::WithParamInterface<FullDisk> {};
+
+// A real file that stops growing: the retry on a fresh handle meets the same
+// end, and what did get into the file is never written twice.
+TEST_P(HelpFileFullDiskTest, AWriteThatStopsAtTheEndOfTheRoomEndsTheRun) {
+  int code = 0;
+  {
+    const pc::testing::FileSizeLimit limit(GetParam().room);
+    code = ExitCodeOf([] {
+      CreateHelpFile();
+      OpenSection(1);
+      WriteOutputLine("abcdefgh");
+      CloseSection();
+      FinishHelpFile();
+    });
+  }
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(ScreenText().find(GetParam().message), std::string::npos) << ScreenText();
+  ResetHelpFileWriter();
+  const std::string file = HelpFile();
+  EXPECT_EQ(file.size(), GetParam().kept);
+  EXPECT_TRUE(IndexIsAllZero(file) || file.size() < kIndexSize);
+  if (file.size() > kIndexSize) {
+    EXPECT_EQ(file.substr(kIndexSize), std::string("abcdefgh\x0e").substr(0, file.size() - kIndexSize));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, HelpFileFullDiskTest,
+    ::testing::Values(FullDisk{1000, "Unable to write index to indexed help file", 1000},
+                      FullDisk{kIndexSize + 3, "Error writing text to indexed help file", kIndexSize + 3},
+                      FullDisk{kIndexSize + 8, "Error writing end of line to indexed help file",
+                               kIndexSize + 8},
+                      FullDisk{kIndexSize + 9, "Error writing end of section to indexed help file",
+                               kIndexSize + 9}));
 
 }  // namespace
 }  // namespace help
