@@ -27,6 +27,10 @@ std::uint64_t KeyOf(const std::uint8_t* record) {
   return key;
 }
 
+// An entry of the page table: a pointer page of kRecordsPerPage slots.
+struct Page {
+  Slot* slots;
+};
 constexpr std::size_t kPivotBytesVariable = 256;
 constexpr std::size_t kStackSize = 20;
 
@@ -35,7 +39,7 @@ struct Engine {
   std::uint16_t capacity_index = 0;
   std::uint16_t count = 0;
   std::uint8_t error = kSortDone;
-  Slot** pages = nullptr;
+  Page* pages = nullptr;
   std::uint8_t* pivot = nullptr;
 };
 
@@ -44,7 +48,7 @@ Engine engine;
 // of a sort gives all of it back in one step.
 pc::Arena arena;
 
-Slot& SlotAt(std::uint32_t e) { return engine.pages[e / kRecordsPerPage][e % kRecordsPerPage]; }
+Slot& SlotAt(std::uint32_t e) { return engine.pages[e / kRecordsPerPage].slots[e % kRecordsPerPage]; }
 
 bool InlineRecords() { return engine.record_size >= 1 && engine.record_size <= 4; }
 
@@ -134,14 +138,14 @@ std::uint8_t SortRecords(std::uint16_t capacity, std::uint16_t record_size, Sort
   const std::size_t page_count = (std::size_t{capacity} + kRecordsPerPage - 1) / kRecordsPerPage;
   engine.pivot = static_cast<std::uint8_t*>(
       arena.Allocate(record_size == kVariableRecords ? kPivotBytesVariable : record_size));
-  engine.pages = static_cast<Slot**>(arena.Allocate(page_count * sizeof(Slot*)));
+  engine.pages = static_cast<Page*>(arena.Allocate(page_count * sizeof(Page)));
   if (engine.pivot == nullptr || engine.pages == nullptr) engine.error = kSortNoMemory;
   for (std::size_t p = 0; p < page_count && engine.error == kSortDone; ++p) {
-    engine.pages[p] = static_cast<Slot*>(arena.Allocate(kRecordsPerPage * sizeof(Slot)));
-    if (engine.pages[p] == nullptr) {
+    engine.pages[p].slots = static_cast<Slot*>(arena.Allocate(kRecordsPerPage * sizeof(Slot)));
+    if (engine.pages[p].slots == nullptr) {
       engine.error = kSortNoMemory;
     } else {
-      std::memset(static_cast<void*>(engine.pages[p]), 0, kRecordsPerPage * sizeof(Slot));
+      std::memset(static_cast<void*>(engine.pages[p].slots), 0, kRecordsPerPage * sizeof(Slot));
     }
   }
 

@@ -272,7 +272,7 @@ std::string AuxDictionary() {
     for (int i = 0; i < 4; ++i) file[dictionary::kAuxDirectoryOffset + 4 * static_cast<std::size_t>(bin) + static_cast<std::size_t>(i)] = static_cast<char>(offset >> (8 * i));
   };
   entry(0);
-  file += std::string("a\xF0le\x00y\x04\x00", 9);  // apple, apply
+  file += std::string("a\xF0le\x00y\x04\x00", 8);  // apple, apply
   entry(7);
   file += std::string("Zebra\x00" "apple\x00\x00", 13);  // kept as it is; apple again
   return file;
