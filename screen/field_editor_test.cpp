@@ -319,3 +319,62 @@ TEST(FieldEditor, BackspaceAtTheWindowsRightEdge) {
 
 }  // namespace
 }  // namespace screen
+
+namespace screen {
+namespace {
+
+using testing::Cells;
+using testing::StartMaintenanceScreen;
+
+// Every editing key in a hidden field: the field shows only fill characters
+// from first to last, whatever the text becomes.
+TEST(FieldEditor, HiddenEntryNeverShowsTheText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    FieldOptions options;
+    std::string keys;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"Typing", "", {field::kHidden}, "abc\r", "abc"},
+      {"Backspace", "", {field::kHidden}, "abcd\x08\r", "abc"},
+      {"Del", "abcd", {field::kHidden}, "\x04\x07\r", "acd"},
+      {"CtrlT", "ab cd", {field::kHidden}, "\x14\r", "cd"},
+      {"CtrlU", "abcd", {field::kHidden}, "xy\x15\r", "abcd"},
+      {"CtrlP", "abcd", {field::kHidden}, "\x04\x10q\r", "q"},
+      {"LeadingBlanks", "  ab", {field::kHidden, field::kNoLeadingBlanks}, "\x04\x04\r", "ab"},
+      {"Overwrite", "abc", {field::kHidden, field::kNoAutoEnd}, "\x04Z\r", "aZc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& host = StartMaintenanceScreen();
+    pc::console::SetWindow(1, 1, 80, 25);
+    host.Keys(c.keys);
+    std::string text = c.text;
+    EditField(10, 5, text, 8, {}, c.options, CharSet().set());
+    EXPECT_EQ(text, c.expected);
+    EXPECT_EQ(Cells(10, 5, 9), "******** ");
+  }
+}
+
+// A field in the bottom row of the console window that ends in its last
+// column: filling the field does not scroll the window.
+TEST(FieldEditor, FieldInTheWindowsBottomRightCornerDoesNotScroll) {
+  for (const bool bios : {false, true}) {
+    SCOPED_TRACE(bios ? "BIOS output" : "direct output");
+    auto& host = StartMaintenanceScreen({}, bios ? std::vector<std::string>{"/G"} : std::vector<std::string>{});
+    pc::console::SetWindow(2, 3, 79, 20);
+    WriteTextAttr(1, 17, "Change file", 0x1A);
+    host.Keys("ABCDEFGHIJ" + std::string(kBackspace) + "J" + kLeft + kDel + "\r");
+    std::string text;
+    InputField(69, 18, text, 10, {}, {field::kNoAutoEnd});
+    EXPECT_EQ(text, "ABCDEFGHI");
+    EXPECT_EQ(Cells(70, 20, 10), "ABCDEFGHI ");
+    EXPECT_EQ(Cells(2, 19, 11), "Change file");
+    EXPECT_EQ(Cells(70, 19, 10), std::string(10, ' '));
+  }
+}
+
+}  // namespace
+}  // namespace screen
