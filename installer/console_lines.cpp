@@ -64,12 +64,15 @@ char AskLetter(std::string_view prompt, std::string_view letters) {
   pc::console::Write(Cut(prompt));
   pc::console::Flush();
   // When the keys have run out: Q (quit) where it is offered, else N, else
-  // the first letter, so that the wait ends the way that writes nothing new.
+  // the first letter a key can give, so that the wait ends the way that
+  // writes nothing new. A small letter is never given: keys become capitals.
   char fallback = 0;
   for (char preferred : {'Q', 'N'}) {
     if (fallback == 0 && letters.find(preferred) != std::string_view::npos) fallback = preferred;
   }
-  if (fallback == 0 && !letters.empty()) fallback = letters.front();
+  for (char letter : letters) {
+    if (fallback == 0 && letter != 0 && Upper(static_cast<std::uint8_t>(letter)) == letter) fallback = letter;
+  }
   for (;;) {
     const char c = Upper(ReadPlainKey(static_cast<std::uint8_t>(fallback == 0 ? 27 : fallback)));
     if (c != 0 && letters.find(c) != std::string_view::npos) return c;

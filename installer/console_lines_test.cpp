@@ -118,6 +118,10 @@ TEST(AskLetterTest, AnswersWithoutEcho) {
       {"keys run out: N", {}, "YN", 'N'},
       {"keys run out: first letter", {}, "FE", 'F'},
       {"keys run out: no letters", {}, "", '\0'},
+      // Small letters are never answered (the key is made a capital first);
+      // the wait must still end once the keys have run out.
+      {"keys run out: only small letters", {}, "wq", '\0'},
+      {"keys run out: a small q is no Q", {}, "qN", 'N'},
   };
   for (const Case& c : cases) {
     pc::testing::FakeHost& host = ResetInstaller();
