@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 #include "keyboard/full_screen_editor.h"
@@ -10,6 +11,8 @@
 #include "pc/console.h"
 #include "pc/keyboard_status.h"
 #include "pc/keystroke.h"
+#include "pc/video_memory.h"
+#include "screen/installer_screen.h"
 
 namespace keyboard {
 namespace {
@@ -154,6 +157,165 @@ TEST_F(KeyEntryTest, NavigationKeys) {
     Script(c.keys);
     EXPECT_EQ(ReadNavigationKey(), c.result);
   }
+}
+
+// Keys from a script; at every wait it notes the mode indicator's seven
+// cells on row 1 and the help row, as they stand while a key is awaited.
+class WatchingHost final : public pc::Host {
+ public:
+  explicit WatchingHost(std::vector<KeyEvent> keys) : script_(keys.begin(), keys.end()) {}
+  pc::KeyEvent NextEvent(int /*timeout_ms*/) override {
+    Seen seen;
+    for (int column = 70; column <= 76; ++column) {
+      seen.indicator += static_cast<char>(pc::Video().Character(column, 1));
+    }
+    seen.indicator_attribute = pc::Video().Attribute(70, 1);
+    seen.help = pc::testing::ScreenRow(2);
+    seen.help_attribute = pc::Video().Attribute(1, 2);
+    seen_.push_back(seen);
+    if (script_.empty()) return KeyEvent::End();
+    const KeyEvent e = script_.front();
+    script_.pop_front();
+    return e;
+  }
+  void Present() override {}
+  void Beep() override {}
+  void Finish() override {}
+
+  struct Seen {
+    std::string indicator, help;
+    std::uint8_t indicator_attribute = 0, help_attribute = 0;
+  };
+  const std::vector<Seen>& SeenRows() const { return seen_; }
+
+ private:
+  std::deque<KeyEvent> script_;
+  std::vector<Seen> seen_;
+};
+
+const std::string kEditingHelp =
+    "\x1b-backspace  C-clear  R-restore  \x11\xd9-accept edit  <Scroll Lock> literal";
+const std::string kNavigationHelp =
+    "\x18-\x19-scroll  PgUp-PgDn-page  \x11\xd9-modify  R-restore defaults  ESC-exit";
+
+TEST_F(KeyEntryTest, TheModeIndicatorAndTheEditingHelpLineDuringAnEdit) {
+  const screen::ColourSet& colours = screen::Colours();
+  screen::WriteAt(std::string(80, '\xcd'), 1, 1, colours.heading);
+  WatchingHost host({K('5'), kScrollLock, K('a'), kScrollLock, K(13)});
+  pc::SetHost(&host);
+  KeySlot slot{0, 0, {}, 57, 79};
+  EditKeyField(9, slot);
+  pc::SetHost(&Host());
+
+  bool command = false, literal = false;
+  for (const WatchingHost::Seen& seen : host.SeenRows()) {
+    // The editing help line, centred from column 6 in the field attribute.
+    EXPECT_EQ(seen.help, std::string(5, ' ') + kEditingHelp);
+    EXPECT_EQ(seen.help_attribute, colours.field);
+    if (seen.indicator == "Command") command = true;
+    if (seen.indicator == "Literal") literal = true;
+    if (seen.indicator == "Command" || seen.indicator == "Literal") {
+      EXPECT_EQ(seen.indicator_attribute, colours.text);
+    }
+  }
+  EXPECT_TRUE(command);
+  EXPECT_TRUE(literal);
+  EXPECT_EQ(slot.keys, "5a");
+  // Afterwards: the title row whole again, the navigation help line from column 8.
+  EXPECT_EQ(pc::testing::ScreenRow(1), std::string(80, '\xcd'));
+  EXPECT_EQ(pc::Video().Attribute(70, 1), colours.heading);
+  EXPECT_EQ(pc::Video().Attribute(76, 1), colours.heading);
+  EXPECT_EQ(pc::testing::ScreenRow(2), std::string(7, ' ') + kNavigationHelp);
+  for (const int column : {1, 8, 74, 80}) EXPECT_EQ(pc::Video().Attribute(column, 2), colours.heading);
+  // The changed field in the bright attribute over its 23 columns.
+  EXPECT_EQ(pc::testing::ScreenRow(9), std::string(56, ' ') + "5a");
+  for (const int column : {57, 79}) EXPECT_EQ(pc::Video().Attribute(column, 9), colours.bright);
+}
+
+TEST_F(KeyEntryTest, TheFieldBeingTypedIsInTheFieldAttribute) {
+  const screen::ColourSet& colours = screen::Colours();
+  struct Cell {
+    std::uint8_t first, last;
+  };
+  std::vector<Cell> seen;
+  class FieldHost final : public pc::Host {
+   public:
+    explicit FieldHost(std::vector<Cell>& seen) : seen_(seen) {}
+    pc::KeyEvent NextEvent(int /*timeout_ms*/) override {
+      seen_.push_back({pc::Video().Attribute(31, 6), pc::Video().Attribute(52, 6)});
+      return seen_.size() == 1 ? K('7') : seen_.size() == 2 ? K(13) : KeyEvent::End();
+    }
+    void Present() override {}
+    void Beep() override {}
+    void Finish() override {}
+
+   private:
+    std::vector<Cell>& seen_;
+  } host(seen);
+  pc::SetHost(&host);
+  KeySlot slot{0, 0, "\x01", 31, 52};
+  bool quit = false;
+  EXPECT_TRUE(EnterKeySequence(6, slot, quit));
+  pc::SetHost(&Host());
+  ASSERT_FALSE(seen.empty());
+  for (const Cell& cell : seen) {
+    EXPECT_EQ(cell.first, colours.field);
+    EXPECT_EQ(cell.last, colours.field);
+  }
+  EXPECT_EQ(pc::testing::ScreenRow(6).substr(30), "<CtrlA>7");
+}
+
+TEST_F(KeyEntryTest, TheEditorScreenTextsPositionsAndAttributes) {
+  const screen::ColourSet& colours = screen::Colours();
+  Commands()[0].primary = KeySlot{1, 0, "\x13", 31, 52};  // changed: bright
+  Commands()[0].secondary = KeySlot{1, 1, std::string(6, '\x7f'), 57, 79};  // in conflict: alert
+  Commands()[1].primary = KeySlot{0, 0, Bytes({0, 59}), 31, 52};  // plain text
+  Script({K(27)});
+  FullScreenKeyEditor();
+
+  EXPECT_EQ(pc::testing::ScreenRow(2), std::string(7, ' ') + kNavigationHelp);
+  EXPECT_EQ(pc::Video().Attribute(8, 2), colours.heading);
+  EXPECT_EQ(pc::testing::ScreenRow(3), std::string(80, '\xcd'));
+  EXPECT_EQ(pc::Video().Attribute(80, 3), colours.heading);
+
+  // Name from column 1, "P:" at 28, the primary at 31-52, "S:" at 54, the
+  // secondary at 57-79 cut to its 23 columns.
+  const std::string row4 = pc::testing::ScreenRow(4);
+  EXPECT_EQ(row4, "Character left             P: <CtrlS>                S: " +
+                      KeyNames(std::string(6, '\x7f')).substr(0, 23));
+  struct AttributeAt {
+    int column, row;
+    std::uint8_t attribute;
+  };
+  const AttributeAt cells[] = {
+      {1, 4, colours.heading},  {27, 4, colours.heading}, {28, 4, colours.heading},
+      {30, 4, colours.heading}, {31, 4, colours.bright},  {52, 4, colours.bright},
+      {53, 4, colours.heading}, {54, 4, colours.heading}, {56, 4, colours.heading},
+      {57, 4, colours.alert},   {79, 4, colours.alert},   {80, 4, colours.heading},
+      {31, 5, colours.text},    {52, 5, colours.text},    {57, 5, colours.text},
+      {1, 20, colours.heading}, {80, 20, colours.heading}, {80, 25, colours.heading},
+  };
+  for (const AttributeAt& cell : cells) {
+    EXPECT_EQ(pc::Video().Attribute(cell.column, cell.row), cell.attribute)
+        << "column " << cell.column << " row " << cell.row;
+  }
+  EXPECT_EQ(pc::testing::ScreenRow(5).substr(0, 34), "Character right            P: <F1>");
+  // Position 17, the first separator, stands on row 20; position 22 on row 25.
+  EXPECT_EQ(pc::testing::ScreenRow(20), std::string(80, '\xcd'));
+  EXPECT_EQ(pc::testing::ScreenRow(25).substr(0, 29), "Top of block               P:");
+}
+
+TEST_F(KeyEntryTest, ACursorThatRestsOnASeparatorStandsInItsColumn) {
+  // Down 16 times from position 1 reaches the separator at position 17 on
+  // row 20; Right takes the secondary column; Enter there opens nothing.
+  for (int n = 0; n < 16; ++n) Host().Extended(80);
+  Host().Extended(77);  // secondary column
+  Host().Keys("\r");    // Enter on a separator does nothing
+  Host().Push(K(27));
+  FullScreenKeyEditor();
+  EXPECT_EQ(pc::console::WhereY(), 20);
+  EXPECT_EQ(pc::console::WhereX(), 57);
+  EXPECT_EQ(pc::testing::ScreenRow(20), std::string(80, '\xcd'));
 }
 
 }  // namespace
