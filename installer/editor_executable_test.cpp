@@ -207,6 +207,47 @@ TEST_F(EditorExecutableTest, ScanWindowIsKeptAndFollowsWrites) {
   EXPECT_EQ(on_disk.size(), sample.bytes.size());
 }
 
+// A scan that refills keeps the marker's length + 1 bytes of the read before:
+// after the keyboard is found in the second read, the window begins 27 bytes
+// before the end of the first read. Another marker lying wholly inside it is
+// served from the window (a change behind the installer's back is not seen);
+// one beginning a byte earlier is looked for again from the file's start.
+TEST_F(EditorExecutableTest, RefilledWindowKeepsTheMarkerLengthAndOneMore) {
+  struct Case {
+    const char* name;
+    std::size_t user_marker_at;  // its length byte; the characters follow
+    bool from_window;
+  };
+  const Case cases[] = {
+      {"characters begin at the window's first byte", 65519 - 27 - 1, true},
+      {"characters begin a byte before the window", 65519 - 27 - 2, false},
+  };
+  for (const Case& c : cases) {
+    testing::ResetInstaller();
+    ResetEditorExecutable();
+    tools::SampleOptions options;
+    options.areas[Index(Area::kKeyboard)].marker_offset = 100000;
+    options.areas[Index(Area::kUser)].marker_offset = c.user_marker_at;
+    const tools::SampleExecutable sample = Make(options);
+    OpenEditorExecutable("QV.EXE", "3.0 ");
+    std::array<std::uint8_t, 2> size{};
+    ASSERT_EQ(ReadArea("KEYBOARD INSTALLATION AREA", size.data(), 2), sample.area_offsets[Index(Area::kKeyboard)]);
+    const std::size_t user = sample.area_offsets[Index(Area::kUser)];
+    {
+      std::fstream other("QV.EXE", std::ios::in | std::ios::out | std::ios::binary);
+      other.seekp(static_cast<std::streamoff>(user));
+      other.put('\x77');
+    }
+    std::vector<std::uint8_t> read(131);
+    EXPECT_EQ(ReadArea("USER INSTALLATION AREA", read.data(), 131), user) << c.name;
+    EXPECT_EQ(read[0], c.from_window ? sample.bytes[user] : 0x77) << c.name;
+    EXPECT_EQ(std::vector<std::uint8_t>(read.begin() + 1, read.end()),
+              std::vector<std::uint8_t>(sample.bytes.begin() + static_cast<std::ptrdiff_t>(user + 1),
+                                        sample.bytes.begin() + static_cast<std::ptrdiff_t>(user + 131)))
+        << c.name;
+  }
+}
+
 TEST_F(EditorExecutableTest, WriteOfNothingSucceeds) {
   Make({});
   OpenEditorExecutable("QV.EXE", "3.0 ");
