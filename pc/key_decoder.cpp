@@ -282,6 +282,7 @@ void KeyDecoder::FinishCsi(std::uint8_t final_byte) {
   if (overflow || (!params.empty() && IsPrivateMarker(params[0]))) return finish();
   for (char c : params)
     if (c >= 0x20 && c <= 0x2F) return finish();  // intermediates: nothing a key sends
+  if (IsKeyRelease(params)) return finish();      // a key let go is no keystroke, whatever its form
 
   const std::vector<long> p = SplitParameters(params);
   const long first = Parameter(p, 0, 1);
@@ -306,8 +307,13 @@ void KeyDecoder::FinishCsi(std::uint8_t final_byte) {
     EmitCharacterKey(Parameter(p, 2, 0), Modifiers(Parameter(p, 1, 1)));  // xterm modifyOtherKeys
   } else if ((f == 'u' || f == '~' || f == '$' || f == '^' || f == '@') && Parameter(p, 0, -1) < 0) {
     // These name their key by number; without one they name nothing.
+  } else if (f == 'u' && first == 27 && p.size() == 1) {
+    // The bare form is the plain Esc key, always: an Esc just before it was a
+    // lone Esc of its own, not an Alt prefix.
+    if (alt_) Emit(Char(kEsc));
+    Emit(Char(kEsc));
   } else if (f == 'u') {
-    if (!IsKeyRelease(params)) EmitCharacterKey(first, Modifiers(Parameter(p, 1, 1)));  // kitty keyboard protocol
+    EmitCharacterKey(first, Modifiers(Parameter(p, 1, 1)));  // kitty keyboard protocol
   } else if (f == '~' || f == '$' || f == '^' || f == '@') {
     if (auto key = keys::TildeKey(static_cast<int>(first))) {
       int modifiers = Modifiers(Parameter(p, 1, 1));

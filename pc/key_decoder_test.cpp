@@ -98,6 +98,7 @@ TEST(KeyDecoder, CursorAndEditingKeysInEveryForm) {
       {"modifier in application form", "\x1bO5D\x1bO1;3C", {X(115), X(157)}},
       {"rxvt shift and ctrl forms", "\x1b[a\x1bOd\x1b[5^\x1b[3$", {X(72), X(115), X(132), X(83)}},
       {"esc before a sequence is alt", "\x1b\x1b[A\x1b\x1bOD", {X(152), X(155)}},
+      {"kitty press, repeat and release", "\x1b[1;5:1A\x1b[1;5:2A\x1b[1;5:3A\x1b[3;1:3~", {X(141), X(141)}},
   });
 }
 
@@ -150,7 +151,9 @@ TEST(KeyDecoder, LoneEscAgainstSequences) {
       {"lone esc at the end", "\x1b", {K(27)}},
       {"unambiguous esc", "\x1b[27u", {K(27)}},
       {"unambiguous esc twice", "\x1b[27u\x1b[27u", {K(27), K(27)}},
-      {"esc then unambiguous esc", "\x1b\x1b[27u", {X(1)}},
+      {"esc then unambiguous esc is two esc", "\x1b\x1b[27u", {K(27), K(27)}},
+      {"three esc then unambiguous esc", "\x1b\x1b\x1b[27u", {K(27), K(27), K(27)}},
+      {"alt-esc spelled out stays alt-esc", "\x1b[27;3u\x1b\x1b[27;1u", {X(1), X(1)}},
       {"esc [ alone is alt-[", "\x1b[", {X(26)}},
       {"esc O alone is alt-O", "\x1bO", {X(24)}},
       {"esc, esc, letter", "\x1b\x1bx", {K(27), X(45)}},
