@@ -21,12 +21,19 @@ bool Test(KeySlot& x, KeySlot& y) {
   return true;
 }
 
+// The secondary as it stands once an exact repeat of the primary is gone.
+const std::string& EffectiveSecondary(const CommandEntry& entry) {
+  static const std::string kNone;
+  return entry.secondary.keys == entry.primary.keys ? kNone : entry.secondary.keys;
+}
+
 bool Tested(const CommandEntry& entry, const CommandEntry& defaults) {
   // A field opened and left with Enter loses its changed mark but keeps its
-  // new keys; those are checked too.
+  // new keys; those are checked too. A repeat removed by an earlier check is
+  // no change.
   return entry.primary.changed != 0 || entry.secondary.changed != 0 ||
          entry.primary.keys != defaults.primary.keys ||
-         entry.secondary.keys != defaults.secondary.keys;
+         EffectiveSecondary(entry) != EffectiveSecondary(defaults);
 }
 
 void ShowCounter(int counter) {

@@ -104,6 +104,22 @@ TEST_F(ConflictCheckTest, AnEqualSecondaryIsRemovedChangedOrNot) {
   EXPECT_EQ(At(12).secondary.changed + At(12).secondary.conflict, 0);
 }
 
+TEST_F(ConflictCheckTest, ARemovedEqualSecondaryDoesNotBringOldClashesToLight) {
+  Bind(13, kF1, kF1);
+  Bind(14, kF1);  // a clash the editor's own layout already had
+  TakeDefaults();
+  EXPECT_TRUE(CheckConflicts());
+  EXPECT_TRUE(At(13).secondary.keys.empty());
+  // A later check, as after a refused W: the removal is no change of the user's.
+  EXPECT_TRUE(CheckConflicts());
+  EXPECT_EQ(At(13).primary.conflict + At(14).primary.conflict, 0);
+  // A real change of the secondary is still tested.
+  Bind(13, kF1, "\x0b");
+  Bind(15, "\x0b" "A");
+  EXPECT_FALSE(CheckConflicts());
+  EXPECT_EQ(At(13).secondary.conflict + At(15).primary.conflict, 2);
+}
+
 TEST_F(ConflictCheckTest, CodesOutsideTheConfigurableOnesAreSkipped) {
   Bind(254, kF1);
   Bind(255, kF1);
