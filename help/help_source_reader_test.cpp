@@ -267,6 +267,17 @@ TEST_F(HelpSourceReaderTest, TextWithoutSectionLinesIsDescribedByEntry255) {
   EXPECT_EQ(file.substr(kIndexSize), Lines({"Just text", "", "and more"}) + '\x1a');
 }
 
+TEST_F(HelpSourceReaderTest, ASourceWithoutAnyLineGivesEntry255TheIndexAndTheEndByte) {
+  for (const std::string source : {"", "\x1a", "\x1a@1\r\ntext\r\n"}) {
+    const std::string file = Convert(source);
+    EXPECT_EQ(file.size(), kIndexSize + 1);
+    EXPECT_EQ(EntryOf(file, 255).offset, 0u);
+    EXPECT_EQ(EntryOf(file, 255).length, kIndexSize + 1);
+    EXPECT_EQ(file.back(), '\x1a');
+    EXPECT_EQ(SourceLineNumber(), 0);
+  }
+}
+
 TEST_F(HelpSourceReaderTest, TextBeforeTheFirstSectionFollowsTheIndexUnreferenced) {
   const std::string file = Convert("Preface\r\n@7\r\nSeven\r\n");
   EXPECT_EQ(file.substr(kIndexSize, 8), Lines({"Preface"}));
