@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -94,6 +95,15 @@ void Boot(int argc, char** argv) {
   // A program that returns from main ends like one that calls Exit. Registered
   // after the host exists, so it runs while the host still does.
   std::atexit([] { CurrentHost().Finish(); });
+  // So does a run cut short by an exception nobody caught: the final screen
+  // and the terminal's modes first, then the abort.
+  std::set_terminate([] {
+    try {
+      CurrentHost().Finish();
+    } catch (...) {
+    }
+    std::abort();
+  });
 }
 
 }  // namespace pc

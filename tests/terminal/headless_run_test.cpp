@@ -115,6 +115,14 @@ TEST(HeadlessRun, ASignalEndsTheRunByThatSignal) {
   EXPECT_EQ(result.exit_code, -SIGTERM);
 }
 
+TEST(HeadlessRun, AnUncaughtExceptionStillPrintsTheScreen) {
+  const RunResult result = RunProbe("ge");
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.exit_code, -SIGABRT);
+  EXPECT_EQ(Lines(result.stdout_bytes).size(), 25u);
+  EXPECT_EQ(StatusLine(result), "Insert off  Scroll off  Rows 25  Mode 3  Last K103");
+}
+
 TEST(HeadlessRun, DisplayAnswersFromTheEnvironment) {
   const struct {
     std::vector<std::pair<std::string, std::string>> environment;
@@ -146,7 +154,7 @@ TEST(HeadlessRun, DamagedInputNeverHangs) {
   std::string keys;
   for (int i = 0; i < 4096; ++i) keys += static_cast<char>((i * 37 + 11) % 256);
   keys.erase(std::remove_if(keys.begin(), keys.end(),
-                            [](char c) { return c == 'q' || c == 'r' || c == 'f' || c == 27; }),
+                            [](char c) { return c == 'q' || c == 'r' || c == 'f' || c == 'e' || c == 27; }),
              keys.end());
   keys = "\x1b[" + std::string(5000, '9') + keys;
   const RunResult result = RunProbe(keys);

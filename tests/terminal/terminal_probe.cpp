@@ -2,9 +2,11 @@
 // hosts end to end: a double frame with a title in colour, a status line, and
 // a cursor that changes its shape with the insert state.
 //   Esc ends with exit code 0, 'q' with 3, 'r' returns 4 from main, 'b' beeps,
-//   'f' ends through a fatal signal; every other key is shown on the status line.
+//   'f' ends through a fatal signal, 'e' through an exception nobody catches;
+//   every other key is shown on the status line.
 #include <csignal>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "pc/boot.h"
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
       last = "beep";
     } else if (key == 'f') {
       std::raise(SIGTERM);
+    } else if (key == 'e') {
+      throw std::runtime_error("uncaught");
     } else {
       last = "K" + std::to_string(key);
     }
