@@ -13,6 +13,8 @@
 #include "keyboard/keyboard_layout.h"
 #include "keyboard/keyboard_test_support.h"
 #include "pc/host.h"
+#include "pc/video_memory.h"
+#include "screen/installer_screen.h"
 #include "tools/sample_executable.h"
 
 namespace keyboard {
@@ -178,6 +180,46 @@ TEST_F(ConfigureKeyboardTest, FastEntryLines) {
             std::string::npos) << text;
   EXPECT_NE(text.find("\nPress a key to invoke full screen key editor"), std::string::npos) << text;
   EXPECT_EQ(text.find("Character right           (Secondary)"), std::string::npos) << text;
+}
+
+class FastEntryTest : public testing::KeyboardTest {};
+
+TEST_F(FastEntryTest, RestoreAndClearGiveBackTheEmptyFieldSoTheOldKeysStay) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::string keys;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"Enter alone", "\r", "\x13", false},
+      {"typed keys", "5\r", "5", true},
+      {"typed, then R: back to the empty field", "5R\r", "\x13", false},
+      {"C on the empty field", "C\r", "\x13", false},
+      {"typed, Backspace over all of it", "56\b\b\r", "\x13", false},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    Commands()[0].primary.keys = "\x13";
+    Commands()[0].primary.conflict = 1;
+    Host().Keys(c.typed).Keys("\x1b").Keys("x");  // Esc in the secondary ends fast entry
+    FastEntry();
+    const KeySlot& slot = Commands()[0].primary;
+    EXPECT_EQ(slot.keys, c.keys) << c.what;
+    EXPECT_EQ(slot.changed, c.changed ? 1 : 0) << c.what;
+    EXPECT_EQ(slot.conflict, c.changed ? 0 : 1) << c.what;
+    // Row 9: the line after the empty one, six instructions and another empty one.
+    const std::string line = "Character left            ( Primary ): <CtrlS>" + std::string(11, ' ') + " ";
+    std::string expected = line + (c.changed ? c.keys : "");
+    while (expected.back() == ' ') expected.pop_back();
+    EXPECT_EQ(pc::testing::ScreenRow(9), expected) << c.what;
+    // The field spans columns 59 to 79: bright when typed, else plain text.
+    const std::uint8_t attribute = c.changed ? screen::Colours().bright : screen::Colours().text;
+    for (const int column : {59, 79}) EXPECT_EQ(pc::Video().Attribute(column, 9), attribute) << c.what;
+    EXPECT_EQ(pc::testing::ScreenRow(10).substr(0, 38), "Character left            (Secondary):") << c.what;
+    EXPECT_EQ(pc::testing::ScreenRow(12), "Press a key to invoke full screen key editor") << c.what;
+    EXPECT_TRUE(Commands()[1].primary.keys.empty()) << c.what;
+  }
 }
 
 }  // namespace
