@@ -35,10 +35,29 @@ bool Number(std::string_view text, std::size_t& value) {
   return true;
 }
 
+// A sample larger than this is no help to anyone and might not fit in memory.
+constexpr std::size_t kMaxPosition = std::size_t{64} * 1024 * 1024;
+
+// Each present area's marker and bytes, as placed, must stand clear of the
+// others': an area written over another would silently be lost.
+bool AreasApart(const tools::SampleExecutable& sample) {
+  for (tools::Area a : tools::kAllAreas) {
+    for (tools::Area b : tools::kAllAreas) {
+      const std::size_t at_a = sample.area_offsets[static_cast<std::size_t>(a)];
+      const std::size_t at_b = sample.area_offsets[static_cast<std::size_t>(b)];
+      if (a == b || at_a == 0 || at_b == 0) continue;
+      const std::size_t begin_b = at_b - tools::MarkerText(b).size() - 1;
+      if (begin_b >= at_a - tools::MarkerText(a).size() - 1 && begin_b < at_a + tools::AreaSize(a)) return false;
+    }
+  }
+  return true;
+}
+
 int Usage(std::ostream& out = std::cerr) {
   out << "usage: make-sample-qvexe PATH [--version TEXT] [--config-copy] [--list-size N]\n"
                "                          [--without AREA] [--at AREA=OFFSET] [--cut-at BYTES]\n"
-               "AREA is keyboard, screen, main or user.\n";
+               "AREA is keyboard, screen, main or user; areas placed with --at must not\n"
+               "overlap, and OFFSET and BYTES are at most 67108864.\n";
   return 2;
 }
 
@@ -70,11 +89,11 @@ int main(int argc, char** argv) {
       const std::string_view spec = argv[++i];
       const std::size_t eq = spec.find('=');
       if (eq == std::string_view::npos || !AreaNamed(spec.substr(0, eq), area) || !Number(spec.substr(eq + 1), n) ||
-          n == 0) {
+          n == 0 || n > kMaxPosition) {
         return Usage();
       }
       options.areas[static_cast<std::size_t>(area)].marker_offset = n;
-    } else if (arg == "--cut-at" && has_value && Number(argv[i + 1], n)) {
+    } else if (arg == "--cut-at" && has_value && Number(argv[i + 1], n) && n <= kMaxPosition) {
       options.cut_at = n;
       ++i;
     } else if (path.empty() && !arg.starts_with("--")) {
@@ -85,6 +104,7 @@ int main(int argc, char** argv) {
   }
   if (path.empty()) return Usage();
   const tools::SampleExecutable sample = tools::BuildSampleExecutable(options);
+  if (!AreasApart(sample)) return Usage();
   const std::string temporary = path + ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

@@ -447,4 +447,52 @@ TEST(QvinstTest, LoadNameIsAPathWithoutSwitches) {
   EXPECT_FALSE(f.dir.Exists("QV.CFG"));
 }
 
+// The sample maker as the demo and the tests use it from the shell.
+pc::testing::RunResult MakeSample(const ScratchDir& dir, std::vector<std::string> arguments) {
+  pc::testing::RunSpec spec;
+  spec.program = pc::testing::ProgramPath("make-sample-qvexe");
+  spec.arguments = std::move(arguments);
+  spec.working_directory = dir.path();
+  return pc::testing::RunProgram(spec);
+}
+
+TEST(MakeSampleQvexeTest, WritesTheSampleTheOptionsAskFor) {
+  ScratchDir dir;
+  const RunResult made = MakeSample(dir, {"QV.EXE", "--version", "2.10.004", "--config-copy", "--list-size", "700",
+                                          "--without", "screen", "--at", "main=70000", "--cut-at", "70300"});
+  EXPECT_EQ(made.exit_code, 0) << made.stderr_bytes;
+  tools::SampleOptions options;
+  options.version = "2.10.004";
+  options.config_copy = true;
+  options.list_size = 700;
+  options.areas[Index(Area::kScreen)].present = false;
+  options.areas[Index(Area::kMain)].marker_offset = 70000;
+  options.cut_at = 70300;
+  EXPECT_EQ(dir.Read("QV.EXE"), Text(tools::BuildSampleExecutable(options).bytes));
+  EXPECT_EQ(dir.ListFiles(), std::vector<std::string>{"QV.EXE"});
+}
+
+TEST(MakeSampleQvexeTest, RefusesWhatItCannotMake) {
+  const std::vector<std::vector<std::string>> command_lines = {
+      {},
+      {"QV.EXE", "--without", "printer"},
+      {"QV.EXE", "--at", "main=0"},
+      {"QV.EXE", "--at", "main"},
+      {"QV.EXE", "--list-size", "65536"},
+      {"QV.EXE", "--version"},
+      {"QV.EXE", "--at", "main=999999999999"},  // no room for a file that large
+      {"QV.EXE", "--at", "keyboard=5", "--at", "screen=10"},  // areas over one another
+      {"QV.EXE", "--at", "user=9010"},                        // over the screen area
+      {"QV.EXE", "OTHER.EXE"},
+  };
+  for (const auto& arguments : command_lines) {
+    ScratchDir dir;
+    const RunResult made = MakeSample(dir, arguments);
+    const std::string shown = arguments.empty() ? "(none)" : arguments.back();
+    EXPECT_EQ(made.exit_code, 2) << shown;
+    EXPECT_NE(made.stderr_bytes.find("usage: make-sample-qvexe"), std::string::npos) << shown;
+    EXPECT_TRUE(dir.ListFiles().empty()) << shown;
+  }
+}
+
 }  // namespace
