@@ -51,7 +51,25 @@ class AuxDictReaderTest : public ::testing::Test {
   pc::testing::ScratchDir dir_;
 };
 
+// Words of three letters and a terminal byte filling one 512-byte block
+// exactly, so that the byte after the last terminal byte is the first of the
+// next block.
+std::pair<std::string, std::vector<std::string>> OneBlockOfWords() {
+  std::string chain;
+  std::vector<std::string> words;
+  for (int i = 0; i < static_cast<int>(kAuxBlockSize) / 4; ++i) {
+    const std::string word = "q" + std::string(1, static_cast<char>('a' + i / 26)) +
+                             std::string(1, static_cast<char>('a' + i % 26));
+    chain += word + Bytes({0x00});
+    words.push_back(word);
+  }
+  return {chain, words};
+}
+
 TEST_F(AuxDictReaderTest, Chains) {
+  const auto [block, block_words] = OneBlockOfWords();
+  std::vector<std::string> block_then_next = block_words;
+  block_then_next.push_back("zz");
   struct Case {
     const char* what;
     std::vector<std::pair<int, std::string>> chains;
@@ -73,6 +91,10 @@ TEST_F(AuxDictReaderTest, Chains) {
       // A word of 60 letters keeps its first 50.
       {"doubled letters beyond fifty characters", {{9, std::string(30, '\xE1') + Bytes({0x00, 0x00})}},
        {std::string(50, 'a')}},
+      // The chain's closing zero is the first byte of the next block: the
+      // look-ahead finds it there, and no empty word comes between the chains.
+      {"a chain that ends in the next block", {{20, block + Bytes({0x00})}, {21, "zz" + Bytes({0x00, 0x00})}},
+       block_then_next},
   };
   for (const Case& c : cases) {
     const Reading reading = ReadAll(AuxFile(c.chains));

@@ -95,6 +95,11 @@ TEST_F(MainDictTest, SmallDictionariesByteForByte) {
     EXPECT_EQ(ReadWords(), c.words);
   }
   EXPECT_EQ(WriteWords({"the"}).size(), 16452u + 5);
+  // The header as the editor reads it, spelt out rather than built from the
+  // constants the writer uses.
+  const std::string header = std::string("\x34") + "Word Orvel main dictionary" + std::string(36, ' ') + "\x1A";
+  ASSERT_EQ(header.size(), 64u);
+  EXPECT_EQ(WriteWords({}).substr(0, 64), header);
 }
 
 TEST_F(MainDictTest, PrefixSharingStopsAtSevenBytes) {
