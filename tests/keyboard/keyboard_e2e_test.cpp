@@ -43,6 +43,12 @@ std::string Rules(int count) {
   return rules;
 }
 
+std::string Times(int count, const std::string& key) {
+  std::string keys;
+  for (int n = 0; n < count; ++n) keys += key;
+  return keys;
+}
+
 std::string Padded(std::string text, std::size_t width) {
   text.resize(std::max(width, text.size()), ' ');
   return text;
@@ -230,6 +236,14 @@ TEST_F(KeyboardRunTest, PagingScrollingHomeAndEnd) {
       {"... ending with the separator", kEnd, 25, rules},
       {"Home returns to the first page", kEnd + kHome, 4, EditorRow("Character left", "<CtrlS>", "<Lft>")},
       {"Up at position 1 does nothing", kUp + kUp, 4, EditorRow("Character left", "<CtrlS>", "<Lft>")},
+      {"PgDn past row 25 redraws from the new top", kPgDn + kPgDn + kPgDn, 4, EditorRow("Set marker 9", "", "")},
+      // Position 28 on row 10: six steps to row 4, fifteen more scroll.
+      {"PgUp from row 10 moves to row 4, then scrolls", kPgDn + kPgDn + Times(15, kUp) + kPgUp, 4,
+       EditorRow("Scroll up", "", "")},
+      {"... with position 28 on row 25", kPgDn + kPgDn + Times(15, kUp) + kPgUp, 25,
+       EditorRow("Jump marker 4", "", "")},
+      {"PgUp from End stops on row 4 without redrawing", kEnd + kPgUp, 4, EditorRow("Text help", "", "")},
+      {"a second PgUp scrolls 21 positions", kEnd + kPgUp + kPgUp, 4, EditorRow("Generate Table Of Contents", "", "")},
   };
   for (const PageCase& c : cases) {
     const RunResult run = Run(kEnter + c.keys);
