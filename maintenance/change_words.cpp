@@ -28,10 +28,10 @@ bool read_failed = false;
 
 std::string_view NextChangeWord() {
   RunState& run = Run();
-  previous = current;
+  previous.swap(current);  // current is set again before it is returned
   for (;;) {
     if (read_failed || run.change_file.AtEnd()) {
-      current = dictionary::kEndMarker;
+      current.assign(1, dictionary::kEndMarker[0]);
       return current;
     }
     const int code = run.change_file.ReadLine(line, kLineCharacters);
@@ -45,7 +45,7 @@ std::string_view NextChangeWord() {
     if (line.empty()) continue;
     LowerWordInPlace(line);
     if (line != previous) {
-      current = line;
+      current.swap(line);
       ++run.input_word_count;
       return current;
     }

@@ -3,6 +3,7 @@
 #include "dictionary/aux_dict_reader.h"
 #include "dictionary/word_coding.h"
 #include "maintenance/bin_statistics.h"
+#include "maintenance/record_reader.h"
 #include "maintenance/run_state.h"
 #include "maintenance/work_files.h"
 
@@ -13,31 +14,33 @@ constexpr int kUsedUp = 9999;
 
 struct Stream {
   std::string word;
-  std::string previous;
   int bin = 0;
 };
 
 pc::File list_file;
-std::unique_ptr<pc::BufferedReader> list;
+std::unique_ptr<RecordReader> list;
 Stream change;
 Stream old;
 BinStatistics stats;
 
+// Repeated records of the list are taken once: the next one that differs
+// from the current one becomes the change word.
 void NextChangeWord() {
-  change.previous = change.word;
-  while (change.word == change.previous) {
+  for (;;) {
     if (change.bin == kUsedUp) return;
-    std::uint8_t record[256];
-    std::size_t got = list->Read(record, 1);
-    if (got == 1) got += list->Read(record + 1, record[0]);
+    const std::uint8_t* record = list->Next();
     // A record cut short (or damaged) ends the list.
-    if (got == 0 || got != std::size_t{record[0]} + 1 || record[0] < 2) {
+    if (record == nullptr || record[0] < 2) {
       change.word = dictionary::kEndMarker;
       change.bin = kUsedUp;
       return;
     }
-    change.bin = record[1] * 256 + record[2];
-    change.word.assign(reinterpret_cast<const char*>(record + 3), record[0] - 2u);
+    const int bin = record[1] * 256 + record[2];
+    const std::string_view word(reinterpret_cast<const char*>(record + 3), record[0] - 2u);
+    if (word == change.word) continue;
+    change.bin = bin;
+    change.word.assign(word);
+    return;
   }
 }
 
@@ -81,7 +84,7 @@ void MergeDictionaries() {
   const char mode = Mode();
   int code = list_file.Open(kSortedListName, pc::OpenMode::kRead);
   if (code != 0) EndAtOnce("** IO ERROR " + Number(code) + " Trying to open sorted output ", false);
-  list = std::make_unique<pc::BufferedReader>(list_file);
+  list = std::make_unique<RecordReader>(list_file);
   stats = BinStatistics{};
   change = Stream{};
   old = Stream{};

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "maintenance/change_words.h"
+#include "maintenance/record_reader.h"
 #include "maintenance/run_state.h"
 #include "maintenance/sort_engine.h"
 #include "maintenance/work_files.h"
@@ -25,8 +26,7 @@ bool PassInput() {
   int code = w.file.Open(w.name, pc::OpenMode::kRead);
   if (code != 0) EndAtOnce(WorkFileError(code, current_pass), false);
   Write(PassLabel(current_pass) + " Reading ");
-  pc::BufferedReader reader(w.file);
-  std::uint8_t record[256];
+  RecordReader reader(w.file);
   for (;;) {
     if (reader.AtEnd()) {
       code = reader.Error();
@@ -37,10 +37,9 @@ bool PassInput() {
       if (code != 0) EndAtOnce(WorkFileError(code, current_pass), false);
       return true;
     }
-    std::size_t got = reader.Read(record, 1);
-    if (got == 1) got += reader.Read(record + 1, record[0]);
+    const std::uint8_t* record = reader.Next();
     if (reader.Error() != 0) EndAtOnce(WorkFileError(reader.Error(), current_pass), false);
-    if (got != std::size_t{record[0]} + 1) continue;  // cut short: the end of the file
+    if (record == nullptr) continue;  // cut short: the end of the file
     if (!PutRecord(record)) return false;
   }
 }

@@ -1,0 +1,48 @@
+#include "maintenance/record_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pc/testing/scratch_dir.h"
+
+namespace maintenance {
+namespace {
+
+// Every record whole, also across the blocks; a record cut short by the end
+// of the file is none, and reading stops there.
+TEST(RecordReaderTest, RecordsAcrossBlocksAndACutShortEnd) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> records;
+    std::size_t block;
+  };
+  const std::string big(255, 'x');
+  const Case cases[] = {
+      {"", {}, 8},
+      {std::string("\x02" "ab\x00\x01z", 6), {"ab", "", "z"}, 4},
+      {"\x03" "abc\x05" "de", {"abc"}, 4},
+      {std::string(1, '\xFF') + big + "\x01q", {big, "q"}, 256},
+      {"\x01", {}, 8},
+  };
+  for (const Case& c : cases) {
+    pc::testing::ScratchDir dir;
+    dir.Write("R", c.bytes);
+    pc::File file;
+    ASSERT_EQ(file.Open(dir.PathOf("R"), pc::OpenMode::kRead), 0);
+    RecordReader reader(file, c.block);
+    std::vector<std::string> got;
+    while (!reader.AtEnd()) {
+      const std::uint8_t* r = reader.Next();
+      if (r == nullptr) continue;
+      got.emplace_back(reinterpret_cast<const char*>(r + 1), r[0]);
+    }
+    EXPECT_EQ(got, c.records);
+    EXPECT_EQ(reader.Next(), nullptr);
+    EXPECT_EQ(reader.Error(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace maintenance
