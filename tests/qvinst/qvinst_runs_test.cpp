@@ -245,6 +245,8 @@ TEST(QvinstTest, LoadRefusesUnusableFiles) {
   const Case cases[] = {
       {"missing file", "/LMY.CFG", "", "", 21, Refusal("MY.CFG", "IS NOT A VALID CONFIG FILE")},
       {"/L alone", "/L", "", "", 21, Refusal("", "IS NOT A VALID CONFIG FILE")},
+      {"/l in small letters", "/lMY.CFG", "MY.CFG", good.substr(0, 11), 21,
+       Refusal("MY.CFG", "IS NOT A VALID CONFIG FILE")},
       {"X/L cuts from the third character", "X/LMY.CFG", "MY.CFG", good, 21,
        Refusal("LMY.CFG", "IS NOT A VALID CONFIG FILE")},
       {"name of characters 3 to 72", "/L" + long_name, long_name, good, 21,
@@ -360,6 +362,26 @@ TEST(QvinstTest, LoadWritesTheLayoutBetweenTheAreasOwnSizeAndClosingByte) {
       EXPECT_EQ(f.dir.Read("QV.CFG"), Text(tools::SampleConfigurationFile(options, std::nullopt, room))) << c.name;
     }
   }
+}
+
+TEST(QvinstTest, LoadGoesOnWhenTheConfigurationCopyFails) {
+  tools::SampleOptions options;
+  options.config_copy = true;
+  options.areas[Index(Area::kScreen)].present = false;  // the copy cannot be complete
+  const Folder f(options);
+  f.dir.Write("QV.TXT", ReadSource(HelpSource()));
+  const std::vector<std::uint8_t> room = PrimariesOnly();
+  f.dir.Write("MY.CFG", Text(tools::SampleConfigurationFile({}, std::nullopt, room)));
+  const RunResult result = f.Run({"/LMY.CFG"});
+  EXPECT_EQ(result.exit_code, 0);
+  const std::vector<std::string> lines = Shown(result);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"Writing Configuration items", "*** ERROR <0> WRITING QV.CFG - ERASING FILE",
+                                      "QV.EXE V3.0 successfully configured"}));
+  const std::size_t at = f.sample.area_offsets[Index(Area::kKeyboard)];
+  EXPECT_EQ(f.Executable().substr(at + 2, 1024), Text(room));  // nothing is undone
+  EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"MY.CFG", "QV.EXE", "QV.HLP", "QV.TXT"}));
 }
 
 TEST(QvinstTest, NarrowHelpLinesChangeTheHelpFile) {
