@@ -36,6 +36,7 @@ class RecordingHost final : public pc::Host {
   KeyEvent NextEvent(int /*timeout_ms*/) override {
     seen_.push_back(pc::testing::ScreenRow(1));
     seen_.push_back(pc::testing::ScreenRow(2));
+    first_rows_.emplace_back(pc::testing::ScreenRow(1), pc::Video().Attribute(1, 1));
     if (script_.empty()) return KeyEvent::End();
     const KeyEvent e = script_.front();
     script_.pop_front();
@@ -45,6 +46,13 @@ class RecordingHost final : public pc::Host {
   void Beep() override {}
   void Finish() override {}
   void Dump() const { for (auto& s : seen_) std::fprintf(stderr, "{%s}\n", s.c_str()); }
+  // Row 1 showed the text with its first cell in the attribute.
+  bool SawOnRow1(const std::string& row, std::uint8_t attribute) const {
+    for (const auto& [text, first] : first_rows_) {
+      if (text == row && first == attribute) return true;
+    }
+    return false;
+  }
   bool Saw(const std::string& row) const {
     for (const std::string& s : seen_) {
       if (s == row) return true;
@@ -55,6 +63,7 @@ class RecordingHost final : public pc::Host {
  private:
   std::deque<KeyEvent> script_;
   std::vector<std::string> seen_;
+  std::vector<std::pair<std::string, std::uint8_t>> first_rows_;
 };
 
 const std::string kTitle = [] {
@@ -98,11 +107,18 @@ TEST_F(ConfigureKeyboardTest, AConflictIsShownAndTheEditorComesBack) {
   keys_.Keys("\r\x1bW");
   keys_.Keys("x");  // the key that takes the message away
   EXPECT_FALSE(ConfigureKeyboard(ConfigureMode::kInteractive));
-  EXPECT_TRUE(keys_.Saw("Command conflicts found and marked. Press a key to correct..."));
+  const screen::ColourSet& colours = screen::Colours();
+  EXPECT_TRUE(keys_.SawOnRow1("Command conflicts found and marked. Press a key to correct...", colours.field));
+  EXPECT_TRUE(keys_.SawOnRow1(kTitle, colours.heading));
   EXPECT_EQ(Commands()[0].primary.conflict, 1);
   EXPECT_EQ(Commands()[174].primary.conflict, 1);
   // Back in the editor the field shows its mark; the input then ended with Q.
   EXPECT_EQ(pc::testing::ScreenRow(1), "QV.EXE V3.0 configuration aborted");
+  // The line is written in the text attribute on a row cleared in the field attribute.
+  EXPECT_EQ(pc::Video().Attribute(1, 1), colours.text);
+  EXPECT_EQ(pc::Video().Attribute(33, 1), colours.text);
+  EXPECT_EQ(pc::Video().Attribute(34, 1), colours.field);
+  EXPECT_EQ(pc::Video().Attribute(80, 1), colours.field);
   EXPECT_EQ(ReadBytes("QV.EXE"), sample_.bytes);
 }
 
@@ -129,8 +145,13 @@ TEST_F(ConfigureKeyboardTest, WWithoutChangesRewritesTheListInCodeOrder) {
   Open();
   keys_.Keys("n\x1bw");
   EXPECT_TRUE(ConfigureKeyboard(ConfigureMode::kInteractive));
-  EXPECT_TRUE(keys_.Saw("W to update QV.EXE and QV.HLP files, Q to quit without writing:"));
+  EXPECT_TRUE(keys_.SawOnRow1("W to update QV.EXE and QV.HLP files, Q to quit without writing:",
+                              screen::Colours().text));
+  EXPECT_TRUE(keys_.SawOnRow1(kTitle, screen::Colours().heading));
   EXPECT_EQ(pc::testing::ScreenRow(1), "Updating QV.EXE...");
+  EXPECT_EQ(pc::Video().Attribute(1, 1), screen::Colours().text);
+  EXPECT_EQ(pc::Video().Attribute(80, 1), screen::Colours().text);
+  EXPECT_EQ(pc::testing::ScreenRow(2), "");
   installer::CloseEditorExecutable();
   std::vector<std::uint8_t> list;
   for (const tools::KeyBinding& binding : tools::DefaultLayout()) {
