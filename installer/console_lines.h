@@ -22,8 +22,8 @@ bool AskYesNo(std::string_view question, char default_letter);
 // Writes the prompt and waits for one of the given (capital) letters, typed
 // in either case; the answer comes back in capitals and is not echoed.
 // Extended keys are skipped. Once the key input has ended the answer is Q
-// where it is offered, else N, else the first capital letter, or 0 when no
-// key could answer.
+// where it is offered, else N, else the first letter a key can give (keys
+// become capitals, so a small letter never answers), or 0 when there is none.
 char AskLetter(std::string_view prompt, std::string_view letters);
 
 // Blanks the row from the column (1-80) to the right edge in the attribute.
