@@ -78,8 +78,15 @@ void* Arena::Allocate(std::size_t bytes) {
       return block;
     }
   }
-  const std::size_t size = std::max(need, kChunkBytes);
+  // A whole chunk when there is room for one; when memory runs short, ever
+  // smaller ones down to the request itself, so that a request fails only
+  // when the memory left cannot meet it.
+  std::size_t size = std::max(need, kChunkBytes);
   auto* data = static_cast<std::uint8_t*>(pc::Allocate(size));
+  while (data == nullptr && size > need) {
+    size = std::max(need, size / 2);
+    data = static_cast<std::uint8_t*>(pc::Allocate(size));
+  }
   if (data == nullptr) return nullptr;
   chunks_.push_back({data, size, need});
   return data;

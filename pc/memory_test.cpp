@@ -110,6 +110,26 @@ TEST_F(Memory, ArenaRefusesWhenTheBudgetIsSpent) {
   EXPECT_NE(arena.Allocate(1000), nullptr);
 }
 
+TEST_F(Memory, ArenaUsesTheLastBytesOfTheBudget) {
+  // Less left than one whole chunk: small blocks still come until the budget
+  // itself is spent, and a block larger than what is left does not.
+  const std::size_t base = BytesAllocated();
+  for (const std::size_t left : {std::size_t{96}, std::size_t{40000}, std::size_t{64} * 1024 + 5000}) {
+    SCOPED_TRACE(left);
+    SetAllocationBudget(base + left);
+    Arena arena;
+    std::size_t taken = 0;
+    while (arena.Allocate(24) != nullptr) taken += 24;
+    EXPECT_GT(taken + 24, left - left / 8);
+    EXPECT_LE(BytesAllocated(), base + left);
+    arena.ReleaseTo({0, 0});
+    EXPECT_EQ(arena.Allocate(left + 1), nullptr);
+    EXPECT_NE(arena.Allocate(left), nullptr);
+    arena.ReleaseTo({0, 0});
+    EXPECT_EQ(BytesAllocated(), base);
+  }
+}
+
 TEST_F(Memory, ArenaMarksThatAreNoLongerValidAreHarmless) {
   Arena arena;
   ASSERT_NE(arena.Allocate(10), nullptr);
