@@ -1,5 +1,7 @@
 #include "maintenance/finish.h"
 
+#include "dictionary/write_error_report.h"
+
 #include "maintenance/name_checks.h"
 #include "maintenance/run_state.h"
 #include "maintenance/work_files.h"
@@ -29,6 +31,15 @@ void FinishRun() {
     work_note = "IO error " + Number(code) + " deleting work file " + kSortedListName;
   if (mode != 'C' && !run.no_old_dictionary) run.main_reader.Close();
   run.writer.Close();  // a failed close is reported as a failed write
+  // The new dictionary must be on the disk before it takes the old one's
+  // place; a failure here is a failed write like any other.
+  {
+    pc::File written;
+    int code = written.Open(run.target_name, pc::OpenMode::kRead);
+    if (code == 0) code = written.Sync();
+    if (code == 0) code = written.Close();
+    if (code != 0) dictionary::ReportWriteError(code, run.target_name);
+  }
 
   if (run.temporary_target) {
     // The source always becomes the backup when it opened, whatever it
