@@ -8,6 +8,8 @@
 #include "keyboard/command_list_check.h"
 #include "keyboard/keyboard_test_support.h"
 #include "pc/testing/fake_host.h"
+#include "pc/video_memory.h"
+#include "screen/installer_screen.h"
 #include "tools/sample_executable.h"
 
 namespace keyboard {
@@ -46,17 +48,22 @@ std::string ScreenText() {
 class KeyboardLayoutTest : public testing::KeyboardTest {};
 
 TEST_F(KeyboardLayoutTest, ThirdDefinitionIsDroppedWithAWarning) {
-  const List list = ListOf(Entries({{"\x01", 5}, {"\x02", 5}, {"\x03", 5}, {"\x04", 7}}));
+  // Command 0's third definition warns first; the later, shorter warning replaces it whole.
+  const List list = ListOf(Entries({{"\x0a", 0}, {"\x0b", 0}, {"\x0c", 0}, {"\x01", 5}, {"\x02", 5},
+                                    {"\x03", 5}, {"\x04", 7}}));
   ParseCommandList(list, Commands());
+  EXPECT_EQ(Commands()[0].secondary.keys, "\x0b");
   EXPECT_EQ(Commands()[5].primary.keys, "\x01");
   EXPECT_EQ(Commands()[5].secondary.keys, "\x02");
   EXPECT_EQ(Commands()[7].primary.keys, "\x04");
   EXPECT_EQ(pc::testing::ScreenRow(1), "Warning: more than 2 definitions for command Line down");
+  EXPECT_EQ(pc::Video().Attribute(1, 1), screen::Colours().text);
+  EXPECT_EQ(pc::Video().Attribute(80, 1), screen::Colours().text);
   EXPECT_EQ(Commands()[5].primary.changed + Commands()[5].primary.conflict, 0);
 
   List rebuilt{};
   BuildCommandList(Commands(), rebuilt);
-  EXPECT_EQ(rebuilt, ListOf(Entries({{"\x01", 5}, {"\x02", 5}, {"\x04", 7}})));
+  EXPECT_EQ(rebuilt, ListOf(Entries({{"\x0a", 0}, {"\x0b", 0}, {"\x01", 5}, {"\x02", 5}, {"\x04", 7}})));
 }
 
 TEST_F(KeyboardLayoutTest, CodesWithoutAPlaceInTheListAreReadButNotWritten) {
