@@ -56,6 +56,13 @@ std::string DictionaryOf(const std::vector<std::string>& words) {
   return dir.Read("X.LEX");
 }
 
+// A change file of these words, one a line.
+std::string Lines(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& w : words) text += w + "\r\n";
+  return text;
+}
+
 struct Screen {
   std::vector<std::string> lines;  // whole-screen rows from 1
   explicit Screen(const std::string& out) {
@@ -607,20 +614,58 @@ TEST(QvlexRunTest, ADamagedOldDictionaryEndsTheRunBeforeAnyRename) {
 }
 
 TEST(QvlexRunTest, ABackupThatCannotBeMadeLeavesBothDictionariesWhereTheMessageSays) {
-  OldDictionaryFolder f;
-  f.dir.MakeDir("QV_MAIN.BAK");
-  f.dir.Write("QV_MAIN.BAK/inside", "x");
-  const RunResult r = f.Run(kAllEnter);
+  struct Case {
+    const char* name;
+    void (*prepare)(const ScratchDir&);
+    std::string what;  // after "IO error N "
+    int code;
+  };
+  const Case cases[] = {
+      {"a folder in the backup's place",
+       [](const ScratchDir& d) {
+         d.MakeDir("QV_MAIN.BAK");
+         d.Write("QV_MAIN.BAK/inside", "x");
+       },
+       "renaming {LEX} to {BAK}", 21},
+      {"a read-only old backup",
+       [](const ScratchDir& d) {
+         d.Write("QV_MAIN.BAK", "older");
+         d.Chmod("QV_MAIN.BAK", 0444);
+       },
+       "deleting {BAK}", 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OldDictionaryFolder f;
+    c.prepare(f.dir);
+    const RunResult r = f.Run(kAllEnter);
+    const Screen s(r.stdout_bytes);
+    std::string what = c.what;
+    for (const auto& [mark, file] : {std::pair<std::string, std::string>{"{LEX}", "QV_MAIN.LEX"}, {"{BAK}", "QV_MAIN.BAK"}})
+      if (const auto at = what.find(mark); at != std::string::npos) what.replace(at, mark.size(), f.Name(file));
+    EXPECT_TRUE(s.ShowsWrapped("IO error " + std::to_string(c.code) + " " + what)) << s.Flat();
+    EXPECT_TRUE(s.ShowsWrapped("Old dictionary is " + f.Name("QV_MAIN.LEX") + ", new dictionary is " +
+                               f.Name("QV_MAIN.$$$")))
+        << s.Flat();
+    EXPECT_FALSE(s.Shows("saved as"));
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old));
+    std::vector<std::string> all = kOldWords;
+    all.insert(all.end(), {"fig", "grape"});
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.$$$"), DictionaryOf(all)));
+  }
+}
+
+TEST(QvlexRunTest, DeletingEveryWordLeavesAnEmptyDictionaryAndAverageZero) {
+  OldDictionaryFolder f(Lines(kOldWords));
+  const RunResult r = f.Run(kEnter + kEnter + "D" + kEnter);
   const Screen s(r.stdout_bytes);
-  const std::string first = "IO error 21 renaming " + f.Name("QV_MAIN.LEX") + " to " + f.Name("QV_MAIN.BAK");
-  const std::string second = "Old dictionary is " + f.Name("QV_MAIN.LEX") + ", new dictionary is " + f.Name("QV_MAIN.$$$");
-  EXPECT_TRUE(s.ShowsWrapped(first)) << s.Flat();
-  EXPECT_TRUE(s.ShowsWrapped(second)) << s.Flat();
-  EXPECT_FALSE(s.Shows("saved as"));
-  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old));
-  std::vector<std::string> all = kOldWords;
-  all.insert(all.end(), {"fig", "grape"});
-  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.$$$"), DictionaryOf(all)));
+  EXPECT_EQ(s.Rows(8, 14), (std::vector<std::string>{
+                               "Processed 0 words", "Bins used = 0, Longest = #0 with 0 entries, Average = 0", "",
+                               "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 0 words",
+                               "Old dictionary saved as " + f.Name("QV_MAIN.BAK") + " contains 5 words",
+                               "Input file " + f.Name("QV_AUX.DIC") + " contained 5 words",
+                               "                        5 words deleted"}));
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf({})));
 }
 
 TEST(QvlexRunTest, ATargetLinkedToTheSourceIsWrittenBesideIt) {
