@@ -412,6 +412,18 @@ TEST(QvinstTest, InteractiveQuitLeavesEveryFileAlone) {
   EXPECT_NE(result.stdout_bytes.find("QV.EXE V3.0 configuration aborted"), std::string::npos);
   EXPECT_EQ(f.Executable(), f.Original());
   EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"QV.EXE", "QV.TXT"}));
+
+  // Files of an earlier run stay as they were: the answer Q, typed this time
+  // after Enter (no fast entry) and Esc (leave the key editor).
+  f.dir.Write("QV.HLP", "the help of an earlier run");
+  f.dir.Write("QV.CFG", "the configuration of an earlier run");
+  const RunResult typed = f.Run({}, "\r\x1b[27uq");
+  EXPECT_EQ(typed.exit_code, 0);
+  EXPECT_EQ(typed.stdout_bytes.find("successfully configured"), std::string::npos);
+  EXPECT_EQ(f.Executable(), f.Original());
+  EXPECT_EQ(f.dir.Read("QV.HLP"), "the help of an earlier run");
+  EXPECT_EQ(f.dir.Read("QV.CFG"), "the configuration of an earlier run");
+  EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"QV.CFG", "QV.EXE", "QV.HLP", "QV.TXT"}));
 }
 
 TEST(QvinstTest, InteractiveWriteRebuildsTheListInCodeOrder) {
