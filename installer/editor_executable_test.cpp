@@ -207,6 +207,29 @@ TEST_F(EditorExecutableTest, ScanWindowIsKeptAndFollowsWrites) {
   EXPECT_EQ(on_disk.size(), sample.bytes.size());
 }
 
+// All four areas of a small executable come from the one read of the first
+// scan: what changes in the file afterwards is not seen.
+TEST_F(EditorExecutableTest, OneReadServesEveryAreaOfASmallExecutable) {
+  const tools::SampleExecutable sample = Make({});
+  OpenEditorExecutable("QV.EXE", "3.0 ");
+  std::array<std::uint8_t, 2> size{};
+  ASSERT_NE(ReadArea("KEYBOARD INSTALLATION AREA", size.data(), 2), 0u);
+  {
+    std::fstream other("QV.EXE", std::ios::in | std::ios::out | std::ios::binary);
+    for (Area area : tools::kAllAreas) {
+      other.seekp(static_cast<std::streamoff>(sample.area_offsets[Index(area)]));
+      const std::string changed(tools::AreaSize(area), '\x77');
+      other.write(changed.data(), static_cast<std::streamsize>(changed.size()));
+    }
+  }
+  LocateAreas();
+  const InstallationAreas& a = Areas();
+  EXPECT_EQ(std::vector<std::uint8_t>(a.keyboard.begin(), a.keyboard.end()), Slice(sample, Area::kKeyboard));
+  EXPECT_EQ(std::vector<std::uint8_t>(a.screen.begin(), a.screen.end()), Slice(sample, Area::kScreen));
+  EXPECT_EQ(std::vector<std::uint8_t>(a.main.begin(), a.main.end()), Slice(sample, Area::kMain));
+  EXPECT_EQ(std::vector<std::uint8_t>(a.user.begin(), a.user.end()), Slice(sample, Area::kUser));
+}
+
 // A scan that refills keeps the marker's length + 1 bytes of the read before:
 // after the keyboard is found in the second read, the window begins 27 bytes
 // before the end of the first read. Another marker lying wholly inside it is
