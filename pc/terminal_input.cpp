@@ -28,8 +28,10 @@ KeyEvent TerminalInput::Next(int timeout_ms) {
       // Held bytes wait for the rest of their sequence, however short the caller's wait.
       const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(now - last_byte_).count();
       const int pause_left = KeyDecoder::kSequencePauseMs - static_cast<int>(held);
-      if (pause_left <= 0) decoder_.Settle();
-      else ReadSome(pause_left);
+      if (pause_left > 0) ReadSome(pause_left);
+      // Only a pause with nothing waiting settles: bytes already there (a
+      // pipe, or a program busy since the last read) belong to what is held.
+      else if (!ReadSome(0)) decoder_.Settle();
       continue;
     }
     int wait_ms = -1;

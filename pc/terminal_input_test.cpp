@@ -59,6 +59,24 @@ TEST(TerminalInput, ASequenceSplitAcrossReadsIsOneKey) {
   writer.join();
 }
 
+TEST(TerminalInput, BytesAlreadyWaitingAreNeverTakenForThePause) {
+  // The rest of a sequence was in the pipe all along while the program was
+  // busy for longer than the pause: it still joins the Esc before it.
+  Pipe pipe;
+  TerminalInput input(pipe.Reader());
+  pipe.Write("a\x1b");
+  EXPECT_TRUE(Is(input.Next(-1), 'a'));
+  pipe.Write("[A");
+  std::this_thread::sleep_for(std::chrono::milliseconds(3 * KeyDecoder::kSequencePauseMs));
+  EXPECT_TRUE(Is(input.Next(-1), 0, 72));
+  pipe.Write("b\x1b");
+  EXPECT_TRUE(Is(input.Next(0), 'b'));
+  std::this_thread::sleep_for(std::chrono::milliseconds(3 * KeyDecoder::kSequencePauseMs));
+  pipe.Write("x");
+  // What counts is what waits when the Esc is settled, as in a stream of bytes.
+  EXPECT_TRUE(Is(input.Next(0), 0, 45));
+}
+
 TEST(TerminalInput, AWaitWithoutKeysEndsEmpty) {
   Pipe pipe;
   TerminalInput input(pipe.Reader());

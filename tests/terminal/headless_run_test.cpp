@@ -89,6 +89,17 @@ TEST(HeadlessRun, KeysComeThroughTheDecoderInOrder) {
   }
 }
 
+TEST(HeadlessRun, ASequenceCutByTheReadsIsOneKeyHoweverBusyTheProgram) {
+  // The first read ends just after the Esc of the Ins key's sequence; the
+  // program then works for longer than the pause before it reads the rest.
+  std::string keys = "p" + std::string(510, 'k') + "\x1b";
+  keys += "[2~\x1b[27u";
+  const RunResult result = RunProbe(keys);
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(StatusLine(result), "Insert on   Scroll off  Rows 25  Mode 3  Last X82");
+}
+
 TEST(HeadlessRun, EachBeepIsOneBelOnStandardError) {
   const RunResult result = RunProbe("bbxb\x1b[27u");
   EXPECT_EQ(result.exit_code, 0);
@@ -154,7 +165,7 @@ TEST(HeadlessRun, DamagedInputNeverHangs) {
   std::string keys;
   for (int i = 0; i < 4096; ++i) keys += static_cast<char>((i * 37 + 11) % 256);
   keys.erase(std::remove_if(keys.begin(), keys.end(),
-                            [](char c) { return c == 'q' || c == 'r' || c == 'f' || c == 'e' || c == 27; }),
+                            [](char c) { return c == 'q' || c == 'r' || c == 'f' || c == 'e' || c == 'p' || c == 27; }),
              keys.end());
   keys = "\x1b[" + std::string(5000, '9') + keys;
   const RunResult result = RunProbe(keys);

@@ -2,12 +2,15 @@
 // hosts end to end: a double frame with a title in colour, a status line, and
 // a cursor that changes its shape with the insert state.
 //   Esc ends with exit code 0, 'q' with 3, 'r' returns 4 from main, 'b' beeps,
-//   'f' ends through a fatal signal, 'e' through an exception nobody catches;
-//   every other key is shown on the status line.
+//   'f' ends through a fatal signal, 'e' through an exception nobody catches,
+//   'p' keeps the program busy for a while; every other key is shown on the
+//   status line.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "pc/boot.h"
 #include "pc/console.h"
@@ -80,6 +83,9 @@ int main(int argc, char** argv) {
       last = "beep";
     } else if (key == 'f') {
       std::raise(SIGTERM);
+    } else if (key == 'p') {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      last = "pause";
     } else if (key == 'e') {
       throw std::runtime_error("uncaught");
     } else {
