@@ -22,9 +22,9 @@ std::string_view DescribeListProblem(ListProblem problem) {
     case ListProblem::kNone:
       return "The command list is sound.";
     case ListProblem::kEntryTooLong:
-      return "A key sequence in the command list is longer than 6 bytes.";
+      return "A key sequence in the command list exceeds 6 bytes.";
     case ListProblem::kNoEnd:
-      return "The command list runs past its 1024 bytes without an end.";
+      return "The command list has no end within its 1024 bytes.";
     case ListProblem::kTooLongForSize:
       return "The command list is longer than its list size.";
   }

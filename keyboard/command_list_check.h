@@ -17,7 +17,8 @@ inline constexpr std::size_t kListRoom = 1024;
 // those); the list itself is sound.
 ListProblem CheckCommandList(const std::uint8_t* room, std::uint16_t list_size);
 
-// A sentence naming the problem, for a message.
+// A sentence naming the problem, for a message; short enough to leave room
+// on its line for a note about the executable.
 std::string_view DescribeListProblem(ListProblem problem);
 
 }  // namespace keyboard

@@ -155,7 +155,13 @@ TEST(CheckCommandList, FindsEachKindOfDamage) {
               list.begin());
     EXPECT_EQ(CheckCommandList(list.data(), c.list_size), c.problem) << c.what;
   }
-  EXPECT_FALSE(DescribeListProblem(ListProblem::kEntryTooLong).empty());
+  // Each sentence, with the note about the executable behind it, fits the
+  // 80 columns a fatal message has.
+  for (const ListProblem problem : {ListProblem::kNone, ListProblem::kEntryTooLong,
+                                    ListProblem::kNoEnd, ListProblem::kTooLongForSize}) {
+    EXPECT_FALSE(DescribeListProblem(problem).empty());
+    EXPECT_LE(DescribeListProblem(problem).size() + std::string(" QV.EXE may be corrupted.").size(), 80U);
+  }
 }
 
 TEST(ParseCommandList, DamagedListsAreReadOnlyWithinTheBuffer) {
@@ -232,14 +238,14 @@ TEST_F(LoadedLayoutTest, ADamagedListRoomIsFatalBeforeAnythingIsRead) {
   tools::SampleOptions options;
   options.list_room = std::vector<std::uint8_t>{2, 1, 1, 5, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 3};
   Open(options);
-  ExpectFatal(std::string(DescribeListProblem(ListProblem::kEntryTooLong)));
+  ExpectFatal("A key sequence in the command list exceeds 6 bytes. QV.EXE may be corrupted.");
 
   Reset();
   std::vector<std::uint8_t> endless;
   while (endless.size() < 1024) endless.insert(endless.end(), {1, 'a', 7});
   options.list_room = endless;
   Open(options);
-  ExpectFatal(std::string(DescribeListProblem(ListProblem::kNoEnd)));
+  ExpectFatal("The command list has no end within its 1024 bytes. QV.EXE may be corrupted.");
 }
 
 TEST_F(LoadedLayoutTest, WriteBackCoversTheFirstNBytesOnly) {

@@ -267,6 +267,38 @@ TEST_F(KeyboardRunTest, HomeInTheFirstRowKeepsTheColumnEndTakesTheSecondary) {
   ExpectExecutable(Written(RebuiltList({{0, "\x13", "7"}, {232, decimal_primary, "8"}})));
 }
 
+TEST_F(KeyboardRunTest, ADamagedKeyboardAreaEndsTheRunBeforeAnythingIsWritten) {
+  struct DamageCase {
+    const char* what;
+    std::uint16_t list_size;
+    std::vector<std::uint8_t> room;  // empty: the default list
+    std::string message;
+  };
+  std::vector<std::uint8_t> endless;
+  while (endless.size() < 1024) endless.insert(endless.end(), {1, 'a', 7});
+  const DamageCase cases[] = {
+      {"list size above the room", 1025, {}, "Command list is too large. QV.EXE may be corrupted."},
+      {"list size with the high bit", 40000, {}, "Command list is too large. QV.EXE may be corrupted."},
+      {"a sequence of seven bytes", 1024, {1, 'a', 3, 7, 1, 2, 3, 4, 5, 6, 7, 9},
+       "A key sequence in the command list exceeds 6 bytes. QV.EXE may be corrupted."},
+      {"no end in the room", 1024, endless,
+       "The command list has no end within its 1024 bytes. QV.EXE may be corrupted."},
+  };
+  for (const DamageCase& c : cases) {
+    tools::SampleOptions options;
+    options.list_size = c.list_size;
+    if (!c.room.empty()) options.list_room = c.room;
+    sample_ = tools::BuildSampleExecutable(options);
+    dir_.Write("QV.EXE", Original());
+    // W and Enter would be taken by a run that went on.
+    const RunResult run = Run(kEnter + kEsc + "W" + kEnter);
+    EXPECT_EQ(run.exit_code, 1) << c.what;
+    EXPECT_NE(run.stdout_bytes.find(c.message), std::string::npos) << c.what << "\n" << run.stdout_bytes;
+    ExpectExecutable(Original());
+    EXPECT_FALSE(dir_.Exists("QV.HLP")) << c.what;
+  }
+}
+
 TEST_F(KeyboardRunTest, RestoreDefaultsUndoesEveryChange) {
   const RunResult run = Run(kEnter + kEnter + "C7" + kEnter + kDown + kEnter + "C8" + kEnter + "R" +
                             kEsc + "W");
