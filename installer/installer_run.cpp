@@ -21,6 +21,7 @@ constexpr std::string_view kEditorName = "QV.EXE";
 constexpr std::string_view kProgramVersion = "3.0 ";
 constexpr std::string_view kRequiredEditorVersion = "3.0.010d";
 constexpr std::size_t kConfigurationCopyFlag = 246;
+constexpr std::size_t kVersionLengthAt = 122;
 
 void ClosingLine(std::string_view outcome) {
   pc::console::WriteLine(EditorName() + " V" + std::string(kProgramVersion) + std::string(outcome));
@@ -29,7 +30,10 @@ void ClosingLine(std::string_view outcome) {
 bool ConfigurationCopyWanted() { return Areas().main[kConfigurationCopyFlag] != 0; }
 
 void CheckEditorVersion() {
-  if (EditorVersionText() == kRequiredEditorVersion) return;
+  // A length byte above the field's 8 characters names some other version,
+  // whatever the 8 characters there read.
+  const bool whole = Areas().user[kVersionLengthAt] == kRequiredEditorVersion.size();
+  if (whole && EditorVersionText() == kRequiredEditorVersion) return;
   pc::console::WriteLine("**** ERROR QVINST VERSION DOES NOT MATCH QV VERSION  *****");
   pc::console::WriteLine();
   pc::console::WriteLine("INSTALLATION ABORTED");

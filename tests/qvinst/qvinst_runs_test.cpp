@@ -226,6 +226,24 @@ TEST(QvinstTest, WrongEditorVersionEndsBeforeAnyFileIsWritten) {
   }
 }
 
+// The version text's length byte must say 8 as well: one that claims more
+// characters than the field holds is some other version, whatever the eight
+// characters there read.
+TEST(QvinstTest, VersionTextClaimingMoreThanItsFieldIsNoMatch) {
+  for (const std::uint8_t length : {9, 200, 255}) {
+    const Folder f;
+    std::string exe = f.Original();
+    exe[f.sample.area_offsets[Index(Area::kUser)] + 122] = static_cast<char>(length);
+    f.dir.Write("QV.EXE", exe);
+    const RunResult result = f.Run({"/C"});
+    EXPECT_EQ(result.exit_code, 20) << int(length);
+    EXPECT_EQ(Shown(result), AfterBanner({"**** ERROR QVINST VERSION DOES NOT MATCH QV VERSION  *****", "",
+                                          "INSTALLATION ABORTED"}))
+        << int(length);
+    EXPECT_EQ(f.dir.ListFiles(), std::vector<std::string>{"QV.EXE"}) << int(length);
+  }
+}
+
 TEST(QvinstTest, LoadRefusesUnusableFiles) {
   const std::string good = Text(tools::SampleConfigurationFile({}));
   std::string no_length_byte = good.substr(1);
