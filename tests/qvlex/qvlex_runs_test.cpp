@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -472,7 +473,10 @@ struct OldDictionaryFolder : Folder {
   std::string old = DictionaryOf(kOldWords);
 };
 
+bool HaveFullDevice() { return std::ifstream("/dev/full").good(); }
+
 TEST(QvlexRunTest, AFullDiskStopsTheWriterAndKeepsTheOldDictionary) {
+  if (!HaveFullDevice()) GTEST_SKIP() << "no /dev/full here";
   OldDictionaryFolder f;
   f.dir.Symlink("/dev/full", "QV_MAIN.$$$");
   const RunResult r = f.Run(kAllEnter);
@@ -499,6 +503,7 @@ TEST(QvlexRunTest, WorkFileAndSortedListFailuresEndTheRunAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.message.find(" 28 ") != std::string::npos && !HaveFullDevice()) continue;
     OldDictionaryFolder f;
     c.prepare(f.dir);
     const RunResult r = f.Run(kAllEnter);
