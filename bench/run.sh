@@ -62,6 +62,33 @@ peak_kb=$( (cd "$work/run" && rm -f QV_MAIN.* && printf '\r\r\r\rY\r' | /usr/bin
 t_sort=$(LC_ALL=C best "$work/sorted.txt" sort -u "$work/words.txt")
 t_aspell=$(best /dev/null aspell_run)
 
+# The same run on a terminal (tmux): from the Y answer to the program's end.
+tmux_run() {
+  local dir="$work/tty" socket="qv-bench-$$"
+  local t=(tmux -L "$socket" -f /dev/null)
+  rm -rf "$dir" && mkdir "$dir" && cp "$work/words.txt" "$dir/QV_AUX.DIC"
+  "${t[@]}" new-session -d -s bench -x 80 -y 25 "cd '$dir' && '$qvlex'; touch '$dir/.done'; sleep 30"
+  until "${t[@]}" capture-pane -p -t bench | grep -q "Change File"; do sleep 0.01; done
+  "${t[@]}" send-keys -t bench Enter Enter Enter Enter
+  until "${t[@]}" capture-pane -p -t bench | grep -q "is this ok"; do sleep 0.01; done
+  local start end
+  start=$(date +%s.%N)
+  "${t[@]}" send-keys -t bench Y Enter
+  until [ -e "$dir/.done" ]; do sleep 0.002; done
+  end=$(date +%s.%N)
+  "${t[@]}" capture-pane -p -t bench | grep -q "written with $words words" || echo "terminal run failed" >&2
+  "${t[@]}" kill-server >/dev/null 2>&1 || true
+  echo "$end - $start" | bc -l
+}
+t_tmux=""
+if command -v tmux >/dev/null; then
+  for _ in $(seq "$runs"); do
+    t=$(tmux_run)
+    if [ -z "$t_tmux" ] || (( $(echo "$t < $t_tmux" | bc -l) )); then t_tmux=$t; fi
+  done
+  t_tmux=$(printf '%.3f' "$t_tmux")
+fi
+
 if ! grep -q "written with $words words" "$work/qvlex.screen"; then
   echo "qvlex did not write all $words words; its final screen:"
   cat "$work/qvlex.screen"
@@ -77,4 +104,7 @@ printf '%-28s %10s %14s %12s\n' "" "seconds" "output bytes" "peak memory"
 printf '%-28s %10s %14s %12s\n' "qvlex add run (headless)" "$t_qvlex" "$size_lex" "${peak_kb} KB"
 printf '%-28s %10s %14s %12s\n' "LC_ALL=C sort -u" "$t_sort" "$size_sort" ""
 printf '%-28s %10s %14s %12s\n' "aspell create master" "$t_aspell" "$size_aspell" ""
+[ -n "$t_tmux" ] && printf '%-28s %10s\n' "qvlex add run (tmux)" "$t_tmux"
 printf 'qvlex / sort -u: %.2f\n' "$(echo "$t_qvlex / $t_sort" | bc -l)"
+[ -n "$t_tmux" ] && printf 'terminal / headless: %.2f\n' "$(echo "$t_tmux / $t_qvlex" | bc -l)"
+true
