@@ -40,7 +40,7 @@ std::string MakeFile(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzzing::FuzzFile file("qv_fuzz_aux");
+  static const fuzzing::FuzzFile file("QV_FUZZ_AUX");
   const std::string bytes = MakeFile(data, size);
   fuzzing::WriteFuzzFile(file.name(), bytes);
   AuxDictReader reader;

@@ -11,7 +11,9 @@
 namespace dictionary::fuzzing {
 
 // A file in the temporary folder, its name unique to this process; removed
-// when the fuzzer ends.
+// when the fuzzer ends. Give the stem in capitals: the dictionary objects
+// create their files under the completed name, so a writer's file only
+// bears the name this object removes when that name is in capitals already.
 class FuzzFile {
  public:
   explicit FuzzFile(const char* stem)

@@ -47,8 +47,8 @@ std::string MakeFile(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzzing::FuzzFile source("qv_fuzz_main_in");
-  static const fuzzing::FuzzFile target("qv_fuzz_main_out");
+  static const fuzzing::FuzzFile source("QV_FUZZ_MAIN_IN");
+  static const fuzzing::FuzzFile target("QV_FUZZ_MAIN_OUT");
   SetWriteErrorReport(AbortOnWriteError);
   fuzzing::WriteFuzzFile(source.name(), MakeFile(data, size));
 
