@@ -686,4 +686,21 @@ TEST(QvlexRunTest, ATargetLinkedToTheSourceIsWrittenBesideIt) {
   EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(all)));
   EXPECT_FALSE(f.dir.Exists("LINK.$$$"));
 }
+
+TEST(QvlexRunTest, OnlyFiftyCharactersOfALineCountAndOverlongCodedFormsAreCountedButNotWritten) {
+  Folder f;
+  std::string letters;
+  for (int i = 0; i < 26; ++i) letters += "xz";  // 52 letters of two nibbles each
+  // Ten blanks, then more letters than fit: the word keeps 40 of them.
+  f.dir.Write("QV_AUX.DIC", "apple\n          " + letters + "\n");
+  const std::string word = letters.substr(0, 40);
+  ASSERT_GT(dictionary::EncodeWord(word).size(), 31u);
+  const RunResult r = f.Run(kAllEnter + "Y" + kEnter);
+  const Screen s(r.stdout_bytes);
+  EXPECT_EQ(s.Rows(8, 9), (std::vector<std::string>{"Processed 1 words", StatisticsLine({"apple", word})}));
+  EXPECT_EQ(s.Row(11), "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 1 words");
+  EXPECT_EQ(s.Row(12), "Input file " + f.Name("QV_AUX.DIC") + " contained 2 words");
+  EXPECT_EQ(s.Row(13), "                        1 words added");
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf({"apple"})));
+}
 }  // namespace
