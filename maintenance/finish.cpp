@@ -62,6 +62,14 @@ void FinishRun() {
     if (code != 0)
       StopRenames("renaming " + run.target_name + " to " + run.final_name, code,
                   run.no_old_dictionary ? std::string("not there") : run.backup_name, run.target_name);
+  } else if (run.replacing_target) {
+    run.backup_name = run.source_name;
+    run.final_name = run.replaced_name;
+    pc::CopyPermissions(run.final_name, run.target_name);
+    const int code = pc::RenameFile(run.target_name, run.final_name);
+    if (code != 0)
+      StopRenames("renaming " + run.target_name + " to " + run.final_name, code, run.final_name,
+                  run.target_name);
   } else {
     run.backup_name = run.source_name;
     run.final_name = run.target_name;

@@ -108,6 +108,18 @@ void OpenFiles() {
   if (SameName(run.target_name, run.source_name)) {
     run.target_name = SetExtension(run.target_name, "$$$");
     run.temporary_target = true;
+  } else if (pc::FileExists(run.target_name)) {
+    // A dictionary that is there is not emptied before its successor is
+    // complete; one that could not be replaced is refused now, not at the end.
+    pc::File probe;
+    const int code = probe.Open(run.target_name, pc::OpenMode::kReadWrite);
+    if (code != 0) EndWithMessage(IoErrorOnFile(code, run.target_name), true);
+    probe.Close();
+    run.replaced_name = run.target_name;
+    run.target_name = SetExtension(run.target_name, "$$$");
+    run.replacing_target = true;
+    if (Mode() != 'C' && SameName(run.target_name, run.change_name))
+      RefuseNames("Target dictionary and change file must not be the same file");
   }
   if (!run.writer.Create(run.target_name)) EndWithMessage(IoErrorOnFile(run.writer.IoCode(), run.target_name), true);
   run.input_word_count = 0;

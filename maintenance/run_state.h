@@ -26,6 +26,10 @@ struct RunState {
   bool target_is_main = false;
   bool no_old_dictionary = false;
   bool temporary_target = false;
+  // The target existed (and is not the source): the new dictionary is
+  // written under the temporary name and replaces it only when complete.
+  bool replacing_target = false;
+  std::string replaced_name;
   std::string backup_name;
   std::string final_name;
   std::uint32_t input_word_count = 0;

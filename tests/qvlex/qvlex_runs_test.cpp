@@ -703,4 +703,42 @@ TEST(QvlexRunTest, OnlyFiftyCharactersOfALineCountAndOverlongCodedFormsAreCounte
   EXPECT_EQ(s.Row(13), "                        1 words added");
   EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf({"apple"})));
 }
+
+TEST(QvlexRunTest, AnExistingTargetIsReplacedOnlyByAFinishedDictionary) {
+  const std::string keys = kEnter + Replace("new.lex") + kEnter + kEnter + kEnter;
+  std::vector<std::string> all = kOldWords;
+  all.insert(all.end(), {"fig", "grape"});
+  {
+    OldDictionaryFolder f;
+    f.dir.Write("NEW.LEX", "the dictionary that was there");
+    f.dir.Chmod("NEW.LEX", 0600);
+    const RunResult r = f.Run(keys);
+    const Screen s(r.stdout_bytes);
+    EXPECT_EQ(s.Row(11), "Dictionary " + f.Name("NEW.LEX") + " written with 7 words");
+    EXPECT_EQ(s.Row(12), "Old dictionary saved as " + f.Name("QV_MAIN.LEX") + " contains 5 words");
+    EXPECT_TRUE(SameBytes(f.dir.Read("NEW.LEX"), DictionaryOf(all)));
+    EXPECT_EQ(f.dir.Mode("NEW.LEX"), 0600u);
+    EXPECT_TRUE(f.OldIntact());
+    EXPECT_EQ(f.Files(), (std::vector<std::string>{"NEW.LEX", "QV_AUX.DIC", "QV_MAIN.LEX"}));
+  }
+  if (HaveFullDevice()) {
+    OldDictionaryFolder f;
+    f.dir.Write("NEW.LEX", "the dictionary that was there");
+    f.dir.Symlink("/dev/full", "NEW.$$$");
+    const RunResult r = f.Run(keys);
+    EXPECT_TRUE(Screen(r.stdout_bytes).ShowsWrapped("IO error 28 writing file " + f.Name("NEW.$$$")));
+    EXPECT_EQ(f.dir.Read("NEW.LEX"), "the dictionary that was there");
+    EXPECT_TRUE(f.OldIntact());
+  }
+  {
+    // One that could not be replaced is refused before anything is written.
+    OldDictionaryFolder f;
+    f.dir.Write("NEW.LEX", "read-only");
+    f.dir.Chmod("NEW.LEX", 0444);
+    const RunResult r = f.Run(keys);
+    EXPECT_TRUE(Screen(r.stdout_bytes).ShowsWrapped("IO error 13 on file " + f.Name("NEW.LEX")));
+    EXPECT_EQ(f.dir.Read("NEW.LEX"), "read-only");
+    EXPECT_EQ(f.Files(), (std::vector<std::string>{"NEW.LEX", "QV_AUX.DIC", "QV_MAIN.LEX"}));
+  }
+}
 }  // namespace
