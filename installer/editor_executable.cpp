@@ -118,6 +118,9 @@ std::uint32_t ReadArea(std::string_view marker, std::uint8_t* destination, std::
     }
   }
   const std::uint64_t offset = (s.total_read - s.filled) + *p + m;
+  // Area offsets are 32-bit: an area beyond them could not be written back
+  // to the right place, so it counts as not found.
+  if (offset > UINT32_MAX) return 0;
   if (*p + m + count <= s.filled) {
     std::memcpy(destination, s.window.data() + *p + m, count);
   } else {
