@@ -86,10 +86,9 @@ void Clear() {
 
 void GoTo(int column, int row) {
   const Rect r = Visible();
-  const int c = column + r.left - 1;
-  const int w = row + r.top - 1;
-  if (column < 1 || row < 1 || c > r.right || w > r.bottom) return;
-  MoveCursor(c, w);
+  // Checked against the window's size first, so no position can overflow.
+  if (column < 1 || row < 1 || column > r.right - r.left + 1 || row > r.bottom - r.top + 1) return;
+  MoveCursor(column + r.left - 1, row + r.top - 1);
 }
 
 int WhereX() { return CursorColumn() - Visible().left + 1; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "pc/testing/fake_host.h"
@@ -157,7 +158,8 @@ TEST_P(Console, WindowRelativeGoToAndOutsidePositionsIgnored) {
   struct Pos {
     int column, row;
   };
-  for (const Pos p : {Pos{0, 1}, Pos{1, 0}, Pos{40, 1}, Pos{1, 9}, Pos{-1, -1}, Pos{200, 3}}) {
+  for (const Pos p : {Pos{0, 1}, Pos{1, 0}, Pos{40, 1}, Pos{1, 9}, Pos{-1, -1}, Pos{200, 3},
+                     Pos{INT_MAX, 1}, Pos{1, INT_MAX}, Pos{INT_MIN, INT_MIN}}) {
     GoTo(p.column, p.row);
     EXPECT_EQ(WhereX(), 5) << p.column << "," << p.row;
     EXPECT_EQ(WhereY(), 4) << p.column << "," << p.row;
