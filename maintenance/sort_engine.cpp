@@ -40,6 +40,7 @@ struct Engine {
   std::uint16_t count = 0;
   std::uint8_t error = kSortDone;
   Page* pages = nullptr;
+  Slot* slots = nullptr;  // the first page
   std::uint8_t* pivot = nullptr;
 };
 
@@ -48,7 +49,9 @@ Engine engine;
 // of a sort gives all of it back in one step.
 pc::Arena arena;
 
-Slot& SlotAt(std::uint32_t e) { return engine.pages[e / kRecordsPerPage].slots[e % kRecordsPerPage]; }
+// The pages lie one after the other in one block, so that slot e of the
+// whole sort is also the e-th slot from the first page's start.
+Slot& SlotAt(std::uint32_t e) { return engine.slots[e]; }
 
 bool InlineRecords() { return engine.record_size >= 1 && engine.record_size <= 4; }
 
@@ -140,12 +143,14 @@ std::uint8_t SortRecords(std::uint16_t capacity, std::uint16_t record_size, Sort
       arena.Allocate(record_size == kVariableRecords ? kPivotBytesVariable : record_size));
   engine.pages = static_cast<Page*>(arena.Allocate(page_count * sizeof(Page)));
   if (engine.pivot == nullptr || engine.pages == nullptr) engine.error = kSortNoMemory;
-  for (std::size_t p = 0; p < page_count && engine.error == kSortDone; ++p) {
-    engine.pages[p].slots = static_cast<Slot*>(arena.Allocate(kRecordsPerPage * sizeof(Slot)));
-    if (engine.pages[p].slots == nullptr) {
+  if (engine.error == kSortDone) {
+    const std::size_t page_bytes = kRecordsPerPage * sizeof(Slot);
+    engine.slots = static_cast<Slot*>(arena.Allocate(page_count * page_bytes));
+    if (engine.slots == nullptr) {
       engine.error = kSortNoMemory;
     } else {
-      std::memset(static_cast<void*>(engine.pages[p].slots), 0, kRecordsPerPage * sizeof(Slot));
+      std::memset(static_cast<void*>(engine.slots), 0, page_count * page_bytes);
+      for (std::size_t p = 0; p < page_count; ++p) engine.pages[p].slots = engine.slots + p * kRecordsPerPage;
     }
   }
 
@@ -175,7 +180,7 @@ std::uint8_t SortRecords(std::uint16_t capacity, std::uint16_t record_size, Sort
 }
 
 bool PutRecord(const std::uint8_t* record) {
-  if (engine.pages == nullptr) return false;
+  if (engine.slots == nullptr) return false;
   if (engine.count > engine.capacity_index) {
     engine.error = kSortTooMany;
     return false;
@@ -199,7 +204,7 @@ bool PutRecord(const std::uint8_t* record) {
 }
 
 bool GetRecord(std::uint8_t* buffer) {
-  if (engine.pages == nullptr || engine.count >= engine.capacity_index) return false;
+  if (engine.slots == nullptr || engine.count >= engine.capacity_index) return false;
   const std::uint8_t* record = RecordOf(SlotAt(engine.count));
   std::memcpy(buffer, record, BytesOf(record));
   ++engine.count;

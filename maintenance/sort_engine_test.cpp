@@ -168,8 +168,9 @@ TEST_F(SortEngineTest, MoreRecordsThanTheCapacityIsErrorTwoAndNothingComesOut) {
 
 TEST_F(SortEngineTest, MemoryShortIsErrorOneAndAllMemoryComesBack) {
   const std::size_t before = pc::BytesAllocated();
-  // Too little for the pointer pages; then enough for the pages but not the records.
-  for (std::size_t budget : {std::size_t{1000}, std::size_t{200} * 1024}) {
+  // Too little for the pointer pages; then enough for the pages (15 of 4096
+  // slots) but not for the records.
+  for (std::size_t budget : {std::size_t{1000}, std::size_t{200} * 1024, std::size_t{1300} * 1024}) {
     SCOPED_TRACE(budget);
     pc::SetAllocationBudget(before + budget);
     EXPECT_EQ(Sort(RandomWords(60000, 11, 40), VariableRecordLess, 60000), kSortNoMemory);
