@@ -55,6 +55,7 @@ void Status(const std::string& last) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the uncaught exception of 'e' is the point
 int main(int argc, char** argv) {
   pc::Boot(argc, argv);
   for (int i = 1; i < argc; ++i)
