@@ -1,3 +1,5 @@
+// The distribution: every incoming word as a sort record in the work file
+// of its bin range.
 #include "maintenance/change_words.h"
 #include "dictionary/aux_dict_reader.h"
 #include "dictionary/word_coding.h"
@@ -7,17 +9,13 @@
 namespace maintenance {
 namespace {
 
-std::array<WorkFile, kWorkFileCount> work_files;
-int in_use = 0;
-SortedList sorted_list;
-
 std::string WorkFileError(int code, int index) {
   return "** IO ERROR " + Number(code) + " ON WORK FILE #" + Number(index);
 }
 
 void CreateWorkFiles() {
-  for (int i = 0; i < in_use; ++i) {
-    WorkFile& w = work_files[static_cast<std::size_t>(i)];
+  for (int i = 0; i < WorkFilesInUse(); ++i) {
+    WorkFile& w = WorkFiles()[static_cast<std::size_t>(i)];
     w.open = true;
     w.record_count = 0;
     w.name = "$$SORT$$." + Number(i);
@@ -35,8 +33,8 @@ void Distribute(std::string_view word) {
   record[0] = static_cast<std::uint8_t>(coded + 2);
   record[1] = static_cast<std::uint8_t>(bin >> 8);
   record[2] = static_cast<std::uint8_t>(bin & 0xFF);
-  const int index = in_use == kWorkFileCount ? bin / kBinsPerWorkFile : 0;
-  WorkFile& w = work_files[static_cast<std::size_t>(index)];
+  const int index = WorkFilesInUse() == kWorkFileCount ? bin / kBinsPerWorkFile : 0;
+  WorkFile& w = WorkFiles()[static_cast<std::size_t>(index)];
   const int code = w.writer->Append(record, coded + 3);
   if (code != 0) EndAtOnce(WorkFileError(code, index), true);
   ++w.record_count;
@@ -44,33 +42,17 @@ void Distribute(std::string_view word) {
 
 }  // namespace
 
-std::array<WorkFile, kWorkFileCount>& WorkFiles() { return work_files; }
-int WorkFilesInUse() { return in_use; }
-void SetWorkFilesInUse(int count) { in_use = count; }
-SortedList& TheSortedList() { return sorted_list; }
-
-void ResetWorkFiles() {
-  for (WorkFile& w : work_files) {
-    w.writer.reset();
-    w.file.Close();
-    w = WorkFile{};
-  }
-  in_use = 0;
-  sorted_list.writer.reset();
-  sorted_list.file.Close();
-}
-
 void DistributeWords() {
   RunState& run = Run();
   WriteAt(1, 6, "");
   if (Mode() == 'C' || run.change_file.Size() > static_cast<std::int64_t>(kTenFileThreshold)) {
     WriteLine("Creating 10 Work Files");
     run.layout = Layout::kTenFiles;
-    in_use = kWorkFileCount;
+    SetWorkFilesInUse(kWorkFileCount);
   } else {
     WriteLine("Creating work file");
     run.layout = Layout::kOneFile;
-    in_use = 1;
+    SetWorkFilesInUse(1);
   }
   CreateWorkFiles();
   std::uint32_t count = 0;
@@ -81,8 +63,8 @@ void DistributeWords() {
     ++count;
     Distribute(word);
   }
-  for (int i = 0; i < in_use; ++i) {
-    WorkFile& w = work_files[static_cast<std::size_t>(i)];
+  for (int i = 0; i < WorkFilesInUse(); ++i) {
+    WorkFile& w = WorkFiles()[static_cast<std::size_t>(i)];
     w.open = false;
     const int code = w.writer->Close();
     w.writer.reset();

@@ -1,3 +1,5 @@
+// The sort passes: each work file in turn sorted in memory and appended to
+// the sorted word list.
 #include <cstdio>
 
 #include "maintenance/change_words.h"
