@@ -1,9 +1,7 @@
 // qvinst: installs and configures the QV editor by patching its executable.
-#include <cstring>
-#include <iostream>
-
 #include "installer/installer_run.h"
 #include "pc/boot.h"
+#include "pc/process.h"
 
 namespace {
 
@@ -37,16 +35,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::cout << kUsage;
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::cout << "qvinst 3.0 (for QV 3.0.010d)\n";
-      return 0;
-    }
-  }
+  if (pc::AnswerInfoRequest(argc, argv, kUsage, "qvinst 3.0 (for QV 3.0.010d)\n")) return 0;
   pc::Boot(argc, argv);
   installer::RunInstaller();
 }

@@ -1,9 +1,7 @@
 // qvlex: builds and changes the main spelling dictionaries of the QV editor.
-#include <cstring>
-#include <iostream>
-
 #include "maintenance/maintenance_run.h"
 #include "pc/boot.h"
+#include "pc/process.h"
 
 namespace {
 
@@ -25,7 +23,8 @@ constexpr const char* kUsage =
     "add its parts in several runs.\n"
     "\n"
     "  /G           write the screen through the BIOS instead of directly\n"
-    "  /Q, /R       wait for the display's retrace (no snow on old colour cards)\n"
+    "  /R           wait for the display's retrace (no snow on old colour cards)\n"
+    "  /Q           accepted; has no effect here\n"
     "  /B           monochrome colours\n"
     "\n"
     "Keys: Tab, Enter, Down and PgDn go to the next entry, Up and PgUp to the\n"
@@ -37,16 +36,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::cout << kUsage;
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::cout << "qvlex 3.0 (Word Orvel main dictionary maintenance)\n";
-      return 0;
-    }
-  }
+  if (pc::AnswerInfoRequest(argc, argv, kUsage, "qvlex 3.0 (Word Orvel main dictionary maintenance)\n")) return 0;
   pc::Boot(argc, argv);
   maintenance::RunMaintenance();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string_view>
 #include <utility>
 
 #include "pc/host.h"
@@ -51,6 +52,22 @@ std::uint32_t RandomBelow(std::uint32_t bound) {
   if (bound == 0) return 0;
   std::uniform_int_distribution<std::uint32_t> pick(0, bound - 1);
   return pick(Generator());
+}
+
+}  // namespace pc
+
+namespace pc {
+
+bool AnswerInfoRequest(int argc, char** argv, const char* usage, const char* version) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg == "--help" || arg == "--version") {
+      std::fputs(arg == "--help" ? usage : version, stdout);
+      std::fflush(stdout);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace pc

@@ -22,3 +22,11 @@ void SetExitHandler(ExitHandler handler);
 std::uint32_t RandomBelow(std::uint32_t bound);
 
 }  // namespace pc
+
+namespace pc {
+
+// Answers --help (the usage text) and --version on standard output without
+// touching the screen or any file; true when one was given and answered.
+bool AnswerInfoRequest(int argc, char** argv, const char* usage, const char* version);
+
+}  // namespace pc
