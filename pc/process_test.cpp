@@ -4,6 +4,8 @@
 
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "pc/testing/fake_host.h"
 
@@ -31,6 +33,31 @@ TEST(Process, ArgumentsFromArgv) {
   EXPECT_EQ(Arguments()[2], "MY.CFG");
   SetArguments(0, nullptr);
   EXPECT_TRUE(Arguments().empty());
+}
+
+TEST(Process, HelpAndVersionAreAnsweredOnStandardOutput) {
+  char a0[] = "qvlex";
+  char a1[] = "/G";
+  char help[] = "--help";
+  char version[] = "--version";
+  char other[] = "--helpx";
+  const struct {
+    std::vector<char*> argv;
+    bool answered;
+    std::string out;
+  } cases[] = {
+      {{a0}, false, ""},
+      {{a0, a1, other}, false, ""},
+      {{a0, a1, help}, true, "usage\n"},
+      {{a0, version, help}, true, "3.0\n"},  // the first one given is answered
+  };
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStdout();
+    std::vector<char*> argv = c.argv;
+    const bool answered = AnswerInfoRequest(static_cast<int>(argv.size()), argv.data(), "usage\n", "3.0\n");
+    EXPECT_EQ(answered, c.answered) << argv.size();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out) << argv.size();
+  }
 }
 
 TEST(Process, ExitGoesToTheHandlerWhenOneIsSet) {
