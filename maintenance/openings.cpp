@@ -118,9 +118,10 @@ void OpenFiles() {
     run.replaced_name = run.target_name;
     run.target_name = SetExtension(run.target_name, "$$$");
     run.replacing_target = true;
-    if (Mode() != 'C' && SameName(run.target_name, run.change_name))
-      RefuseNames("Target dictionary and change file must not be the same file");
   }
+  // The temporary name may be the change file's as well.
+  if (Mode() != 'C' && (run.temporary_target || run.replacing_target) && SameName(run.target_name, run.change_name))
+    RefuseNames("Target dictionary and change file must not be the same file");
   if (!run.writer.Create(run.target_name)) EndWithMessage(IoErrorOnFile(run.writer.IoCode(), run.target_name), true);
   run.input_word_count = 0;
   ResetChangeWords();

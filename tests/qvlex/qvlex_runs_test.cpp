@@ -397,6 +397,39 @@ TEST(QvlexRunTest, ALinkToTheChangeFileIsTheSameFile) {
   EXPECT_EQ(f.dir.Read("QV_AUX.DIC"), "fig\n");
 }
 
+// The name the new dictionary is first written under may be the change
+// file's: creating it would empty the list before it is read.
+TEST(QvlexRunTest, AChangeFileUnderTheTargetsTemporaryNameIsRefused) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    bool old_dictionary;
+  };
+  const Case cases[] = {
+      {"target is the source", kEnter + kEnter + kEnter + Replace("qv_main.$$$", 10) + kEnter, true},
+      {"no source, accepted", kEnter + kEnter + kEnter + Replace("qv_main.$$$", 10) + kEnter + "Y" + kEnter, false},
+      {"target is there", kEnter + Replace("new.lex") + kEnter + kEnter + Replace("new.$$$", 10) + kEnter, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    const std::string old = DictionaryOf(kOldWords);
+    if (c.old_dictionary) f.dir.Write("QV_MAIN.LEX", old);
+    f.dir.Write("NEW.LEX", "the dictionary that was there");
+    f.dir.Write("QV_MAIN.$$$", "fig\ngrape\n");
+    f.dir.Write("NEW.$$$", "fig\ngrape\n");
+    const RunResult r = f.Run(c.keys);
+    EXPECT_EQ(Screen(r.stdout_bytes).Row(6), "    Target dictionary and change file must not be the same file");
+    EXPECT_EQ(f.dir.Read("QV_MAIN.$$$"), "fig\ngrape\n");
+    EXPECT_EQ(f.dir.Read("NEW.$$$"), "fig\ngrape\n");
+    if (c.old_dictionary) {
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), old));
+    }
+    EXPECT_EQ(f.dir.Read("NEW.LEX"), "the dictionary that was there");
+    EXPECT_FALSE(f.dir.Exists("QV_MAIN.BAK"));
+  }
+}
+
 TEST(QvlexRunTest, MissingSourceQuestionTakesTheFirstLetterOfALine) {
   struct Case {
     std::string answer;
