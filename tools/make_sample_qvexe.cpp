@@ -86,9 +86,9 @@ int main(int argc, char** argv) {
       options.areas[static_cast<std::size_t>(area)].present = false;
       ++i;
     } else if (arg == "--at" && has_value) {
-      const std::string_view spec = argv[++i];
-      const std::size_t eq = spec.find('=');
-      if (eq == std::string_view::npos || !AreaNamed(spec.substr(0, eq), area) || !Number(spec.substr(eq + 1), n) ||
+      const std::string_view placement = argv[++i];
+      const std::size_t eq = placement.find('=');
+      if (eq == std::string_view::npos || !AreaNamed(placement.substr(0, eq), area) || !Number(placement.substr(eq + 1), n) ||
           n == 0 || n > kMaxPosition) {
         return Usage();
       }

@@ -25,17 +25,17 @@ std::int64_t NowMilliseconds() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-std::vector<std::string> Environment(const RunSpec& spec) {
+std::vector<std::string> Environment(const RunSpec& run) {
   std::vector<std::string> entries;
   for (char** at = environ; *at != nullptr; ++at) {
     std::string entry(*at);
     bool replaced = false;
-    for (const auto& [key, value] : spec.environment) {
+    for (const auto& [key, value] : run.environment) {
       if (entry.compare(0, key.size() + 1, key + "=") == 0) replaced = true;
     }
     if (!replaced) entries.push_back(std::move(entry));
   }
-  for (const auto& [key, value] : spec.environment) entries.push_back(key + "=" + value);
+  for (const auto& [key, value] : run.environment) entries.push_back(key + "=" + value);
   return entries;
 }
 
@@ -46,19 +46,19 @@ void CloseBoth(int pipe_ends[2]) {
 
 }  // namespace
 
-RunResult RunProgram(const RunSpec& spec) {
+RunResult RunProgram(const RunSpec& run) {
   RunResult result;
   // A program that ends without reading all its keys must not kill the test.
   ::signal(SIGPIPE, SIG_IGN);
 
   // Everything the child needs is made before the fork: after it, only
   // async-signal-safe calls.
-  std::vector<std::string> arguments{spec.program};
-  arguments.insert(arguments.end(), spec.arguments.begin(), spec.arguments.end());
+  std::vector<std::string> arguments{run.program};
+  arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> environment = Environment(spec);
+  std::vector<std::string> environment = Environment(run);
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -80,7 +80,7 @@ RunResult RunProgram(const RunSpec& spec) {
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
-    if (!spec.working_directory.empty() && ::chdir(spec.working_directory.c_str()) != 0) {
+    if (!run.working_directory.empty() && ::chdir(run.working_directory.c_str()) != 0) {
       static const char kMessage[] = "cannot enter the working directory\n";
       (void)!::write(2, kMessage, sizeof kMessage - 1);
       ::_exit(126);
@@ -97,13 +97,13 @@ RunResult RunProgram(const RunSpec& spec) {
   int from_out = out[0];
   int from_err = err[0];
   ::fcntl(to_child, F_SETFL, O_NONBLOCK);
-  if (spec.stdin_bytes.empty()) {
+  if (run.stdin_bytes.empty()) {
     ::close(to_child);
     to_child = -1;
   }
 
   std::size_t written = 0;
-  const std::int64_t deadline = NowMilliseconds() + static_cast<std::int64_t>(spec.timeout_seconds) * 1000;
+  const std::int64_t deadline = NowMilliseconds() + static_cast<std::int64_t>(run.timeout_seconds) * 1000;
   char chunk[65536];
   while (from_out >= 0 || from_err >= 0) {
     std::int64_t left = deadline - NowMilliseconds();
@@ -135,9 +135,9 @@ RunResult RunProgram(const RunSpec& spec) {
     drain(out_slot, from_out, result.stdout_bytes);
     drain(err_slot, from_err, result.stderr_bytes);
     if (in_slot >= 0 && (watched[in_slot].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-      ssize_t n = ::write(to_child, spec.stdin_bytes.data() + written, spec.stdin_bytes.size() - written);
+      ssize_t n = ::write(to_child, run.stdin_bytes.data() + written, run.stdin_bytes.size() - written);
       if (n > 0) written += static_cast<std::size_t>(n);
-      bool finished = written == spec.stdin_bytes.size();
+      bool finished = written == run.stdin_bytes.size();
       if (finished || (n < 0 && errno != EAGAIN && errno != EINTR)) {
         ::close(to_child);  // the end of the keys
         to_child = -1;

@@ -23,7 +23,7 @@ struct RunResult {
   bool timed_out = false;  // killed after timeout_seconds
 };
 
-RunResult RunProgram(const RunSpec& spec);
+RunResult RunProgram(const RunSpec& run);
 
 // $QV_BIN_DIR/name: where the build puts the programs.
 std::string ProgramPath(const std::string& name);

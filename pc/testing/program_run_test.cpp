@@ -14,13 +14,13 @@ namespace {
 TEST(RunProgram, StreamsExitCodeAndWorkingDirectory) {
   ScratchDir dir;
   dir.Write("IN.TXT", "from file");
-  RunSpec spec;
-  spec.program = "/bin/sh";
-  spec.arguments = {"-c", "cat; printf '|%s|' \"$QV_TEST_VALUE\"; cat IN.TXT; printf err >&2; exit 3"};
-  spec.working_directory = dir.path();
-  spec.stdin_bytes = std::string("keys\r\x1b[27u\0", 11);
-  spec.environment = {{"QV_TEST_VALUE", "set"}};
-  RunResult result = RunProgram(spec);
+  RunSpec run;
+  run.program = "/bin/sh";
+  run.arguments = {"-c", "cat; printf '|%s|' \"$QV_TEST_VALUE\"; cat IN.TXT; printf err >&2; exit 3"};
+  run.working_directory = dir.path();
+  run.stdin_bytes = std::string("keys\r\x1b[27u\0", 11);
+  run.environment = {{"QV_TEST_VALUE", "set"}};
+  RunResult result = RunProgram(run);
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.exit_code, 3);
   EXPECT_EQ(result.stdout_bytes, std::string("keys\r\x1b[27u\0", 11) + "|set|from file");
@@ -28,41 +28,41 @@ TEST(RunProgram, StreamsExitCodeAndWorkingDirectory) {
 }
 
 TEST(RunProgram, InputEndsAfterTheBytes) {
-  RunSpec spec;
-  spec.program = "/bin/cat";
+  RunSpec run;
+  run.program = "/bin/cat";
   std::string big(1 << 20, 'k');  // more than a pipe holds
-  spec.stdin_bytes = big;
-  RunResult result = RunProgram(spec);
+  run.stdin_bytes = big;
+  RunResult result = RunProgram(run);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.stdout_bytes, big);
 }
 
 TEST(RunProgram, ProgramThatIgnoresItsInput) {
-  RunSpec spec;
-  spec.program = "/bin/true";
-  spec.stdin_bytes = std::string(1 << 20, 'k');
-  RunResult result = RunProgram(spec);
+  RunSpec run;
+  run.program = "/bin/true";
+  run.stdin_bytes = std::string(1 << 20, 'k');
+  RunResult result = RunProgram(run);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_FALSE(result.timed_out);
 }
 
 TEST(RunProgram, TimeoutKills) {
-  RunSpec spec;
-  spec.program = "/bin/sh";
-  spec.arguments = {"-c", "sleep 30"};
-  spec.timeout_seconds = 1;
-  RunResult result = RunProgram(spec);
+  RunSpec run;
+  run.program = "/bin/sh";
+  run.arguments = {"-c", "sleep 30"};
+  run.timeout_seconds = 1;
+  RunResult result = RunProgram(run);
   EXPECT_TRUE(result.timed_out);
   EXPECT_EQ(result.exit_code, -9);
 }
 
 TEST(RunProgram, SignalAndMissingProgram) {
-  RunSpec spec;
-  spec.program = "/bin/sh";
-  spec.arguments = {"-c", "kill -TERM $$"};
-  EXPECT_EQ(RunProgram(spec).exit_code, -15);
-  spec.program = "/no/such/program";
-  RunResult missing = RunProgram(spec);
+  RunSpec run;
+  run.program = "/bin/sh";
+  run.arguments = {"-c", "kill -TERM $$"};
+  EXPECT_EQ(RunProgram(run).exit_code, -15);
+  run.program = "/no/such/program";
+  RunResult missing = RunProgram(run);
   EXPECT_EQ(missing.exit_code, 127);
   EXPECT_NE(missing.stderr_bytes, "");
 }

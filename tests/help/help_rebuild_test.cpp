@@ -90,12 +90,12 @@ std::string SampleHelpSource() {
 }
 
 RunResult RunQvinst(const ScratchDir& dir, std::vector<std::string> arguments, std::string keys) {
-  RunSpec spec;
-  spec.program = ProgramPath("qvinst");
-  spec.arguments = std::move(arguments);
-  spec.working_directory = dir.path();
-  spec.stdin_bytes = std::move(keys);
-  return RunProgram(spec);
+  RunSpec run;
+  run.program = ProgramPath("qvinst");
+  run.arguments = std::move(arguments);
+  run.working_directory = dir.path();
+  run.stdin_bytes = std::move(keys);
+  return RunProgram(run);
 }
 
 const std::string kInteractiveWrite = std::string(kEnter) + kEsc + "W";

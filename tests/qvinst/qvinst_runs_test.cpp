@@ -45,12 +45,12 @@ struct Folder {
   }
 
   RunResult Run(std::vector<std::string> arguments, std::string keys = "") const {
-    pc::testing::RunSpec spec;
-    spec.program = pc::testing::ProgramPath("qvinst");
-    spec.arguments = std::move(arguments);
-    spec.working_directory = dir.path();
-    spec.stdin_bytes = std::move(keys);
-    RunResult result = pc::testing::RunProgram(spec);
+    pc::testing::RunSpec run;
+    run.program = pc::testing::ProgramPath("qvinst");
+    run.arguments = std::move(arguments);
+    run.working_directory = dir.path();
+    run.stdin_bytes = std::move(keys);
+    RunResult result = pc::testing::RunProgram(run);
     EXPECT_FALSE(result.timed_out);
     return result;
   }
@@ -74,17 +74,17 @@ std::string Refusal(const std::string& name, const std::string& reason) {
 
 TEST(QvinstTest, HelpAndVersionTouchNothing) {
   ScratchDir dir;
-  pc::testing::RunSpec spec;
-  spec.program = pc::testing::ProgramPath("qvinst");
-  spec.working_directory = dir.path();
-  spec.arguments = {"--help"};
-  const RunResult help = pc::testing::RunProgram(spec);
+  pc::testing::RunSpec run;
+  run.program = pc::testing::ProgramPath("qvinst");
+  run.working_directory = dir.path();
+  run.arguments = {"--help"};
+  const RunResult help = pc::testing::RunProgram(run);
   EXPECT_EQ(help.exit_code, 0);
   for (const char* part : {"/C", "/L", "/40", "/G", "/Q", "/B", "Scroll Lock", "Ctrl-Alt-S", "QV.CFG"}) {
     EXPECT_NE(help.stdout_bytes.find(part), std::string::npos) << part;
   }
-  spec.arguments = {"--version"};
-  const RunResult version = pc::testing::RunProgram(spec);
+  run.arguments = {"--version"};
+  const RunResult version = pc::testing::RunProgram(run);
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_NE(version.stdout_bytes.find("3.0"), std::string::npos);
   EXPECT_TRUE(dir.ListFiles().empty());
@@ -182,11 +182,11 @@ TEST(QvinstTest, AreaPastTheEndOfTheFileIsFatal) {
 
 TEST(QvinstTest, MissingOrReadOnlyExecutableIsFatal) {
   ScratchDir empty;
-  pc::testing::RunSpec spec;
-  spec.program = pc::testing::ProgramPath("qvinst");
-  spec.working_directory = empty.path();
-  spec.arguments = {"/C"};
-  const RunResult missing = pc::testing::RunProgram(spec);
+  pc::testing::RunSpec run;
+  run.program = pc::testing::ProgramPath("qvinst");
+  run.working_directory = empty.path();
+  run.arguments = {"/C"};
+  const RunResult missing = pc::testing::RunProgram(run);
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(Shown(missing), (std::vector<std::string>{"", "Executable file QV.EXE not found"}));
   EXPECT_TRUE(empty.ListFiles().empty());
@@ -501,11 +501,11 @@ TEST(QvinstTest, LoadNameIsAPathWithoutSwitches) {
 
 // The sample maker as the demo and the tests use it from the shell.
 pc::testing::RunResult MakeSample(const ScratchDir& dir, std::vector<std::string> arguments) {
-  pc::testing::RunSpec spec;
-  spec.program = pc::testing::ProgramPath("make-sample-qvexe");
-  spec.arguments = std::move(arguments);
-  spec.working_directory = dir.path();
-  return pc::testing::RunProgram(spec);
+  pc::testing::RunSpec run;
+  run.program = pc::testing::ProgramPath("make-sample-qvexe");
+  run.arguments = std::move(arguments);
+  run.working_directory = dir.path();
+  return pc::testing::RunProgram(run);
 }
 
 TEST(MakeSampleQvexeTest, WritesTheSampleTheOptionsAskFor) {

@@ -19,13 +19,13 @@ using pc::testing::RunSpec;
 
 RunResult RunProbe(const std::string& keys, std::vector<std::pair<std::string, std::string>> environment = {},
               std::vector<std::string> arguments = {}) {
-  RunSpec spec;
-  spec.program = ProgramPath("terminal_probe");
-  spec.arguments = std::move(arguments);
-  spec.stdin_bytes = keys;
-  spec.environment = std::move(environment);
-  spec.timeout_seconds = 20;
-  return RunProgram(spec);
+  RunSpec run;
+  run.program = ProgramPath("terminal_probe");
+  run.arguments = std::move(arguments);
+  run.stdin_bytes = keys;
+  run.environment = std::move(environment);
+  run.timeout_seconds = 20;
+  return RunProgram(run);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
