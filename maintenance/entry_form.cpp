@@ -60,8 +60,10 @@ bool RunEntryForm() {
     for (;;) {
       screen::InputField(e.column, e.row, text, e.max_length, exit_keys, e.options);
       screen::WriteTextAttr(e.column, e.row, text, screen::WindowAttrs().normal);
-      if (entry != 2 || ValidMode(text) || screen::LastExitKey() == screen::key::kEsc) break;
+      if (entry != 2 || ValidMode(text)) break;
+      // Every edit that leaves no run mode beeps, the one ended by Esc too.
       screen::Beep();
+      if (screen::LastExitKey() == screen::key::kEsc) break;
     }
     switch (screen::LastExitKey()) {
       case screen::key::kEsc:

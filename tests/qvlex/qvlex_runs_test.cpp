@@ -310,11 +310,17 @@ TEST(QvlexRunTest, ConvertRunTurnsAnAuxiliaryDictionaryIntoAMainOne) {
 
 
 TEST(QvlexRunTest, EscInTheFormEndsWithoutTouchingAnything) {
-  for (const std::string& keys : {kEsc, kEnter + kEnter + kDel + kEsc, kEnter + kEnter + kEnter + kEsc}) {
+  struct Case {
+    std::string keys;
+    std::size_t beeps;
+  };
+  // A run-mode entry left empty beeps, also when Esc leaves it.
+  for (const Case& c : {Case{kEsc, 0}, Case{kEnter + kEnter + kDel + kEsc, 1}, Case{kEnter + kEnter + kEnter + kEsc, 0},
+                        Case{kEnter + kEnter + "x" + kDel + kEsc, 2}}) {
     Folder f;
     f.dir.Write("QV_AUX.DIC", "fig\n");
-    const RunResult r = f.Run(keys);
-    EXPECT_EQ(Beeps(r), 0u);
+    const RunResult r = f.Run(c.keys);
+    EXPECT_EQ(Beeps(r), c.beeps);
     EXPECT_EQ(f.Files(), std::vector<std::string>{"QV_AUX.DIC"});
     EXPECT_EQ(Screen(r.stdout_bytes).Row(6), "");
   }
