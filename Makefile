@@ -2,7 +2,7 @@
 # make demo    build, then start the programs on sample data in a scratch folder
 # make test    build and run every test: unit and end-to-end tests, the same
 #              suite under AddressSanitizer and UndefinedBehaviorSanitizer, and
-#              a short run of every fuzzer
+#              a short run of every fuzzer, and clang-tidy's bugprone checks
 # make tidy    clang-tidy's bugprone checks over the sources
 # make bench   the dictionary maintenance benchmark
 JOBS ?= $(shell nproc)
@@ -34,7 +34,7 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS) -R '^fuzz\.'
 
-test: unit asan fuzz
+test: unit asan fuzz tidy
 
 demo: build
 	@bash scripts/demo.sh

@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 files=$(git ls-files '*.cpp' | grep -v '_fuzz.cpp$')
-run-clang-tidy -quiet -p build -checks='-*,bugprone-*,-bugprone-easily-swappable-parameters' \
+run-clang-tidy -quiet -p build -checks='-*,bugprone-*,-bugprone-easily-swappable-parameters' -warnings-as-errors='*' \
   -header-filter="$(pwd)/(pc|screen|dictionary|maintenance|installer|keyboard|help|tools)/" $files
