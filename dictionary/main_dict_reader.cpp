@@ -6,6 +6,11 @@
 #include "pc/memory.h"
 
 namespace dictionary {
+namespace {
+
+constexpr std::size_t kReadAheadSize = std::size_t{64} * 1024;
+
+}  // namespace
 
 MainDictReader::~MainDictReader() { ReleaseDirectory(); }
 
@@ -37,7 +42,10 @@ bool MainDictReader::Open(std::string_view name) {
     if (!supplied || LoadOffset(entry) < kMainDataOffset) StoreOffset(entry, 0);
   }
   current_bin_ = -1;
+  block_.resize(kReadAheadSize);
+  block_start_ = 0;
   block_size_ = position_ = 0;
+  pending_error_ = 0;
   next_bin_ = true;
   at_end_ = false;
   coded_length_ = word_length_ = 0;
@@ -45,10 +53,36 @@ bool MainDictReader::Open(std::string_view name) {
   return true;
 }
 
+// The next block of the file, right after the one at hand.
 void MainDictReader::LoadBlock() {
-  block_size_ = file_.Read(block_, kChainBlockSize);
-  io_code_ = file_.Error();
+  block_start_ += block_size_;
   position_ = 0;
+  if (pending_error_ != 0) {
+    block_size_ = 0;
+    io_code_ = pending_error_;
+    return;
+  }
+  block_size_ = file_.Read(block_.data(), block_.size());
+  io_code_ = file_.Error();
+  // Bytes that came before a failure are still the file's: the failure counts
+  // when the reader needs what lies past them.
+  if (io_code_ != 0 && block_size_ > 0) {
+    pending_error_ = io_code_;
+    io_code_ = 0;
+  }
+}
+
+void MainDictReader::StartChain(std::uint32_t offset) {
+  if (block_size_ > 0 && offset >= block_start_ && offset - block_start_ < block_size_) {
+    position_ = static_cast<std::size_t>(offset - block_start_);
+    io_code_ = 0;
+    return;
+  }
+  io_code_ = file_.Seek(offset);
+  block_start_ = offset;
+  block_size_ = position_ = 0;
+  pending_error_ = 0;
+  if (io_code_ == 0) LoadBlock();
 }
 
 bool MainDictReader::FetchByte(std::uint8_t& byte) {
@@ -62,12 +96,7 @@ bool MainDictReader::FetchByte(std::uint8_t& byte) {
       at_end_ = next_bin_ = true;
       return false;
     }
-    io_code_ = file_.Seek(ChainOffset(current_bin_));
-    if (io_code_ == 0) {
-      LoadBlock();
-    } else {
-      block_size_ = position_ = 0;
-    }
+    StartChain(ChainOffset(current_bin_));
   } else if (position_ >= block_size_) {
     LoadBlock();
   }

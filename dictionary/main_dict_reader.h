@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/main_dict_format.h"
 #include "dictionary/word_coding.h"
@@ -42,6 +43,7 @@ class MainDictReader {
  private:
   std::uint32_t ChainOffset(int bin) const { return LoadOffset(directory_ + kDirectoryOffset + 4 * static_cast<std::size_t>(bin)); }
   bool FetchByte(std::uint8_t& byte);
+  void StartChain(std::uint32_t offset);
   void LoadBlock();
   bool ReadRecord();
   void ReleaseDirectory();
@@ -51,9 +53,13 @@ class MainDictReader {
   int io_code_ = 0;
   std::uint8_t* directory_ = nullptr;  // header and directory as read
   int current_bin_ = -1;
-  std::uint8_t block_[kChainBlockSize] = {};
+  // The chains are read ahead in large blocks; a chain that starts inside the
+  // block at hand is taken from it without going back to the file.
+  std::vector<std::uint8_t> block_;
+  std::uint64_t block_start_ = 0;  // the file offset of the block's first byte
   std::size_t block_size_ = 0;
   std::size_t position_ = 0;
+  int pending_error_ = 0;  // met by a read that still gave bytes: after them
   bool next_bin_ = true;
   bool at_end_ = true;
   std::uint8_t coded_[kMaxSharedPrefix + kMaxStoredCodedLength] = {};

@@ -354,17 +354,21 @@ TEST_F(MainDictTest, AFullDeviceIsReportedWithItsCodeAndTheCompletedName) {
 
 TEST_F(MainDictTest, AWriterWhoseWriteFailedTakesNothingMore) {
   // The disk fills up in the middle of the chains: one report, with the code
-  // and the name. Should the report come back to a caller that carries on,
-  // nothing more is written, reported or read past the block.
+  // and the name, from the write that meets the limit. Should the report come
+  // back to a caller that carries on, nothing more is written, reported or
+  // read past the buffer.
   const std::size_t limit = kMainDataOffset + 300;
   pc::testing::FileSizeLimit file_size_limit(limit);
   MainDictWriter writer;
   ASSERT_TRUE(writer.Create(dir_.PathOf("FILLS.LEX")));
   int reports = 0;
-  int added = 0;
-  for (int i = 1; i < 100 && reports == 0; ++i) {
+  std::size_t added = 0;
+  std::string last;
+  // Forms of 20 bytes in ascending order; each record takes at most 21 bytes.
+  for (std::size_t i = 0; i < 2 * kMainWriteBufferSize / 20 && reports == 0; ++i) {
+    last = std::string{static_cast<char>(1 + i / 250), static_cast<char>(1 + i % 250)} + std::string(18, '\x11');
     try {
-      ASSERT_EQ(writer.AddWord(100, std::string(1, static_cast<char>(i)) + std::string(19, '\x11')), AddResult::kAdded);
+      ASSERT_EQ(writer.AddWord(100, last), AddResult::kAdded);
       ++added;
     } catch (const WriteFailed& failure) {
       ++reports;
@@ -373,12 +377,68 @@ TEST_F(MainDictTest, AWriterWhoseWriteFailedTakesNothingMore) {
     }
   }
   EXPECT_EQ(reports, 1);
-  EXPECT_GT(added, 12);  // the first block of 256 bytes was written whole
-  EXPECT_EQ(writer.AddWord(100, std::string(1, '\x70') + std::string(19, '\x11')), AddResult::kNotOpen);
+  // Not before the buffer was full: the limit lies inside its first write.
+  EXPECT_GT(added, (kMainWriteBufferSize - 64) / 21);
+  EXPECT_LE(added, kMainWriteBufferSize / 20);
+  EXPECT_EQ(writer.AddWord(100, last + '\x01'), AddResult::kNotOpen);
   EXPECT_EQ(writer.AddWord(200, "\x03"), AddResult::kNotOpen);
   EXPECT_NO_THROW(writer.Finish());
   EXPECT_NO_THROW(writer.Close());
   EXPECT_LE(dir_.Read("FILLS.LEX").size(), limit);
+}
+
+TEST_F(MainDictTest, ChainsThatFailToReachTheDiskAreReportedByFinish) {
+  // Chains shorter than the buffer go to the file only when the dictionary
+  // is finished: a disk that fills up then is reported there, and the
+  // placeholder directory is not written over.
+  const std::size_t limit = kMainDataOffset + 3;
+  std::string name;
+  {
+    pc::testing::FileSizeLimit file_size_limit(limit);
+    MainDictWriter writer;
+    ASSERT_TRUE(writer.Create(dir_.PathOf("LATE.LEX")));
+    name = writer.Name();
+    std::vector<std::pair<int, std::string>> words;
+    for (const char* word : {"tea", "tee", "the", "zebra", "apple"}) words.emplace_back(WordBin(word), EncodeWord(word));
+    std::sort(words.begin(), words.end());
+    for (const auto& [bin, form] : words) ASSERT_EQ(writer.AddWord(bin, form), AddResult::kAdded);
+    try {
+      writer.Finish();
+      FAIL() << "the failed write was not reported";
+    } catch (const WriteFailed& failure) {
+      EXPECT_EQ(failure.io_code, 27);
+      EXPECT_EQ(failure.name, CompleteName(dir_.PathOf("LATE.LEX")));
+    }
+    EXPECT_EQ(writer.IoCode(), 27);
+    EXPECT_EQ(writer.AddWord(4095, "\x03"), AddResult::kNotOpen);
+    EXPECT_NO_THROW(writer.Finish());
+    EXPECT_NO_THROW(writer.Close());
+  }
+  EXPECT_EQ(name, CompleteName(dir_.PathOf("LATE.LEX")));
+  const std::string file = dir_.Read("LATE.LEX");
+  EXPECT_EQ(file.size(), limit);
+  EXPECT_TRUE(file.substr(0, kMainDataOffset) == MainHead({}));
+  EXPECT_TRUE(ReadWords("LATE.LEX").empty());
+}
+
+TEST_F(MainDictTest, ChainsAreReadWhereverTheDirectorySendsThem) {
+  // A damaged directory: chains in no order of the file, one far behind the
+  // others, one that starts inside another and one shared by two bins. Each
+  // bin's words are the bytes at its offset, however far the reader had read.
+  const std::string far_gap(3 * kMainWriteBufferSize / 2, '\0');
+  const std::string near_chain = Bytes({0x02, 0xC4, 0x03, 0x21, 0xF3, 0x00});      // the, tea
+  const std::string far_chain = Bytes({0x02, 0x04, 0xF0, 0x00});                   // tee
+  const std::uint32_t near_at = kMainDataOffset + 1;
+  const std::uint32_t far_at = static_cast<std::uint32_t>(near_at + near_chain.size() + far_gap.size());
+  const std::string file = MainHead({{10, far_at}, {20, near_at}, {30, near_at + 3}, {40, far_at}, {50, near_at}}) +
+                           Bytes({0x00}) + near_chain + far_gap + far_chain;
+  dir_.Write("WILD.LEX", file);
+  const std::string the = DecodeWord(Bytes({0xC4, 0x03}));
+  const std::string tea = DecodeWord(Bytes({0xC4, 0xF3}));
+  const std::string tee = DecodeWord(Bytes({0x04, 0xF0}));
+  // Bin 30 starts at the record of tea, which takes one byte over from a word
+  // before it: the last word of bin 20, the.
+  EXPECT_EQ(ReadWords("WILD.LEX"), (std::vector<std::string>{tee, the, tea, tea, tee, the, tea}));
 }
 
 TEST_F(MainDictTest, ThePlainReportWritesTheMessageAndEndsWithCodeZero) {

@@ -26,6 +26,7 @@ bool MainDictWriter::Create(std::string_view name) {
   name_ = CompleteName(name);
   finished_ = true;
   // Memory first: a writer that cannot start leaves the file as it was.
+  buffer_.resize(kMainWriteBufferSize);
   directory_ = static_cast<std::uint8_t*>(pc::Allocate(kMainDataOffset));
   if (directory_ == nullptr) {
     io_code_ = 0;
@@ -47,13 +48,15 @@ bool MainDictWriter::Create(std::string_view name) {
   previous_length_ = 0;
   word_count_ = 0;
   finished_ = false;
-  WriteTested(directory_, kMainDataOffset);  // the placeholder
+  // The placeholder goes out at once, so that a file that cannot take it is
+  // reported before any work is done.
+  WriteTested(directory_, kMainDataOffset);
   return true;
 }
 
 void MainDictWriter::Fail(int io_code) {
   // The report ends the program; should it come back to a caller anyway, the
-  // writer takes nothing more and keeps within its block.
+  // writer takes nothing more and keeps within its buffer.
   finished_ = true;
   position_ = 0;
   ReportWriteError(io_code, name_);
@@ -66,10 +69,10 @@ void MainDictWriter::WriteTested(const void* data, std::size_t count) {
   if (io_code_ != 0 || written != count) Fail(io_code_);
 }
 
-void MainDictWriter::WriteBlock() {
+void MainDictWriter::WriteBuffer() {
   const std::size_t count = position_;
   position_ = 0;
-  WriteTested(block_, count);
+  if (count > 0) WriteTested(buffer_.data(), count);
 }
 
 AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form) {
@@ -87,18 +90,24 @@ AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form) {
     previous_length_ = 0;
     // Ends the chain before; ahead of the first chain it is the lone zero byte.
     if (bin != 0) PutByte(0);
-    if (position_ > 0) WriteBlock();
-    if (bytes_written_ > std::numeric_limits<std::uint32_t>::max()) Fail(EFBIG);
+    const std::uint64_t offset = bytes_written_ + position_;
+    if (offset > std::numeric_limits<std::uint32_t>::max()) Fail(EFBIG);
     StoreOffset(directory_ + kDirectoryOffset + 4 * static_cast<std::size_t>(bin),
-                static_cast<std::uint32_t>(bytes_written_));
+                static_cast<std::uint32_t>(offset));
   }
   ++word_count_;
   std::size_t shared = 0;
   while (shared < kMaxSharedPrefix && shared < length && shared < previous_length_ &&
          form[shared] == previous_[shared])
     ++shared;
-  PutByte(static_cast<std::uint8_t>(shared * 32 + (length - shared)));
-  for (std::size_t i = shared; i < length; ++i) PutByte(form[i]);
+  // The whole record in one step: the buffer always has room for one after
+  // a write.
+  const std::size_t stored = length - shared;
+  if (buffer_.size() - position_ < 1 + stored) WriteBuffer();
+  std::uint8_t* out = buffer_.data() + position_;
+  out[0] = static_cast<std::uint8_t>(shared * 32 + stored);
+  std::memcpy(out + 1, form + shared, stored);
+  position_ += 1 + stored;
   std::memcpy(previous_, form, length);
   previous_length_ = length;
   current_bin_ = bin;
@@ -108,7 +117,8 @@ AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form) {
 void MainDictWriter::Finish() {
   if (!file_.IsOpen() || finished_) return;
   PutByte(0);  // ends the last chain; without words the data area's only byte
-  if (position_ > 0) WriteBlock();
+  WriteBuffer();
+  // Only now, with every chain byte in the file, back to the directory.
   io_code_ = file_.Seek(0);
   if (io_code_ != 0) Fail(io_code_);
   const std::size_t written = file_.Write(directory_, kMainDataOffset);

@@ -6,11 +6,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/main_dict_format.h"
 #include "pc/files.h"
 
 namespace dictionary {
+
+// The chains go to the file in pieces of this many bytes (the last one
+// shorter); a failed write is met, and reported, when a piece is written.
+inline constexpr std::size_t kMainWriteBufferSize = std::size_t{64} * 1024;
 
 enum class AddResult {
   kAdded,
@@ -47,10 +52,10 @@ class MainDictWriter {
 
  private:
   void PutByte(std::uint8_t byte) {
-    block_[position_++] = byte;
-    if (position_ == kChainBlockSize) WriteBlock();
+    if (position_ == buffer_.size()) WriteBuffer();
+    buffer_[position_++] = byte;
   }
-  void WriteBlock();
+  void WriteBuffer();
   [[noreturn]] void Fail(int io_code);
   void WriteTested(const void* data, std::size_t count);
   void ReleaseDirectory();
@@ -60,9 +65,9 @@ class MainDictWriter {
   int io_code_ = 0;
   std::uint8_t* directory_ = nullptr;  // header and directory being built
   int current_bin_ = -1;
-  std::uint8_t block_[kChainBlockSize] = {};
+  std::vector<std::uint8_t> buffer_;  // chain bytes not yet written
   std::size_t position_ = 0;
-  std::uint64_t bytes_written_ = 0;
+  std::uint64_t bytes_written_ = 0;  // taken by the file; the buffer follows
   std::uint8_t previous_[kMaxStoredCodedLength] = {};
   std::size_t previous_length_ = 0;
   std::uint32_t word_count_ = 0;
