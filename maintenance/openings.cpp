@@ -119,6 +119,13 @@ void OpenFiles() {
     run.target_name = SetExtension(run.target_name, "$$$");
     run.replacing_target = true;
   }
+  // A source under the temporary name would be emptied by the create, one
+  // under the backup name would be deleted to make room for itself.
+  if ((run.temporary_target || run.replacing_target) && !run.no_old_dictionary &&
+      SameName(run.target_name, run.source_name))
+    RefuseNames("Source dictionary must not have the extension $$$");
+  if (run.temporary_target && !run.no_old_dictionary && SetExtension(run.source_name, "BAK") == run.source_name)
+    RefuseNames("Source dictionary must not have the extension BAK");
   // The temporary name may be the change file's as well.
   if (Mode() != 'C' && (run.temporary_target || run.replacing_target) && SameName(run.target_name, run.change_name))
     RefuseNames("Target dictionary and change file must not be the same file");

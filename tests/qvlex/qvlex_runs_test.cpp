@@ -512,6 +512,40 @@ struct OldDictionaryFolder : Folder {
   std::string old = DictionaryOf(kOldWords);
 };
 
+// A source under the name its backup or the new dictionary would take
+// would be lost: refused before anything is created.
+TEST(QvlexRunTest, ASourceUnderTheBackupOrTemporaryNameIsRefused) {
+  struct Case {
+    const char* name;
+    std::string source;  // file name, as typed
+    std::string keys;
+    std::string message;
+    bool auxiliary;
+  };
+  const std::string bak = "    Source dictionary must not have the extension BAK";
+  const std::string temp = "    Source dictionary must not have the extension $$$";
+  const Case cases[] = {
+      {"add into itself, .BAK", "QV.LEX.BAK", Replace("qv.lex.bak") + kEnter + Replace("qv.lex.bak") + kEnter + kEnter + kEnter, bak, false},
+      {"delete from itself, .BAK", "QV.LEX.BAK", Replace("qv.lex.bak") + kEnter + Replace("qv.lex.bak") + kEnter + "D" + kEnter, bak, false},
+      {"add into itself, .$$$", "QV.LEX.$$$", Replace("qv.lex.$$$") + kEnter + Replace("qv.lex.$$$") + kEnter + kEnter + kEnter, temp, false},
+      {"convert into a target that is there", "QV_AUX.$$$",
+       Replace("qv_aux.$$$") + kEnter + Replace("qv_aux.lex") + kEnter + "C" + kEnter, temp, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OldDictionaryFolder f;
+    const std::string source = c.auxiliary ? AuxDictionary() : f.old;
+    f.dir.Write(c.source, source);
+    f.dir.Write("QV_AUX.LEX", "there");
+    const RunResult r = f.Run(c.keys);
+    EXPECT_EQ(Screen(r.stdout_bytes).Row(6), c.message);
+    EXPECT_TRUE(SameBytes(f.dir.Read(c.source), source));
+    EXPECT_TRUE(f.OldIntact());
+    EXPECT_EQ(f.dir.Read("QV_AUX.LEX"), "there");
+    EXPECT_EQ(f.Files().size(), 4u);
+  }
+}
+
 bool HaveFullDevice() { return std::ifstream("/dev/full").good(); }
 
 TEST(QvlexRunTest, AFullDiskStopsTheWriterAndKeepsTheOldDictionary) {
