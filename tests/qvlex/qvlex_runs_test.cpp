@@ -585,6 +585,27 @@ TEST(QvlexRunTest, WorkFileAndSortedListFailuresEndTheRunAtOnce) {
   }
 }
 
+// The counter of row 7 is written before it is raised, at 0, 64, 128...;
+// a work file on a full disk stops the run with the last one standing.
+TEST(QvlexRunTest, TheDistributionCounterStandsAtEachSixtyFourthWord) {
+  if (!HaveFullDevice()) GTEST_SKIP() << "no /dev/full here";
+  struct Case {
+    int words;
+    std::string counter;
+  };
+  for (const Case& c : {Case{1, "0 Words"}, Case{64, "0 Words"}, Case{65, "64 Words"}, Case{130, "128 Words"}}) {
+    SCOPED_TRACE(c.words);
+    std::vector<std::string> words;
+    for (int i = 0; i < c.words; ++i) words.push_back("w" + std::string(1, static_cast<char>('a' + i / 26)) +
+                                                      std::string(1, static_cast<char>('a' + i % 26)));
+    OldDictionaryFolder f(Lines(words));
+    f.dir.Symlink("/dev/full", "$$SORT$$.0");
+    const RunResult r = f.Run(kAllEnter);
+    EXPECT_EQ(Screen(r.stdout_bytes).Row(7), c.counter + "** IO ERROR 28 ON WORK FILE #0");
+    EXPECT_TRUE(f.OldIntact());
+  }
+}
+
 TEST(QvlexRunTest, MemoryTooShortForTheSortEndsWithItsMessage) {
   OldDictionaryFolder f;
   // Enough for the dictionaries' directories, not for the sort's pointer page.
