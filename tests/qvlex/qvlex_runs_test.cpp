@@ -546,6 +546,27 @@ TEST(QvlexRunTest, ASourceUnderTheBackupOrTemporaryNameIsRefused) {
   }
 }
 
+// Names are compared once completed: a relative and a full path, or small
+// letters, name the same dictionary, which is then written beside itself.
+TEST(QvlexRunTest, TheSameDictionaryUnderAnotherSpellingIsWrittenBesideItself) {
+  std::vector<std::string> all = kOldWords;
+  all.insert(all.end(), {"fig", "grape"});
+  for (const std::string& spelling : {std::string("./qv_main.lex"), std::string("sub/../QV_MAIN.LEX"), std::string()}) {
+    OldDictionaryFolder f;
+    f.dir.MakeDir("SUB");
+    const std::string target = spelling.empty() ? f.dir.PathOf("qv_main.lex") : spelling;
+    SCOPED_TRACE(target);
+    if (target.size() > 58) continue;  // a scratch folder too deep for the entry
+    const RunResult r = f.Run(kEnter + Replace(target) + kEnter + kEnter + kEnter);
+    const Screen s(r.stdout_bytes);
+    EXPECT_EQ(s.Row(11), "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 7 words");
+    EXPECT_EQ(s.Row(12), "Old dictionary saved as " + f.Name("QV_MAIN.BAK") + " contains 5 words");
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(all)));
+    EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX", "SUB"}));
+  }
+}
+
 bool HaveFullDevice() { return std::ifstream("/dev/full").good(); }
 
 TEST(QvlexRunTest, AFullDiskStopsTheWriterAndKeepsTheOldDictionary) {
