@@ -733,6 +733,33 @@ TEST(QvlexRunTest, ADamagedOldDictionaryEndsTheRunBeforeAnyRename) {
   EXPECT_TRUE(f.OldIntact());
 }
 
+// The merge shows its progress after every 32nd word: a run that stops in
+// the middle leaves the last progress line standing before its message.
+TEST(QvlexRunTest, TheMergeProgressLineStandsAtEachThirtySecondWord) {
+  std::set<std::pair<int, std::string>> entries;
+  for (int i = 0; i < 40; ++i) {
+    const std::string w = "w" + std::string(1, static_cast<char>('a' + i / 26)) + std::string(1, static_cast<char>('a' + i % 26));
+    ASSERT_LT(dictionary::WordBin(w), 4095);
+    entries.insert({dictionary::WordBin(w), dictionary::EncodeWord(w)});
+  }
+  ScratchDir scratch;
+  dictionary::MainDictWriter writer;
+  ASSERT_TRUE(writer.Create(scratch.PathOf("D.LEX")));
+  for (const auto& [bin, coded] : entries) writer.AddWord(bin, coded);
+  writer.AddWord(4095, dictionary::EncodeWord("apple"));  // in the wrong chain, so out of order
+  writer.Finish();
+  writer.Close();
+  // Nothing is dropped before the damage: the writer holds every counted word.
+  OldDictionaryFolder f("zzzy\nzzzz\n");
+  f.old = scratch.Read("D.LEX");
+  f.dir.Write("QV_MAIN.LEX", f.old);
+  const RunResult r = f.Run(kAllEnter);
+  const Screen s(r.stdout_bytes);
+  EXPECT_EQ(s.Row(8).rfind("Processed 32 words Dictionary ", 0), 0u) << s.Row(8);
+  EXPECT_TRUE(s.ShowsWrapped("Processed 32 words Dictionary " + f.Name("QV_MAIN.LEX") + " is damaged"));
+  EXPECT_TRUE(f.OldIntact());
+}
+
 TEST(QvlexRunTest, ABackupThatCannotBeMadeLeavesBothDictionariesWhereTheMessageSays) {
   struct Case {
     const char* name;
