@@ -8,6 +8,7 @@
 #include "maintenance/change_words.h"
 #include "maintenance/name_checks.h"
 #include "maintenance/run_state.h"
+#include "maintenance/work_files.h"
 #include "pc/console.h"
 #include "screen/display_state.h"
 #include "screen/windows.h"
@@ -22,6 +23,14 @@ bool Contains(const std::string& name, std::string_view part) {
 // The same file under two names counts as one name: a link must not make
 // the run empty a file it still has to read.
 bool SameName(const std::string& a, const std::string& b) { return a == b || pc::SameFile(a, b); }
+
+// The work files and the sorted list are created (so emptied) while the
+// words are still to be read, and deleted at the end.
+bool IsWorkFile(const std::string& name) {
+  for (int i = 0; i < kWorkFileCount; ++i)
+    if (SameName(name, dictionary::CompleteName("$$SORT$$." + Number(i)))) return true;
+  return SameName(name, dictionary::CompleteName(kSortedListName));
+}
 
 [[noreturn]] void RefuseNames(std::string_view message) {
   WriteAt(5, 6, message);
@@ -72,12 +81,14 @@ void CheckNames() {
   if (Mode() == 'C') {
     if (run.source_is_main || !run.target_is_main)
       RefuseNames("Convert source must be .DIC and target must be .LEX");
+    if (IsWorkFile(run.source_name)) RefuseNames("Source dictionary must not be a work file of the run");
   } else {
     if (!run.source_is_main || !run.target_is_main)
       RefuseNames("For Add or Delete both source and target must be .LEX");
     // Creating the target would empty the change file before it is read.
     if (SameName(run.target_name, run.change_name))
       RefuseNames("Target dictionary and change file must not be the same file");
+    if (IsWorkFile(run.change_name)) RefuseNames("Change file must not be a work file of the run");
   }
 }
 

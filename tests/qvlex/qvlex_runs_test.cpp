@@ -567,6 +567,35 @@ TEST(QvlexRunTest, TheSameDictionaryUnderAnotherSpellingIsWrittenBesideItself) {
   }
 }
 
+// The run creates its work files and sorted list while the words are still
+// to be read, and deletes them at its end: a word source under one of those
+// names would be lost.
+TEST(QvlexRunTest, AWordSourceUnderAWorkFileNameIsRefused) {
+  struct Case {
+    std::string file;
+    std::string keys;
+    std::string message;
+  };
+  const std::string change = "    Change file must not be a work file of the run";
+  const Case cases[] = {
+      {"$$SORT$$.0", kEnter + kEnter + kEnter + Replace("$$sort$$.0", 10) + kEnter, change},
+      {"$$SORT$$.9", kEnter + kEnter + "D" + Replace("$$sort$$.9", 10) + kEnter, change},
+      {"$$WORK$$.SRT", kEnter + kEnter + kEnter + Replace("$$work$$.srt", 10) + kEnter, change},
+      {"$$SORT$$.4", Replace("$$sort$$.4") + kEnter + kEnter + "C" + kEnter,
+       "    Source dictionary must not be a work file of the run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    OldDictionaryFolder f;
+    f.dir.Write(c.file, "fig\ngrape\n");
+    const RunResult r = f.Run(c.keys);
+    EXPECT_EQ(Screen(r.stdout_bytes).Row(6), c.message);
+    EXPECT_EQ(f.dir.Read(c.file), "fig\ngrape\n");
+    EXPECT_TRUE(f.OldIntact());
+    EXPECT_EQ(f.Files().size(), 3u);
+  }
+}
+
 bool HaveFullDevice() { return std::ifstream("/dev/full").good(); }
 
 TEST(QvlexRunTest, AFullDiskStopsTheWriterAndKeepsTheOldDictionary) {
