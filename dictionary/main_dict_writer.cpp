@@ -1,5 +1,6 @@
 #include "dictionary/main_dict_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -79,15 +80,21 @@ AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form) {
   if (!file_.IsOpen() || finished_) return AddResult::kNotOpen;
   const auto* form = reinterpret_cast<const std::uint8_t*>(coded_form.data());
   const std::size_t length = coded_form.size();
-  const std::string_view previous(reinterpret_cast<const char*>(previous_), previous_length_);
-  if (coded_form == previous) return AddResult::kRepeated;
+  // One look at the word before tells a repeat, the order and the bytes the
+  // record can take over.
+  const std::size_t common = std::min(length, previous_length_);
+  std::size_t same = 0;
+  while (same < common && form[same] == previous_[same]) ++same;
+  if (same == length && same == previous_length_) return AddResult::kRepeated;
   if (length > kMaxStoredCodedLength) return AddResult::kTooLong;
   if (length == 0) return AddResult::kEmpty;
-  if (bin < 0 || bin >= kBinCount || bin < current_bin_ ||
-      (bin == current_bin_ && coded_form < previous))
+  const bool below = same == common ? length < previous_length_ : form[same] < previous_[same];
+  if (bin < 0 || bin >= kBinCount || bin < current_bin_ || (bin == current_bin_ && below))
     return AddResult::kOutOfOrder;
+  std::size_t shared = std::min(same, kMaxSharedPrefix);
   if (bin != current_bin_) {
     previous_length_ = 0;
+    shared = 0;
     // Ends the chain before; ahead of the first chain it is the lone zero byte.
     if (bin != 0) PutByte(0);
     const std::uint64_t offset = bytes_written_ + position_;
@@ -96,10 +103,6 @@ AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form) {
                 static_cast<std::uint32_t>(offset));
   }
   ++word_count_;
-  std::size_t shared = 0;
-  while (shared < kMaxSharedPrefix && shared < length && shared < previous_length_ &&
-         form[shared] == previous_[shared])
-    ++shared;
   // The whole record in one step: the buffer always has room for one after
   // a write.
   const std::size_t stored = length - shared;

@@ -21,33 +21,42 @@ constexpr std::array<char, 256> MakeLowerTable() {
 constexpr std::array<char, 256> kLower = MakeLowerTable();
 
 // Buffers kept from word to word: no allocation per word once they have grown.
-std::string line;
-std::string current;
-std::string previous;
+// The line, the current and the previous word change places by their
+// indexes, so no text is moved or swapped.
+std::array<std::string, 3> buffers;
+std::size_t line = 0, current = 1, previous = 2;
 bool read_failed = false;
+
+// StripBlanksInPlace and LowerWordInPlace in one pass over the line.
+void StripAndLower(std::string& text) {
+  std::size_t kept = 0;
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) > 32) text[kept++] = kLower[static_cast<unsigned char>(c)];
+  text.resize(kept);
+}
 
 std::string_view NextChangeWord() {
   RunState& run = Run();
-  previous.swap(current);  // current is set again before it is returned
+  std::swap(previous, current);  // current is set again before it is returned
   for (;;) {
     if (read_failed || run.change_file.AtEnd()) {
-      current.assign(1, dictionary::kEndMarker[0]);
-      return current;
+      buffers[current].assign(1, dictionary::kEndMarker[0]);
+      return buffers[current];
     }
-    const int code = run.change_file.ReadLine(line, kLineCharacters);
+    std::string& text = buffers[line];
+    const int code = run.change_file.ReadLine(text, kLineCharacters);
     if (code != 0) {
       read_failed = true;
       // A dictionary built from part of the list would pass for a whole one.
       WriteLine();
       EndWithMessage(IoErrorOnFile(code, run.change_name), true);
     }
-    StripBlanksInPlace(line);
-    if (line.empty()) continue;
-    LowerWordInPlace(line);
-    if (line != previous) {
-      current.swap(line);
+    StripAndLower(text);
+    if (text.empty()) continue;
+    if (text != buffers[previous]) {
+      std::swap(current, line);
       ++run.input_word_count;
-      return current;
+      return buffers[current];
     }
   }
 }
@@ -73,9 +82,10 @@ std::string LowerWord(std::string_view text) {
 }
 
 void ResetChangeWords() {
-  line.clear();
-  current.clear();
-  previous.clear();
+  for (std::string& text : buffers) text.clear();
+  line = 0;
+  current = 1;
+  previous = 2;
   read_failed = false;
 }
 

@@ -1,5 +1,8 @@
 #include "maintenance/merge.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "dictionary/aux_dict_reader.h"
 #include "dictionary/word_coding.h"
 #include "maintenance/bin_statistics.h"
@@ -12,9 +15,16 @@ namespace {
 
 constexpr int kUsedUp = 9999;
 
+// A stream's current word, kept in place: no allocation or string work per word.
 struct Stream {
-  std::string word;
+  char bytes[256] = {};
+  std::size_t length = 0;
   int bin = 0;
+  std::string_view Word() const { return {bytes, length}; }
+  void SetWord(std::string_view word) {
+    length = word.size() < sizeof bytes ? word.size() : sizeof bytes;
+    std::memcpy(bytes, word.data(), length);
+  }
 };
 
 pc::File list_file;
@@ -31,15 +41,15 @@ void NextChangeWord() {
     const std::uint8_t* record = list->Next();
     // A record cut short (or damaged) ends the list.
     if (record == nullptr || record[0] < 2) {
-      change.word = dictionary::kEndMarker;
+      change.SetWord(dictionary::kEndMarker);
       change.bin = kUsedUp;
       return;
     }
     const int bin = record[1] * 256 + record[2];
     const std::string_view word(reinterpret_cast<const char*>(record + 3), record[0] - 2u);
-    if (word == change.word) continue;
+    if (word == change.Word()) continue;
     change.bin = bin;
-    change.word.assign(word);
+    change.SetWord(word);
     return;
   }
 }
@@ -47,7 +57,7 @@ void NextChangeWord() {
 void NextOldWord() {
   RunState& run = Run();
   if (Mode() == 'C') {
-    old.word = dictionary::kEndMarker;
+    old.SetWord(dictionary::kEndMarker);
     old.bin = kUsedUp;
     return;
   }
@@ -58,13 +68,13 @@ void NextOldWord() {
     }
     // A coded form that decodes to nothing is no word.
     if (run.main_reader.CurrentWord().empty()) continue;
-    old.word = run.main_reader.CodedForm();
+    old.SetWord(run.main_reader.CodedForm());
     old.bin = dictionary::WordBin(run.main_reader.CurrentWord());
     return;
   }
 }
 
-void Add(int bin, const std::string& word) {
+void Add(int bin, std::string_view word) {
   const dictionary::AddResult result = Run().writer.AddWord(bin, word);
   if (result == dictionary::AddResult::kOutOfOrder)
     EndWithMessage("Dictionary " + Run().source_name +
@@ -97,16 +107,16 @@ void MergeDictionaries() {
   while (change.bin != kUsedUp || old.bin != kUsedUp) {
     if (old.bin < change.bin) {
       stats.Count(old.bin);
-      Add(old.bin, old.word);
+      Add(old.bin, old.Word());
       NextOldWord();
     } else if (old.bin == change.bin) {
-      if (old.word < change.word) {
-        Add(old.bin, old.word);
+      if (old.Word() < change.Word()) {
+        Add(old.bin, old.Word());
         stats.Count(old.bin);
         NextOldWord();
-      } else if (old.word == change.word) {
+      } else if (old.Word() == change.Word()) {
         if (mode == 'A') {
-          Add(old.bin, old.word);
+          Add(old.bin, old.Word());
           stats.Count(old.bin);
         }
         NextOldWord();
@@ -114,14 +124,14 @@ void MergeDictionaries() {
       } else {
         if (mode == 'A') {
           stats.Count(change.bin);
-          Add(change.bin, change.word);
+          Add(change.bin, change.Word());
         }
         NextChangeWord();
       }
     } else {
       if (mode != 'D') {
         stats.Count(change.bin);
-        Add(change.bin, change.word);
+        Add(change.bin, change.Word());
       }
       NextChangeWord();
     }

@@ -21,11 +21,41 @@ struct Slot {
 };
 
 std::uint64_t KeyOf(const std::uint8_t* record) {
+  std::uint8_t head[8] = {};
+  std::memcpy(head, record + 1, record[0] < 8 ? record[0] : 8);
   std::uint64_t key = 0;
-  const std::size_t n = record[0] < 8 ? record[0] : 8;
-  for (std::size_t i = 0; i < 8; ++i) key = key << 8 | (i < n ? record[1 + i] : 0u);
+  for (const std::uint8_t byte : head) key = key << 8 | byte;
   return key;
 }
+
+// The byte order of two variable records whose keys are equal: their first
+// eight bytes (or all of the shorter one) agree, so only the rest is looked at.
+bool TailLess(const std::uint8_t* a, const std::uint8_t* b) {
+  const std::size_t la = a[0], lb = b[0];
+  const std::size_t n = std::min(la, lb);
+  if (n > 8) {
+    const int c = std::memcmp(a + 9, b + 9, n - 8);
+    if (c != 0) return c < 0;
+  }
+  return la < lb;
+}
+
+// The pivot's pseudo-random numbers: a small generator of the sort's own,
+// seeded once per sort, as cheap as the comparisons around it.
+class PivotRandom {
+ public:
+  void Seed(std::uint64_t seed) { state_ = seed | 1; }
+  // 0 to bound - 1; 0 when bound is 0.
+  std::uint32_t Below(std::uint32_t bound) {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return static_cast<std::uint32_t>(((state_ >> 32) * bound) >> 32);
+  }
+
+ private:
+  std::uint64_t state_ = 1;
+};
 
 // An entry of the page table: a pointer page of kRecordsPerPage slots.
 struct Page {
@@ -45,6 +75,7 @@ struct Engine {
 };
 
 Engine engine;
+PivotRandom pivot_random;
 // Every page, pivot and record block of a sort comes from here, so the end
 // of a sort gives all of it back in one step.
 pc::Arena arena;
@@ -66,22 +97,24 @@ std::size_t BytesOf(const std::uint8_t* record) {
   return engine.record_size == kVariableRecords ? std::size_t{record[0]} + 1 : engine.record_size;
 }
 
-// less compares two slots.
+// less compares two slots. The slots are handed in, so that the loops keep
+// their address in a register.
 template <typename Less>
-void Quicksort(std::uint32_t first, std::uint32_t last, Less less) {
+void Quicksort(Slot* slots, std::uint32_t first, std::uint32_t last, Less less) {
   struct Range {
     std::uint32_t lo, hi;
   };
   std::array<Range, kStackSize> stack{};
   std::size_t top = 0;
+  const bool inline_records = InlineRecords();
   stack[top++] = {first, last};
   while (top > 0) {
     auto [lo, hi] = stack[--top];
     while (lo < hi) {
-      const std::uint32_t r = pc::RandomBelow(hi - lo);
+      const std::uint32_t r = pivot_random.Below(hi - lo);
       // The pivot is a copy: the record it came from moves during the pass.
-      Slot pivot = SlotAt(lo + r);
-      if (!InlineRecords()) {
+      Slot pivot = slots[lo + r];
+      if (!inline_records) {
         const std::uint8_t* chosen = RecordOf(pivot);
         std::memcpy(engine.pivot, chosen, BytesOf(chosen));
         const std::uint8_t* copy = engine.pivot;
@@ -89,10 +122,10 @@ void Quicksort(std::uint32_t first, std::uint32_t last, Less less) {
       }
       std::uint32_t i = lo, j = hi;
       while (i <= j) {
-        while (less(SlotAt(i), pivot)) ++i;
-        while (less(pivot, SlotAt(j))) --j;
+        while (less(slots[i], pivot)) ++i;
+        while (less(pivot, slots[j])) --j;
         if (i <= j) {
-          if (i != j) std::swap(SlotAt(i), SlotAt(j));
+          if (i != j) std::swap(slots[i], slots[j]);
           if (i != 65535) ++i;
           if (j != 0) --j;
         }
@@ -102,7 +135,7 @@ void Quicksort(std::uint32_t first, std::uint32_t last, Less less) {
       if (left < right) {
         if (i < hi) {
           if (top == kStackSize) {
-            Quicksort(i, hi, less);  // never needed: the larger range is the one pushed
+            Quicksort(slots, i, hi, less);  // never needed: the larger range is the one pushed
           } else {
             stack[top++] = {i, hi};
           }
@@ -111,7 +144,7 @@ void Quicksort(std::uint32_t first, std::uint32_t last, Less less) {
       } else {
         if (lo < j) {
           if (top == kStackSize) {
-            Quicksort(lo, j, less);
+            Quicksort(slots, lo, j, less);
           } else {
             stack[top++] = {lo, j};
           }
@@ -158,13 +191,18 @@ std::uint8_t SortRecords(std::uint16_t capacity, std::uint16_t record_size, Sort
     input();
     if (engine.error == kSortDone) {
       if (engine.count > 1) {
+        pivot_random.Seed(pc::RandomBelow(0xFFFFFFFFu) * std::uint64_t{0x9E3779B97F4A7C15u});
         if (less == VariableRecordLess && record_size == kVariableRecords) {
-          Quicksort(0, engine.count - 1u, [](const Slot& a, const Slot& b) {
+          Quicksort(engine.slots, 0, engine.count - 1u, [](const Slot& a, const Slot& b) {
             if (a.key != b.key) return a.key < b.key;
-            return VariableRecordLess(RecordOf(a), RecordOf(b));
+            const std::uint8_t* ra = nullptr;
+            const std::uint8_t* rb = nullptr;
+            std::memcpy(&ra, a.bytes, sizeof ra);
+            std::memcpy(&rb, b.bytes, sizeof rb);
+            return TailLess(ra, rb);
           });
         } else {
-          Quicksort(0, engine.count - 1u,
+          Quicksort(engine.slots, 0, engine.count - 1u,
                     [less](const Slot& a, const Slot& b) { return less(RecordOf(a), RecordOf(b)); });
         }
       }

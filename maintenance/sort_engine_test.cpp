@@ -48,8 +48,9 @@ bool FixedLess(const std::uint8_t* a, const std::uint8_t* b) {
 }
 
 Record Variable(const std::string& bytes) {
-  Record r{static_cast<std::uint8_t>(bytes.size())};
-  r.insert(r.end(), bytes.begin(), bytes.end());
+  Record r(bytes.size() + 1);
+  r[0] = static_cast<std::uint8_t>(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), r.begin() + 1);
   return r;
 }
 
@@ -111,13 +112,34 @@ std::vector<Record> Prefixes() {
   for (int n = 50; n >= 0; --n) r.push_back(Variable(std::string(static_cast<std::size_t>(n), 'a')));
   return r;
 }
+// Records that agree in their first eight bytes or more, zeros among them,
+// and heads cut short inside those eight: the order past the first eight
+// bytes and between a record and its zero-padded prefix.
+std::vector<Record> SharedHeads() {
+  const Record head = {8, 0x01, 0x00, 0x80, 0xFF, 0x00, 0x01, 0x02, 0x00};
+  std::vector<Record> r;
+  for (const Record& tail : RandomWords(3000, 13, 10)) {
+    Record long_one = head;
+    long_one.insert(long_one.end(), tail.begin() + 1, tail.end());
+    long_one[0] = static_cast<std::uint8_t>(long_one.size() - 1);
+    r.push_back(long_one);
+  }
+  for (std::size_t n = 0; n <= 8; ++n) {
+    Record cut(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(n + 1));
+    cut[0] = static_cast<std::uint8_t>(n);
+    r.push_back(cut);
+  }
+  r.push_back({9, 0x01, 0x00, 0x80, 0xFF, 0x00, 0x01, 0x02, 0x00, 0x00});
+  r.push_back({9, 0x01, 0x00, 0x80, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00});
+  return r;
+}
 std::vector<Record> Single() { return {Variable("x")}; }
 std::vector<Record> Two() { return {Variable("b"), Variable("a")}; }
 std::vector<Record> None() { return {}; }
 
 const OrderCase kOrders[] = {
     {"ascending", Ascending}, {"descending", Descending}, {"equal", AllEqual}, {"random", Random},
-    {"prefixes", Prefixes},   {"single", Single},         {"two", Two},       {"none", None},
+    {"prefixes", Prefixes},   {"shared heads", SharedHeads}, {"single", Single},         {"two", Two},       {"none", None},
 };
 
 TEST_F(SortEngineTest, VariableRecordsComeOutInByteOrderWithEveryRecordKept) {
