@@ -470,6 +470,10 @@ TEST(QvlexRunTest, FilesThatCannotBeOpenedOrCreatedEndTheRunWithTheirErrorNumber
   };
   const Case cases[] = {
       {"change file missing", kEnter + kEnter + kEnter + Replace("none.txt", 10) + kEnter, "NONE.TXT", 2},
+      // The change file is opened before the source: no question about a missing source.
+      {"change file and source missing",
+       Replace("none.lex") + kEnter + Replace("none.lex") + kEnter + kEnter + Replace("none.txt", 10) + kEnter,
+       "NONE.TXT", 2},
       {"source of a delete run missing", Replace("none.lex") + kEnter + Replace("new.lex") + kEnter + "D" + kEnter,
        "NONE.LEX", 2},
       {"source of a conversion missing", Replace("none.dic") + kEnter + kEnter + "C" + kEnter, "NONE.DIC", 2},
