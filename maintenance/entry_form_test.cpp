@@ -81,5 +81,15 @@ TEST(EntryForm, KeysThatEndAnEditMoveBetweenTheEntries) {
   }
 }
 
+TEST(EntryForm, AShortenedNameLeavesNothingOfTheOldOneAndIsKeptInCapitals) {
+  pc::testing::FakeHost& host = StartForm();
+  for (int i = 0; i < 11; ++i) host.Extended(83);  // Del
+  host.Keys("my.lex\t\x1b");
+  EXPECT_FALSE(RunEntryForm());
+  EXPECT_EQ(maintenance::Run().source_name, "MY.LEX");
+  EXPECT_EQ(TextAt(1, 1, 78), "Source Dictionary : MY.LEX" + std::string(52, ' '));
+  for (int column = 21; column <= 26; ++column) EXPECT_EQ(AttrAt(column, 1), 0x1A) << column;
+}
+
 }  // namespace
 }  // namespace maintenance
