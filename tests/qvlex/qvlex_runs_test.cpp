@@ -289,7 +289,9 @@ std::string AuxDictionary() {
 TEST(QvlexRunTest, ConvertRunTurnsAnAuxiliaryDictionaryIntoAMainOne) {
   Folder f;
   f.dir.Write("QV_AUX.DIC", AuxDictionary());
-  const RunResult r = f.Run(Replace("qv_aux.dic") + kEnter + kEnter + "c" + kEnter);
+  // The change-file entry can be edited (a file that is not there), but a
+  // conversion does not open it.
+  const RunResult r = f.Run(Replace("qv_aux.dic") + kEnter + kEnter + "c" + Replace("none.txt", 10) + kEnter);
   const Screen s(r.stdout_bytes);
   const std::vector<std::string> words = {"apple", "apply", "Zebra"};
   std::vector<std::string> rows = {"Creating 10 Work Files"};
