@@ -29,9 +29,20 @@ bool read_failed = false;
 
 // StripBlanksInPlace and LowerWordInPlace in one pass over the line.
 void StripAndLower(std::string& text) {
-  std::size_t kept = 0;
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) > 32) text[kept++] = kLower[static_cast<unsigned char>(c)];
+  // Most lines are one word in small letters already: only looked at.
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c <= 32 || kLower[c] != static_cast<char>(c)) break;
+    ++i;
+  }
+  if (i == n) return;
+  std::size_t kept = i;
+  for (; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c > 32) text[kept++] = kLower[c];
+  }
   text.resize(kept);
 }
 
