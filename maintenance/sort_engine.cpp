@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "pc/memory.h"
@@ -21,10 +22,15 @@ struct Slot {
 };
 
 std::uint64_t KeyOf(const std::uint8_t* record) {
-  std::uint8_t head[8] = {};
-  std::memcpy(head, record + 1, record[0] < 8 ? record[0] : 8);
+  const std::size_t n = record[0];
+  if (n >= 8) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, record + 1, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
+    return bytes;
+  }
   std::uint64_t key = 0;
-  for (const std::uint8_t byte : head) key = key << 8 | byte;
+  for (std::size_t i = 0; i < 8; ++i) key = key << 8 | (i < n ? record[1 + i] : 0u);
   return key;
 }
 
@@ -265,6 +271,11 @@ bool PutRecord(const std::uint8_t* record) {
 
 bool GetRecord(std::uint8_t* buffer) {
   if (engine.slots == nullptr || engine.count >= engine.capacity_index) return false;
+  // The records lie in the order they came in: the ones asked for next are
+  // fetched into the cache ahead of time.
+  constexpr std::uint32_t kAhead = 8;
+  if (!InlineRecords() && std::uint32_t{engine.count} + kAhead < engine.capacity_index)
+    __builtin_prefetch(RecordOf(SlotAt(engine.count + kAhead)));
   const std::uint8_t* record = RecordOf(SlotAt(engine.count));
   std::memcpy(buffer, record, BytesOf(record));
   ++engine.count;
