@@ -128,13 +128,13 @@ struct Folder {
     return full;
   }
   RunResult Run(const std::string& keys, std::vector<std::pair<std::string, std::string>> env = {}) const {
-    pc::testing::RunSpec spec;
-    spec.program = pc::testing::ProgramPath("qvlex");
-    spec.working_directory = dir.path();
-    spec.stdin_bytes = keys;
-    spec.environment = std::move(env);
-    spec.timeout_seconds = 120;
-    RunResult result = pc::testing::RunProgram(spec);
+    pc::testing::RunSpec run;
+    run.program = pc::testing::ProgramPath("qvlex");
+    run.working_directory = dir.path();
+    run.stdin_bytes = keys;
+    run.environment = std::move(env);
+    run.timeout_seconds = 120;
+    RunResult result = pc::testing::RunProgram(run);
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.exit_code, 0);
     return result;
@@ -166,18 +166,18 @@ const std::vector<std::string> kOldWords = {"apple", "banana", "cherry", "damson
 TEST(QvlexRunTest, HelpAndVersionTouchNothing) {
   Folder f;
   for (const char* argument : {"--help", "--version"}) {
-    pc::testing::RunSpec spec;
-    spec.program = pc::testing::ProgramPath("qvlex");
-    spec.working_directory = f.dir.path();
-    spec.arguments = {argument};
-    const RunResult r = pc::testing::RunProgram(spec);
+    pc::testing::RunSpec run;
+    run.program = pc::testing::ProgramPath("qvlex");
+    run.working_directory = f.dir.path();
+    run.arguments = {argument};
+    const RunResult r = pc::testing::RunProgram(run);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_NE(r.stdout_bytes.find("qvlex"), std::string::npos);
   }
-  pc::testing::RunSpec spec;
-  spec.program = pc::testing::ProgramPath("qvlex");
-  spec.arguments = {"--help"};
-  const RunResult help = pc::testing::RunProgram(spec);
+  pc::testing::RunSpec run;
+  run.program = pc::testing::ProgramPath("qvlex");
+  run.arguments = {"--help"};
+  const RunResult help = pc::testing::RunProgram(run);
   for (const char* text : {"/G", "/R", "/B", "/Q", "Ctrl-Alt-S", "Scroll Lock", "65535"})
     EXPECT_NE(help.stdout_bytes.find(text), std::string::npos) << text;
   EXPECT_TRUE(f.Files().empty());
