@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "dictionary/aux_dict_reader.h"
 #include "maintenance/run_state.h"
@@ -20,31 +22,25 @@ constexpr std::array<char, 256> MakeLowerTable() {
 }
 constexpr std::array<char, 256> kLower = MakeLowerTable();
 
+// True when none of eight bytes (as one number) is 32 or below, a capital
+// A-Z or 128 and above, that is, when StripAndLowerInPlace keeps them.
+bool PlainBytes(std::uint64_t v) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  if ((v & kHigh) != 0) return false;
+  // Each byte is below 128 now, so these sums carry into no other byte.
+  const std::uint64_t above_blank = v + kOnes * (0x80 - 33);
+  const std::uint64_t from_a = v + kOnes * (0x80 - 'A');
+  const std::uint64_t past_z = v + kOnes * (0x80 - 'Z' - 1);
+  return (~above_blank & kHigh) == 0 && (from_a & ~past_z & kHigh) == 0;
+}
+
 // Buffers kept from word to word: no allocation per word once they have grown.
 // The line, the current and the previous word change places by their
 // indexes, so no text is moved or swapped.
 std::array<std::string, 3> buffers;
 std::size_t line = 0, current = 1, previous = 2;
 bool read_failed = false;
-
-// StripBlanksInPlace and LowerWordInPlace in one pass over the line.
-void StripAndLower(std::string& text) {
-  // Most lines are one word in small letters already: only looked at.
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c <= 32 || kLower[c] != static_cast<char>(c)) break;
-    ++i;
-  }
-  if (i == n) return;
-  std::size_t kept = i;
-  for (; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c > 32) text[kept++] = kLower[c];
-  }
-  text.resize(kept);
-}
 
 std::string_view NextChangeWord() {
   RunState& run = Run();
@@ -62,7 +58,7 @@ std::string_view NextChangeWord() {
       WriteLine();
       EndWithMessage(IoErrorOnFile(code, run.change_name), true);
     }
-    StripAndLower(text);
+    StripAndLowerInPlace(text);
     if (text.empty()) continue;
     if (text != buffers[previous]) {
       std::swap(current, line);
@@ -90,6 +86,30 @@ std::string LowerWord(std::string_view text) {
   std::string out(text);
   LowerWordInPlace(out);
   return out;
+}
+
+void StripAndLowerInPlace(std::string& text) {
+  // Most lines are one word in small letters already: only looked at, eight
+  // bytes at a time.
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, text.data() + i, sizeof v);
+    if (!PlainBytes(v)) break;
+  }
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c <= 32 || kLower[c] != static_cast<char>(c)) break;
+    ++i;
+  }
+  if (i == n) return;
+  std::size_t kept = i;
+  for (; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c > 32) text[kept++] = kLower[c];
+  }
+  text.resize(kept);
 }
 
 void ResetChangeWords() {

@@ -14,6 +14,8 @@ void StripBlanksInPlace(std::string& text);
 char LowerChar(char c);
 void LowerWordInPlace(std::string& text);
 std::string LowerWord(std::string_view text);
+// StripBlanksInPlace, then LowerWordInPlace, in one pass over the text.
+void StripAndLowerInPlace(std::string& text);
 
 void ResetChangeWords();
 // True when no more words will come (tested before each fetch).

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 namespace maintenance {
 namespace {
 
@@ -30,6 +33,41 @@ TEST(ChangeWordsTest, StripBlanksRemovesBlanksAndControlCharactersAnywhere) {
     StripBlanksInPlace(c.in);
     EXPECT_EQ(c.in, c.out);
   }
+}
+
+TEST(ChangeWordsTest, StripAndLowerInOnePassIsStripThenLower) {
+  // Every byte at every place of texts longer and shorter than eight bytes,
+  // among small letters (kept as they are) and among capitals; then random
+  // texts of few distinct bytes.
+  auto check = [](const std::string& text) {
+    std::string expected = text;
+    StripBlanksInPlace(expected);
+    LowerWordInPlace(expected);
+    std::string got = text;
+    StripAndLowerInPlace(got);
+    ASSERT_EQ(got, expected) << ::testing::PrintToString(text);
+  };
+  for (const char* base : {"abcdefghijklmnopqrs", "ABCDEFGHIJKLMNOPQRS"}) {
+    for (std::size_t length : {1u, 7u, 8u, 9u, 16u, 19u}) {
+      for (std::size_t at = 0; at < length; ++at) {
+        for (int c = 0; c < 256; ++c) {
+          std::string text(base, length);
+          text[at] = static_cast<char>(c);
+          check(text);
+        }
+      }
+    }
+  }
+  std::mt19937 random(5);
+  const char pool[] = {'a', 'z', 'A', 'Z', '@', '[', ' ', '!', '\x7f', '\x80', '\xA5', '\xFF', '\0', '\x1f', '`', '{'};
+  for (int i = 0; i < 20000; ++i) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = pool[random() % sizeof pool];
+    check(text);
+  }
+  std::string empty;
+  StripAndLowerInPlace(empty);
+  EXPECT_EQ(empty, "");
 }
 
 }  // namespace
