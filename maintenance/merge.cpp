@@ -1,5 +1,6 @@
 #include "maintenance/merge.h"
 
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -83,7 +84,12 @@ void Add(int bin, std::string_view word) {
 }
 
 void ShowProgress(bool new_line) {
-  WriteAt(1, MergeRow(), "Processed " + Number(Run().writer.WordCount()) + " words ");
+  // Shown every 32 words: put together without a string.
+  char text[48] = "Processed ";
+  constexpr std::size_t kLead = sizeof "Processed " - 1;
+  char* end = std::to_chars(text + kLead, text + sizeof text, Run().writer.WordCount()).ptr;
+  std::memcpy(end, " words ", 7);
+  WriteAt(1, MergeRow(), std::string_view(text, static_cast<std::size_t>(end + 7 - text)));
   if (new_line) WriteLine();
 }
 
