@@ -33,11 +33,13 @@ words=$(wc -l < "$work/words.txt")
 bytes=$(wc -c < "$work/words.txt")
 
 # Seconds of the fastest of the runs; the command's own output goes to a file.
+# A function named in $prepare runs before each run, outside the timing.
 best() {
   local out=$1; shift
   local best_time=""
   for _ in $(seq "$runs"); do
     local start end t
+    if [ -n "${prepare:-}" ]; then "$prepare"; fi
     start=$(date +%s.%N)
     "$@" > "$out" 2>/dev/null
     end=$(date +%s.%N)
@@ -47,20 +49,22 @@ best() {
   printf '%.3f' "$best_time"
 }
 
-qvlex_run() {
+qvlex_prepare() {
   rm -rf "$work/run" && mkdir "$work/run" && cp "$work/words.txt" "$work/run/QV_AUX.DIC"
+}
+qvlex_run() {
   # The default form (Enter four times), then Y: the source is not there yet.
   (cd "$work/run" && printf '\r\r\r\rY\r' | "$qvlex")
 }
+aspell_prepare() { rm -f "$work/en.rws"; }
 aspell_run() {
-  rm -f "$work/en.rws"
   aspell --lang=en create master "$work/en.rws" < "$work/words.txt"
 }
 
-t_qvlex=$(best "$work/qvlex.screen" qvlex_run)
+t_qvlex=$(prepare=qvlex_prepare best "$work/qvlex.screen" qvlex_run)
 peak_kb=$( (cd "$work/run" && rm -f QV_MAIN.* && printf '\r\r\r\rY\r' | /usr/bin/time -f '%M' "$qvlex" >/dev/null) 2>&1 | tail -1)
 t_sort=$(LC_ALL=C best "$work/sorted.txt" sort -u "$work/words.txt")
-t_aspell=$(best /dev/null aspell_run)
+t_aspell=$(prepare=aspell_prepare best /dev/null aspell_run)
 
 # The same run on a terminal (tmux): from the Y answer to the program's end.
 tmux_run() {

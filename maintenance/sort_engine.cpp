@@ -103,24 +103,6 @@ std::size_t BytesOf(const std::uint8_t* record) {
   return engine.record_size == kVariableRecords ? std::size_t{record[0]} + 1 : engine.record_size;
 }
 
-// A range of a few records is cheaper to finish by insertion than by more
-// partitions. The result is the same ascending order; among records the less
-// procedure holds equal, the random pivots leave the order open anyway.
-constexpr std::uint32_t kInsertionRange = 16;
-
-template <typename Less>
-void InsertionSort(Slot* slots, std::uint32_t lo, std::uint32_t hi, Less less) {
-  for (std::uint32_t k = lo + 1; k <= hi; ++k) {
-    const Slot moving = slots[k];
-    std::uint32_t at = k;
-    while (at > lo && less(moving, slots[at - 1])) {
-      slots[at] = slots[at - 1];
-      --at;
-    }
-    slots[at] = moving;
-  }
-}
-
 // less compares two slots. The slots are handed in, so that the loops keep
 // their address in a register.
 template <typename Less>
@@ -135,10 +117,6 @@ void Quicksort(Slot* slots, std::uint32_t first, std::uint32_t last, Less less) 
   while (top > 0) {
     auto [lo, hi] = stack[--top];
     while (lo < hi) {
-      if (hi - lo < kInsertionRange) {
-        InsertionSort(slots, lo, hi, less);
-        break;
-      }
       const std::uint32_t r = pivot_random.Below(hi - lo);
       // The pivot is a copy: the record it came from moves during the pass.
       Slot pivot = slots[lo + r];
