@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# clang-tidy's bugprone checks over every source of ours.
+# clang-tidy's bugprone checks over every source of ours; a finding fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-files=$(git ls-files '*.cpp' | grep -v '_fuzz.cpp$')
-run-clang-tidy -quiet -p build -checks='-*,bugprone-*,-bugprone-easily-swappable-parameters' -warnings-as-errors='*' \
+files=$(git ls-files '*.cpp')
+config="{Checks: '-*,bugprone-*,-bugprone-easily-swappable-parameters', WarningsAsErrors: '*'}"
+run-clang-tidy -quiet -p build -config="$config" \
   -header-filter="$(pwd)/(pc|screen|dictionary|maintenance|installer|keyboard|help|tools)/" $files
