@@ -1,25 +1,53 @@
 #include "dictionary/word_coding.h"
 
+#include <array>
+
 namespace dictionary {
 
-std::size_t EncodeWord(std::string_view word, std::uint8_t* out) {
-  const auto& t = coding_tables::kTables;
-  if (word.size() > kMaxWordLength) word = word.substr(0, kMaxWordLength);
-  std::size_t length = 0;
-  bool pending = false;  // the last byte's high half is still free
-  auto emit = [&](std::uint8_t nibble) {
-    if (pending) {
-      out[length - 1] = static_cast<std::uint8_t>(out[length - 1] | (nibble << 4));
-    } else {
-      out[length++] = nibble;
-    }
-    pending = !pending;
-  };
-  for (char c : word) {
-    const coding_tables::Nibbles& n = t.nibbles[static_cast<std::uint8_t>(c)];
-    for (std::uint8_t i = 0; i < n.count; ++i) emit(n.value[i]);
+namespace {
+
+// Each byte's nibbles as one number, the first in the lowest four bits, with
+// their count of bits above bit 16: a word is coded by shifting these into one
+// register, with no step per nibble.
+constexpr std::array<std::uint32_t, 256> MakePackedNibbles() {
+  std::array<std::uint32_t, 256> packed{};
+  for (std::size_t c = 0; c < 256; ++c) {
+    const coding_tables::Nibbles& n = coding_tables::kTables.nibbles[c];
+    std::uint32_t bits = 0;
+    for (std::uint8_t i = 0; i < n.count; ++i) bits |= std::uint32_t{n.value[i]} << (4 * i);
+    packed[c] = bits | (std::uint32_t{4} * n.count) << 16;
   }
-  if (pending) emit(15);
+  return packed;
+}
+constexpr std::array<std::uint32_t, 256> kPackedNibbles = MakePackedNibbles();
+
+}  // namespace
+
+std::size_t EncodeWord(std::string_view word, std::uint8_t* out) {
+  const std::size_t n = word.size() < kMaxWordLength ? word.size() : kMaxWordLength;
+  const auto* in = reinterpret_cast<const std::uint8_t*>(word.data());
+  std::uint64_t pending = 0;  // coded bits not yet stored, the first lowest
+  unsigned bits = 0;          // how many; below 32 between characters
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t packed = kPackedNibbles[in[i]];
+    pending |= std::uint64_t{packed & 0xFFFFu} << bits;
+    bits += packed >> 16;
+    if (bits >= 32) {
+      // Only whole bytes of the code are stored, so nothing past its end.
+      for (int b = 0; b < 4; ++b) out[length++] = static_cast<std::uint8_t>(pending >> (8 * b));
+      pending >>= 32;
+      bits -= 32;
+    }
+  }
+  if (bits % 8 != 0) {
+    pending |= std::uint64_t{15} << bits;  // the filler of an odd count of nibbles
+    bits += 4;
+  }
+  for (; bits != 0; bits -= 8) {
+    out[length++] = static_cast<std::uint8_t>(pending);
+    pending >>= 8;
+  }
   return length;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,6 +90,74 @@ TEST(WordCodingTest, RandomWordsRoundTrip) {
   const std::string widest(kMaxWordLength, '\x01');
   EXPECT_EQ(EncodeWord(widest).size(), kMaxCodedLength);
   EXPECT_EQ(DecodeWord(EncodeWord(widest)), widest);
+}
+
+// The code as the tables describe it, one nibble at a time: the alphabet
+// position of each character picks one nibble or an escape pair, any other
+// byte is 15, 15 and its two halves; nibbles fill each byte low half first,
+// and an odd count ends with the filler 15.
+std::string ReferenceEncode(const std::string& word) {
+  std::vector<int> nibbles;
+  for (std::size_t i = 0; i < word.size() && i < kMaxWordLength; ++i) {
+    const int c = static_cast<unsigned char>(word[i]);
+    int p = 0;
+    for (int a = 0; a < 75; ++a)
+      if (static_cast<unsigned char>(coding_tables::kAlphabet[a]) == c) p = a + 1;
+    if (p == 0) {
+      nibbles.insert(nibbles.end(), {15, 15, c % 16, c / 16});
+    } else if (p <= 12) {
+      nibbles.push_back(p - 1);
+    } else {
+      const int group = (p - 13) / 16;  // 13-28, 29-44, 45-60, 61-75
+      nibbles.insert(nibbles.end(), {12 + group, p - 13 - 16 * group});
+    }
+  }
+  if (nibbles.size() % 2 != 0) nibbles.push_back(15);
+  std::string coded;
+  for (std::size_t i = 0; i < nibbles.size(); i += 2)
+    coded += static_cast<char>(nibbles[i] | nibbles[i + 1] << 4);
+  return coded;
+}
+
+// Codes through the buffer form and checks that nothing past the code's end
+// is touched.
+std::string EncodeChecked(const std::string& word) {
+  std::uint8_t buffer[kMaxCodedLength + 8];
+  std::fill(std::begin(buffer), std::end(buffer), std::uint8_t{0xA5});
+  const std::size_t length = EncodeWord(word, buffer);
+  EXPECT_LE(length, kMaxCodedLength);
+  for (std::size_t i = length; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], 0xA5) << "byte " << i;
+  return std::string(reinterpret_cast<const char*>(buffer), length);
+}
+
+TEST(WordCodingTest, EncodeAgreesWithTheNibbleByNibbleCode) {
+  // Every byte, and every pair of bytes, behind zero to three single-nibble
+  // characters so that each starts on either half of a byte.
+  for (int c = 0; c < 256; ++c) {
+    for (const std::string lead : {"", "e", "ee", "eee"}) {
+      const std::string word = lead + static_cast<char>(c);
+      ASSERT_EQ(EncodeChecked(word), ReferenceEncode(word)) << "byte " << c << " after " << lead.size();
+    }
+    for (int d = 0; d < 256; ++d) {
+      const std::string word{static_cast<char>(c), static_cast<char>(d)};
+      ASSERT_EQ(EncodeWord(word), ReferenceEncode(word)) << "bytes " << c << ", " << d;
+    }
+  }
+  // Random words of every length up to past the limit, of any bytes and of
+  // the letters most words are made of.
+  std::mt19937 random(4402);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> letter('a', 'z');
+  for (int i = 0; i < 30000; ++i) {
+    std::string word;
+    const int n = i % (static_cast<int>(kMaxWordLength) + 12);
+    for (int j = 0; j < n; ++j) word += static_cast<char>(i % 3 == 0 ? byte(random) : letter(random));
+    ASSERT_EQ(EncodeChecked(word), ReferenceEncode(word)) << testing::PrintToString(word);
+  }
+  for (const char wide : {'\x00', '\x01', 'g', 'e'}) {
+    const std::string word(kMaxWordLength + 3, wide);
+    EXPECT_EQ(EncodeChecked(word), ReferenceEncode(word)) << int{wide};
+  }
 }
 
 TEST(WordCodingTest, DistinctWordsHaveDistinctForms) {

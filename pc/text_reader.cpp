@@ -1,6 +1,8 @@
 // Text files line by line, with the line ends and end-of-file byte of DOS.
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 
 #include "pc/files.h"
 
@@ -9,6 +11,31 @@ namespace {
 
 constexpr std::uint8_t kEndOfFile = 26;
 constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
+
+bool EndsLine(std::uint8_t c) { return c == '\r' || c == '\n' || c == kEndOfFile; }
+
+// The high bit of each byte of v that is zero; a bit above the lowest one may
+// be set wrongly, the lowest never is.
+std::uint64_t ZeroBytes(std::uint64_t v) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  return (v - kOnes) & ~v & (kOnes * 0x80);
+}
+
+// The first CR, LF or byte 26 in [at, stop), or stop. Lines are short and
+// the bytes many: eight are looked at in one step.
+const std::uint8_t* FindLineEnd(const std::uint8_t* at, const std::uint8_t* stop) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  for (; stop - at >= 8; at += 8) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, at, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    const std::uint64_t found = ZeroBytes(v ^ (kOnes * '\r')) | ZeroBytes(v ^ (kOnes * '\n')) |
+                                ZeroBytes(v ^ (kOnes * kEndOfFile));
+    if (found != 0) return at + std::countr_zero(found) / 8;
+  }
+  while (at != stop && !EndsLine(*at)) ++at;
+  return at;
+}
 
 }  // namespace
 
@@ -48,9 +75,7 @@ int TextReader::ReadLine(std::string& line, std::size_t max_chars) {
     // Scan the buffered bytes for the end of the line in one go.
     const std::uint8_t* start = buffer_.data() + begin_;
     const std::uint8_t* stop = buffer_.data() + end_;
-    const std::uint8_t* at = std::find_if(start, stop, [](std::uint8_t c) {
-      return c == '\r' || c == '\n' || c == kEndOfFile;
-    });
+    const std::uint8_t* at = FindLineEnd(start, stop);
     std::size_t length = static_cast<std::size_t>(at - start);
     if (line.size() < max_chars) {
       line.append(reinterpret_cast<const char*>(start), std::min(length, max_chars - line.size()));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,65 @@ TEST(TextReader, LinesAcrossBufferBoundaries) {
   std::string split(65535, 'Z');
   dir.Write("S.TXT", split + "\r\nAFTER");
   EXPECT_EQ(ReadAll(dir.PathOf("S.TXT"), 70000), (Lines{split, "AFTER"}));
+}
+
+// The lines of a text as DOS reads them, byte by byte: a line ends at CR, LF
+// or CR LF, and byte 26 or the last byte ends the text.
+Lines ReferenceLines(const std::string& bytes, std::size_t max_chars) {
+  Lines lines;
+  std::size_t at = 0;
+  while (at < bytes.size() && bytes[at] != '\x1a') {
+    std::string line;
+    while (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\n' && bytes[at] != '\x1a') {
+      if (line.size() < max_chars) line += bytes[at];
+      ++at;
+    }
+    lines.push_back(line);
+    if (at == bytes.size() || bytes[at] == '\x1a') break;
+    if (bytes[at++] == '\r' && at < bytes.size() && bytes[at] == '\n') ++at;
+  }
+  return lines;
+}
+
+TEST(TextReader, AgreesWithTheByteByByteReading) {
+  ScratchDir dir;
+  // Every byte value at every place of the first three eight-byte steps of
+  // a line, and just before its end.
+  std::string every;
+  for (int c = 0; c < 256; ++c) {
+    for (std::size_t before = 0; before < 24; ++before) {
+      const std::string line = std::string(before, 'a') + static_cast<char>(c) + "bc";
+      if (c != 26) {
+        every += line + "\n";
+      } else {
+        dir.Write("END.TXT", "x\n" + line + "\r\n");
+        EXPECT_EQ(ReadAll(dir.PathOf("END.TXT")), ReferenceLines("x\n" + line + "\r\n", 255)) << before;
+      }
+    }
+  }
+  dir.Write("EVERY.TXT", every);
+  EXPECT_EQ(ReadAll(dir.PathOf("EVERY.TXT")), ReferenceLines(every, 255));
+  // Random texts of several buffer loads: short and long lines, all kinds of
+  // line ends, now and then a byte 26, cut at random widths.
+  std::mt19937 random(6613);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> kind(0, 19);
+  for (int round = 0; round < 12; ++round) {
+    std::string bytes;
+    const std::size_t size = round < 6 ? 2000 + 37 * static_cast<std::size_t>(round) : 140000;
+    while (bytes.size() < size) {
+      const int k = kind(random);
+      if (k < 3) bytes += "\r\n";
+      else if (k < 5) bytes += '\n';
+      else if (k < 6) bytes += '\r';
+      else if (k < 7) bytes += std::string(static_cast<std::size_t>(byte(random)), 'w');
+      else if (k < 18) bytes += static_cast<char>('a' + k);
+      else if (const int b = byte(random); b != 26 || round % 4 == 3) bytes += static_cast<char>(b);
+    }
+    const std::size_t max_chars = round % 3 == 0 ? 255 : round % 3 == 1 ? 7 : 100000;
+    dir.Write("R.TXT", bytes);
+    EXPECT_EQ(ReadAll(dir.PathOf("R.TXT"), max_chars), ReferenceLines(bytes, max_chars)) << "round " << round;
+  }
 }
 
 TEST(TextReader, OpenFindsNameWithoutRegardToCase) {
