@@ -1,5 +1,8 @@
 // The distribution: every incoming word as a sort record in the work file
 // of its bin range.
+#include <charconv>
+#include <cstring>
+
 #include "maintenance/change_words.h"
 #include "dictionary/aux_dict_reader.h"
 #include "dictionary/word_coding.h"
@@ -40,6 +43,14 @@ void Distribute(std::string_view word) {
   ++w.record_count;
 }
 
+// Shown every 64 words: put together without a string.
+void ShowCount(std::uint32_t count) {
+  char text[24];
+  char* end = std::to_chars(text, text + sizeof text - 6, count).ptr;
+  std::memcpy(end, " Words", 6);
+  WriteAt(1, 7, std::string_view(text, static_cast<std::size_t>(end + 6 - text)));
+}
+
 }  // namespace
 
 void DistributeWords() {
@@ -59,7 +70,7 @@ void DistributeWords() {
   while (!InputAtEnd()) {
     const std::string_view word = NextIncomingWord();
     if (word == dictionary::kEndMarker) continue;
-    if (count % 64 == 0) WriteAt(1, 7, Number(count) + " Words");
+    if (count % 64 == 0) ShowCount(count);
     ++count;
     Distribute(word);
   }
