@@ -6,11 +6,20 @@
 // to the case of ASCII letters. An exact match wins; among several others the
 // first in byte order is taken, so the choice never depends on the order in
 // which the directory happens to list its entries.
+//
+// Listing a large directory costs far more than the file operation it serves,
+// and a run names files in the same few directories over and over. The answer
+// for a directory is therefore remembered, but only for one whose entries have
+// not changed for a while, and is used only while the directory's change times
+// are still the ones it had: any later change of its entries gives them a
+// later time, however coarse the file system's clock.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +86,53 @@ std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
   return best;
 }
 
+// Seconds a directory must have stood unchanged before its answers are kept:
+// more than the time stamp granularity of any file system that matches names
+// exactly, plus a clock tick.
+constexpr time_t kSettledSeconds = 3;
+constexpr std::size_t kRemembered = 64;
+
+struct Remembered {
+  dev_t device;
+  ino_t inode;
+  timespec modified;
+  timespec changed;
+  std::string dir, name, match;
+};
+std::vector<Remembered> remembered;
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool Unchanged(const Remembered& r, const struct stat& info) {
+  return r.device == info.st_dev && r.inode == info.st_ino && SameTime(r.modified, info.st_mtim) &&
+         SameTime(r.changed, info.st_ctim);
+}
+
+bool Settled(const timespec& when, const timespec& now) {
+  return when.tv_sec < now.tv_sec - kSettledSeconds;
+}
+
+// FindIgnoringCase, answered from an earlier listing where that is still true.
+std::string FindIgnoringCaseRemembered(const std::string& dir, const std::string& name) {
+  struct stat info {};
+  timespec now{};
+  // The time is taken before the directory is looked at, so it is never
+  // later than the listing below.
+  const bool known = clock_gettime(CLOCK_REALTIME, &now) == 0 &&
+                     ::stat(dir.empty() ? "/" : dir.c_str(), &info) == 0;
+  if (known) {
+    for (const Remembered& r : remembered) {
+      if (r.name == name && r.dir == dir && Unchanged(r, info)) return r.match;
+    }
+  }
+  std::string match = FindIgnoringCase(dir, name);
+  if (known && Settled(info.st_mtim, now) && Settled(info.st_ctim, now)) {
+    if (remembered.size() >= kRemembered) remembered.clear();
+    remembered.push_back({info.st_dev, info.st_ino, info.st_mtim, info.st_ctim, dir, name, match});
+  }
+  return match;
+}
+
 }  // namespace
 
 std::string FullPath(std::string_view name) {
@@ -115,7 +171,7 @@ std::string ResolveOnDisk(std::string_view name) {
   for (const std::string& part : parts) {
     std::string exact = path + "/" + part;
     if (resolving && !Exists(exact)) {
-      std::string match = FindIgnoringCase(path, part);
+      std::string match = FindIgnoringCaseRemembered(path, part);
       if (match.empty()) {
         resolving = false;  // nothing below a missing component can exist
       } else {

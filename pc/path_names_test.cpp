@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "pc/files.h"
 #include "pc/testing/scratch_dir.h"
 
@@ -95,6 +104,76 @@ TEST(ResolveOnDisk, PrefersExactMatchThenFirstInByteOrder) {
   // No exact match: "WORDS" < "Words" < "wOrDs" < "words" in byte order.
   EXPECT_EQ(ResolveOnDisk(root + "/WoRdS"), root + "/WORDS");
   EXPECT_EQ(ResolveOnDisk(root + "/WORDS."), root + "/WORDS");
+}
+
+// Name resolution as the rule says it, listing each directory afresh: an
+// exact entry, else the first in byte order of those equal without regard to
+// case, else the rest as given. `name` is relative to `root`, which exists.
+std::string ReferenceResolve(const std::string& root, const std::string& name) {
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  std::string path = root;
+  bool resolving = true;
+  std::stringstream parts(name);
+  for (std::string part; std::getline(parts, part, '/');) {
+    std::error_code error;
+    if (resolving && !std::filesystem::exists(std::filesystem::symlink_status(path + "/" + part, error))) {
+      std::vector<std::string> matches;
+      for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+        const std::string entry_name = entry.path().filename().string();
+        if (lower(entry_name) == lower(part)) matches.push_back(entry_name);
+      }
+      if (matches.empty()) {
+        resolving = false;
+      } else {
+        part = *std::min_element(matches.begin(), matches.end());
+      }
+    }
+    path += "/" + part;
+  }
+  return path;
+}
+
+TEST(ResolveOnDisk, AgreesWithFreshListingsAsTheDirectoriesChange) {
+  // Directories left alone for a few seconds have their answers remembered;
+  // each change to them must be seen at once, also within the same clock tick.
+  ScratchDir dir;
+  for (const char* sub : {"Ab", "ab", "Cd"}) {
+    dir.MakeDir(sub);
+    for (const char* file : {"x1", "X1", "Word.Lex"}) dir.Write(std::string(sub) + "/" + file, "x");
+  }
+  dir.MakeDir("Cd/Ef");
+  dir.Write("Cd/Ef/Gh", "x");
+  const std::string root = dir.path();
+  const std::vector<std::string> names = {
+      "AB/X1", "aB/x1", "ab/x1", "Ab/WORD.LEX", "aB/word.lex", "AB/Missing", "CD/EF/GH", "cd/ef/gh",
+      "cD/eF/gH", "CD/EF", "cd/NONE/gh", "AB", "aB", "NONE", "Cd/Ef/Gh", "ab/WORD.LEX"};
+  auto check = [&](const char* stage) {
+    for (int round = 0; round < 2; ++round) {
+      for (const std::string& name : names)
+        EXPECT_EQ(ResolveOnDisk(root + "/" + name), ReferenceResolve(root, name)) << stage << ": " << name;
+    }
+  };
+  std::this_thread::sleep_for(std::chrono::milliseconds(4200));
+  check("settled");
+  dir.MakeDir("AB");  // before "Ab" in byte order
+  dir.Write("AB/X1", "x");
+  check("a smaller match added");
+  ASSERT_EQ(std::filesystem::remove(root + "/Ab/X1"), true);
+  ASSERT_EQ(std::filesystem::remove(root + "/Ab/x1"), true);
+  check("entries removed");
+  std::filesystem::rename(root + "/Cd/Ef", root + "/Cd/EF");
+  check("a directory renamed");
+  std::filesystem::remove_all(root + "/Cd");
+  dir.MakeDir("cd");
+  dir.MakeDir("cd/ef");
+  dir.Write("cd/ef/GH", "x");
+  check("a directory made anew");
+  dir.Chmod("ab", 0300);  // no listing any more
+  check("a directory that cannot be listed");
+  dir.Chmod("ab", 0700);
 }
 
 TEST(ResolveOnDisk, RelativeNamesResolveAgainstCurrentDirectory) {
