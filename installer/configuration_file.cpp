@@ -81,16 +81,6 @@ std::string_view ListRefusal(keyboard::ListProblem problem) {
   return "HAS A DAMAGED KEYBOARD LAYOUT";
 }
 
-std::size_t ReadFully(pc::File& file, std::uint8_t* destination, std::size_t count) {
-  std::size_t got = 0;
-  while (got < count) {
-    const std::size_t n = file.Read(destination + got, count - got);
-    if (n == 0) break;
-    got += n;
-  }
-  return got;
-}
-
 }  // namespace
 
 void WriteConfigurationFile(const std::uint8_t* list_buffer) {
@@ -148,16 +138,16 @@ void LoadConfigurationFile(std::string_view name) {
   // Opened for reading only: the file is never changed, and a read-only one loads.
   pc::File file;
   const bool opened = !name.empty() && file.Open(name, pc::OpenMode::kRead) == 0;
-  const std::size_t version_read = opened ? ReadFully(file, version.data(), version.size()) : 0;
+  const std::size_t version_read = opened ? file.Read(version.data(), version.size()) : 0;
   const std::string field(version.begin(), version.end());
   if (version_read < version.size() || (field != Prefixed("CFG2.10.004") && field != Prefixed("CFG3.0.010d"))) {
     Refuse(name, "IS NOT A VALID CONFIG FILE", 21);
   }
-  if (ReadFully(file, marker.data(), marker.size()) < marker.size() ||
+  if (file.Read(marker.data(), marker.size()) < marker.size() ||
       std::string(marker.begin(), marker.end()) != Prefixed(kKeyboardMarker)) {
     Refuse(name, "DOES NOT CONTAIN KEYBOARD LAYOUT", 22);
   }
-  if (ReadFully(file, list.data(), list.size()) < list.size()) Refuse(name, "HAS INVALID LENGTH", 23);
+  if (file.Read(list.data(), list.size()) < list.size()) Refuse(name, "HAS INVALID LENGTH", 23);
   file.Close();
 
   if (areas.keyboard_offset == 0) FatalError("Unable to locate keyboard installation area");

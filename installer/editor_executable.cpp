@@ -34,16 +34,6 @@ ExecutableState& State() {
   return state;
 }
 
-std::size_t ReadFully(pc::File& file, std::uint8_t* destination, std::size_t count) {
-  std::size_t got = 0;
-  while (got < count) {
-    const std::size_t n = file.Read(destination + got, count - got);
-    if (n == 0) break;
-    got += n;
-  }
-  return got;
-}
-
 [[noreturn]] void ReadFailure() { FatalError("I/O error reading from " + State().name); }
 
 void SeekForRead(std::uint64_t offset) {
@@ -127,7 +117,7 @@ std::uint32_t ReadArea(std::string_view marker, std::uint8_t* destination, std::
     SeekForRead(offset);
     // Read into a side buffer: a short read leaves the destination as it was.
     std::vector<std::uint8_t> bytes(count);
-    if (ReadFully(s.file, bytes.data(), count) < count) ReadFailure();
+    if (s.file.Read(bytes.data(), count) < count) ReadFailure();
     std::copy(bytes.begin(), bytes.end(), destination);
   }
   return static_cast<std::uint32_t>(offset);
