@@ -17,13 +17,7 @@ bool AuxDictReader::Open(std::string_view name) {
   const std::size_t got = file_.Read(header_, kAuxHeaderSize);
   io_code_ = file_.Error();
   std::memset(header_ + got, 0, kAuxHeaderSize - got);
-  // An entry the file does not wholly supply, or one that points into the
-  // header block where no chain can lie, names no chain.
-  for (std::size_t bin = 0; bin < kAuxDirectoryEntries; ++bin) {
-    std::uint8_t* entry = header_ + kAuxDirectoryOffset + 4 * bin;
-    const bool supplied = kAuxDirectoryOffset + 4 * bin + 4 <= got;
-    if (!supplied || LoadOffset(entry) < kAuxHeaderSize) StoreOffset(entry, 0);
-  }
+  ClearUnusableEntries(header_, kAuxDirectoryOffset, kAuxDirectoryEntries, got, kAuxHeaderSize);
   current_bin_ = -1;
   block_size_ = position_ = 0;
   next_bin_ = end_of_word_ = true;

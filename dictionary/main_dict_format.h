@@ -34,4 +34,16 @@ inline void StoreOffset(std::uint8_t* p, std::uint32_t value) {
   p[3] = static_cast<std::uint8_t>(value >> 24);
 }
 
+// After reading `got` bytes of a file's front block into `block`: a directory
+// entry the file does not wholly supply, or one pointing below `first_chain`
+// (into the header or directory, where no chain can lie), names no chain.
+inline void ClearUnusableEntries(std::uint8_t* block, std::size_t directory_offset, std::size_t entries,
+                                 std::size_t got, std::uint32_t first_chain) {
+  for (std::size_t bin = 0; bin < entries; ++bin) {
+    std::uint8_t* entry = block + directory_offset + 4 * bin;
+    const bool supplied = directory_offset + 4 * bin + 4 <= got;
+    if (!supplied || LoadOffset(entry) < first_chain) StoreOffset(entry, 0);
+  }
+}
+
 }  // namespace dictionary

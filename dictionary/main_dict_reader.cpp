@@ -34,13 +34,7 @@ bool MainDictReader::Open(std::string_view name) {
   const std::size_t got = file_.Read(directory_, kMainDataOffset);
   io_code_ = file_.Error();
   std::memset(directory_ + got, 0, kMainDataOffset - got);
-  // An entry the file does not wholly supply, or one that points into the
-  // header and directory where no chain can lie, names no chain.
-  for (std::size_t bin = 0; bin < kDirectoryEntries; ++bin) {
-    std::uint8_t* entry = directory_ + kDirectoryOffset + 4 * bin;
-    const bool supplied = kDirectoryOffset + 4 * bin + 4 <= got;
-    if (!supplied || LoadOffset(entry) < kMainDataOffset) StoreOffset(entry, 0);
-  }
+  ClearUnusableEntries(directory_, kDirectoryOffset, kDirectoryEntries, got, kMainDataOffset);
   current_bin_ = -1;
   block_.resize(kReadAheadSize);
   block_start_ = 0;
