@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -27,25 +26,14 @@ using pc::KeyEvent;
 
 // Keys from a script; at every wait it notes what rows 1 and 2 show, so that
 // messages that a key takes away again can be seen.
-class RecordingHost final : public pc::Host {
+class RecordingHost final : public pc::testing::FakeHost {
  public:
-  void Keys(std::string_view bytes) {
-    for (const char c : bytes) script_.push_back(KeyEvent::Key(static_cast<std::uint8_t>(c)));
-  }
-  void Extended(std::uint8_t scan) { script_.push_back(KeyEvent::Extended(scan)); }
-  KeyEvent NextEvent(int /*timeout_ms*/) override {
+  KeyEvent NextEvent(int timeout_ms) override {
     seen_.push_back(pc::testing::ScreenRow(1));
     seen_.push_back(pc::testing::ScreenRow(2));
     first_rows_.emplace_back(pc::testing::ScreenRow(1), pc::Video().Attribute(1, 1));
-    if (script_.empty()) return KeyEvent::End();
-    const KeyEvent e = script_.front();
-    script_.pop_front();
-    return e;
+    return FakeHost::NextEvent(timeout_ms);
   }
-  void Present() override {}
-  void Beep() override {}
-  void Finish() override {}
-  void Dump() const { for (auto& s : seen_) std::fprintf(stderr, "{%s}\n", s.c_str()); }
   // Row 1 showed the text with its first cell in the attribute.
   bool SawOnRow1(const std::string& row, std::uint8_t attribute) const {
     for (const auto& [text, first] : first_rows_) {
@@ -61,7 +49,6 @@ class RecordingHost final : public pc::Host {
   }
 
  private:
-  std::deque<KeyEvent> script_;
   std::vector<std::string> seen_;
   std::vector<std::pair<std::string, std::uint8_t>> first_rows_;
 };

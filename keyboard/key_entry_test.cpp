@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <vector>
 
 #include "keyboard/full_screen_editor.h"
@@ -161,10 +160,12 @@ TEST_F(KeyEntryTest, NavigationKeys) {
 
 // Keys from a script; at every wait it notes the mode indicator's seven
 // cells on row 1 and the help row, as they stand while a key is awaited.
-class WatchingHost final : public pc::Host {
+class WatchingHost final : public pc::testing::FakeHost {
  public:
-  explicit WatchingHost(std::vector<KeyEvent> keys) : script_(keys.begin(), keys.end()) {}
-  pc::KeyEvent NextEvent(int /*timeout_ms*/) override {
+  explicit WatchingHost(const std::vector<KeyEvent>& keys) {
+    for (const KeyEvent& key : keys) Push(key);
+  }
+  pc::KeyEvent NextEvent(int timeout_ms) override {
     Seen seen;
     for (int column = 70; column <= 76; ++column) {
       seen.indicator += static_cast<char>(pc::Video().Character(column, 1));
@@ -173,14 +174,8 @@ class WatchingHost final : public pc::Host {
     seen.help = pc::testing::ScreenRow(2);
     seen.help_attribute = pc::Video().Attribute(1, 2);
     seen_.push_back(seen);
-    if (script_.empty()) return KeyEvent::End();
-    const KeyEvent e = script_.front();
-    script_.pop_front();
-    return e;
+    return FakeHost::NextEvent(timeout_ms);
   }
-  void Present() override {}
-  void Beep() override {}
-  void Finish() override {}
 
   struct Seen {
     std::string indicator, help;
@@ -189,7 +184,6 @@ class WatchingHost final : public pc::Host {
   const std::vector<Seen>& SeenRows() const { return seen_; }
 
  private:
-  std::deque<KeyEvent> script_;
   std::vector<Seen> seen_;
 };
 
@@ -238,16 +232,13 @@ TEST_F(KeyEntryTest, TheFieldBeingTypedIsInTheFieldAttribute) {
     std::uint8_t first, last;
   };
   std::vector<Cell> seen;
-  class FieldHost final : public pc::Host {
+  class FieldHost final : public pc::testing::FakeHost {
    public:
-    explicit FieldHost(std::vector<Cell>& seen) : seen_(seen) {}
-    pc::KeyEvent NextEvent(int /*timeout_ms*/) override {
+    explicit FieldHost(std::vector<Cell>& seen) : seen_(seen) { Push(K('7')).Push(K(13)); }
+    pc::KeyEvent NextEvent(int timeout_ms) override {
       seen_.push_back({pc::Video().Attribute(31, 6), pc::Video().Attribute(52, 6)});
-      return seen_.size() == 1 ? K('7') : seen_.size() == 2 ? K(13) : KeyEvent::End();
+      return FakeHost::NextEvent(timeout_ms);
     }
-    void Present() override {}
-    void Beep() override {}
-    void Finish() override {}
 
    private:
     std::vector<Cell>& seen_;

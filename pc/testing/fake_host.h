@@ -13,7 +13,9 @@
 
 namespace pc::testing {
 
-class FakeHost final : public Host {
+// Tests that must look at the screen at every wait derive from it and
+// override NextEvent, calling this one for the key.
+class FakeHost : public Host {
  public:
   // Each byte of the text is one keystroke of that character code.
   FakeHost& Keys(std::string_view bytes);
