@@ -21,20 +21,8 @@ void Check(bool condition, const char* what) {
   }
 }
 
-// Byte 0 even: the rest is the whole file. Odd: a directory of a few entries
-// (bin, offset) followed by the chains, so that small inputs reach chains.
 std::string MakeFile(const std::uint8_t* data, std::size_t size) {
-  fuzzing::InputCursor in{data, size};
-  if ((in.Byte() & 1) == 0) return in.Rest();
-  std::string file(kAuxHeaderSize, '\0');
-  const int entries = in.Byte() % 16;
-  for (int i = 0; i < entries; ++i) {
-    const std::size_t bin = in.Word() % kAuxDirectoryEntries;
-    const std::uint16_t where = in.Word();
-    const std::uint32_t offset = (where & 0x8000) ? (where & 0x7FFF) : kAuxHeaderSize + where;
-    StoreOffset(reinterpret_cast<std::uint8_t*>(file.data()) + kAuxDirectoryOffset + 4 * bin, offset);
-  }
-  return file + in.Rest();
+  return fuzzing::MakeDirectoryFile(data, size, kAuxHeaderSize, kAuxDirectoryOffset, kAuxDirectoryEntries);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "dictionary/main_dict_format.h"
+
 namespace dictionary::fuzzing {
 
 // A file in the temporary folder, its name unique to this process; removed
@@ -54,5 +56,25 @@ struct InputCursor {
   }
   std::string Rest() const { return std::string(reinterpret_cast<const char*>(data), size); }
 };
+
+// Byte 0 even: the rest is the whole file. Odd: a front block of header_size
+// zero bytes with a few directory entries (bin, offset) set, followed by the
+// rest, so that small inputs reach chains. An offset word with its high bit
+// set stands for an offset anywhere below 32768, the front block included.
+inline std::string MakeDirectoryFile(const std::uint8_t* data, std::size_t size, std::size_t header_size,
+                                     std::size_t directory_offset, std::size_t entries) {
+  InputCursor in{data, size};
+  if ((in.Byte() & 1) == 0) return in.Rest();
+  std::string file(header_size, '\0');
+  const int count = in.Byte() % 16;
+  for (int i = 0; i < count; ++i) {
+    const std::size_t bin = in.Word() % entries;
+    const std::uint16_t where = in.Word();
+    const std::uint32_t offset =
+        (where & 0x8000) ? (where & 0x7FFF) : static_cast<std::uint32_t>(header_size + where);
+    StoreOffset(reinterpret_cast<std::uint8_t*>(file.data()) + directory_offset + 4 * bin, offset);
+  }
+  return file + in.Rest();
+}
 
 }  // namespace dictionary::fuzzing

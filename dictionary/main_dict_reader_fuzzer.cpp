@@ -27,21 +27,8 @@ void Check(bool condition, const char* what) {
 
 void AbortOnWriteError(int, const std::string&) { Check(false, "a write failed"); }
 
-// Byte 0 even: the rest is the whole file. Odd: a directory of a few entries
-// (bin, offset) followed by the data area, so that small inputs reach chains.
 std::string MakeFile(const std::uint8_t* data, std::size_t size) {
-  fuzzing::InputCursor in{data, size};
-  if ((in.Byte() & 1) == 0) return in.Rest();
-  std::string file(kMainDataOffset, '\0');
-  const int entries = in.Byte() % 16;
-  for (int i = 0; i < entries; ++i) {
-    const std::size_t bin = in.Word() % kDirectoryEntries;
-    const std::uint16_t where = in.Word();
-    // High bit set: an offset anywhere below 32768, the header included.
-    const std::uint32_t offset = (where & 0x8000) ? (where & 0x7FFF) : kMainDataOffset + where;
-    StoreOffset(reinterpret_cast<std::uint8_t*>(file.data()) + kDirectoryOffset + 4 * bin, offset);
-  }
-  return file + in.Rest();
+  return fuzzing::MakeDirectoryFile(data, size, kMainDataOffset, kDirectoryOffset, kDirectoryEntries);
 }
 
 }  // namespace
