@@ -2,7 +2,7 @@
 
 #include "help/help_file_writer.h"
 #include "help/help_source_reader.h"
-#include "installer/console_lines.h"
+#include "install_base/console_lines.h"
 #include "pc/files.h"
 #include "screen/installer_screen.h"
 

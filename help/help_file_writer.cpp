@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "installer/console_lines.h"
+#include "install_base/console_lines.h"
 #include "pc/console.h"
 #include "screen/installer_screen.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "help/help_file_writer.h"
-#include "installer/console_lines.h"
+#include "install_base/console_lines.h"
 #include "keyboard/command_table.h"
 #include "keyboard/key_names.h"
 #include "screen/installer_screen.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "installer/console_lines.h"
-#include "installer/editor_executable.h"
-#include "installer/run_end.h"
+#include "install_base/console_lines.h"
+#include "install_base/editor_executable.h"
+#include "install_base/run_end.h"
 #include "keyboard/command_list_check.h"
 #include "pc/console.h"
 #include "pc/files.h"

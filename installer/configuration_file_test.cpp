@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "installer/installer_test_support.h"
+#include "install_base/installer_test_support.h"
 #include "tools/sample_executable.h"
 
 namespace installer {

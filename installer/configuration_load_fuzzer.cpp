@@ -6,8 +6,8 @@
 #include <string>
 
 #include "installer/configuration_file.h"
-#include "installer/editor_executable.h"
-#include "installer/fuzz_scratch_folder.h"
+#include "install_base/editor_executable.h"
+#include "install_base/fuzz_scratch_folder.h"
 #include "pc/process.h"
 #include "tools/sample_executable.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "installer/installer_test_support.h"
+#include "install_base/installer_test_support.h"
 #include "pc/console.h"
 #include "screen/installer_screen.h"
 #include "tools/sample_executable.h"

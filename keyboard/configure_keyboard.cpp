@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "installer/console_lines.h"
+#include "install_base/console_lines.h"
 #include "keyboard/command_table.h"
 #include "keyboard/conflict_check.h"
 #include "keyboard/fast_entry.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/editor_executable.h"
+#include "install_base/editor_executable.h"
 #include "keyboard/command_table.h"
 #include "keyboard/fast_entry.h"
 #include "keyboard/key_names.h"

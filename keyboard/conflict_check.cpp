@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "installer/console_lines.h"
+#include "install_base/console_lines.h"
 #include "screen/installer_screen.h"
 
 namespace keyboard {

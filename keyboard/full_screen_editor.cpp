@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "installer/console_lines.h"
+#include "install_base/console_lines.h"
 #include "keyboard/key_entry.h"
 #include "pc/console.h"
 #include "screen/installer_screen.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "installer/console_lines.h"
-#include "installer/editor_executable.h"
+#include "install_base/console_lines.h"
+#include "install_base/editor_executable.h"
 #include "keyboard/command_list_check.h"
 #include "screen/installer_screen.h"
 

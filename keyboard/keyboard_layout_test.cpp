@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "installer/editor_executable.h"
+#include "install_base/editor_executable.h"
 #include "keyboard/command_list_check.h"
 #include "keyboard/keyboard_test_support.h"
 #include "pc/testing/fake_host.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "installer/installer_test_support.h"
+#include "install_base/installer_test_support.h"
 #include "keyboard/command_table.h"
 #include "keyboard/keyboard_layout.h"
 #include "pc/testing/fake_host.h"

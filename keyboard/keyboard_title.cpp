@@ -1,6 +1,6 @@
 #include "keyboard/keyboard_title.h"
 
-#include "installer/console_lines.h"
+#include "install_base/console_lines.h"
 #include "pc/console.h"
 #include "screen/installer_screen.h"
 

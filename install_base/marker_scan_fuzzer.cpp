@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "installer/console_lines.h"
-#include "installer/editor_executable.h"
-#include "installer/fuzz_scratch_folder.h"
+#include "install_base/console_lines.h"
+#include "install_base/editor_executable.h"
+#include "install_base/fuzz_scratch_folder.h"
 #include "pc/process.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "installer/editor_executable.h"
-#include "installer/run_end.h"
+#include "install_base/editor_executable.h"
+#include "install_base/run_end.h"
 #include "pc/process.h"
 #include "pc/testing/fake_host.h"
 #include "screen/display_state.h"

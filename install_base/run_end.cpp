@@ -1,4 +1,4 @@
-#include "installer/run_end.h"
+#include "install_base/run_end.h"
 
 #include "pc/console.h"
 #include "pc/process.h"

@@ -1,10 +1,10 @@
-#include "installer/editor_executable.h"
+#include "install_base/editor_executable.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "installer/console_lines.h"
+#include "install_base/console_lines.h"
 #include "pc/console.h"
 #include "pc/files.h"
 #include "screen/installer_screen.h"

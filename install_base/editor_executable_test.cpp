@@ -1,11 +1,11 @@
-#include "installer/editor_executable.h"
+#include "install_base/editor_executable.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 
-#include "installer/installer_test_support.h"
+#include "install_base/installer_test_support.h"
 #include "pc/console.h"
 #include "pc/video_memory.h"
 #include "tools/sample_executable.h"

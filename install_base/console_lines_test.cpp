@@ -1,8 +1,8 @@
-#include "installer/console_lines.h"
+#include "install_base/console_lines.h"
 
 #include <gtest/gtest.h>
 
-#include "installer/installer_test_support.h"
+#include "install_base/installer_test_support.h"
 #include "pc/console.h"
 #include "pc/video_memory.h"
 

@@ -1,8 +1,8 @@
-#include "installer/console_lines.h"
+#include "install_base/console_lines.h"
 
 #include <algorithm>
 
-#include "installer/run_end.h"
+#include "install_base/run_end.h"
 #include "pc/console.h"
 #include "screen/installer_screen.h"
 
