@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 files=$(git ls-files '*.cpp')
 config="{Checks: '-*,bugprone-*,-bugprone-easily-swappable-parameters', WarningsAsErrors: '*'}"
 run-clang-tidy -quiet -p build -config="$config" \
-  -header-filter="$(pwd)/(pc|screen|dictionary|maintenance|installer|keyboard|help|tools)/" $files
+  -header-filter="$(pwd)/(pc|screen|dictionary|maintenance|install_base|installer|keyboard|help|tools)/" $files
