@@ -121,6 +121,16 @@ constexpr std::array<std::string_view, 256> MakeNameIndex() {
 
 constexpr std::array<std::string_view, 256> kNameIndex = MakeNameIndex();
 
+constexpr std::array<std::uint8_t, 256> MakePositionIndex() {
+  std::array<std::uint8_t, 256> index{};
+  for (std::size_t at = 0; at < kDisplayOrder.size(); ++at) {
+    if (kDisplayOrder[at] != S) index[kDisplayOrder[at]] = static_cast<std::uint8_t>(at + 1);
+  }
+  return index;
+}
+
+constexpr std::array<std::uint8_t, 256> kPositionIndex = MakePositionIndex();
+
 }  // namespace
 
 CommandTable& Commands() {
@@ -148,6 +158,8 @@ void ResetCommandTable() {
 }
 
 const std::array<std::uint8_t, 248>& DisplayOrder() { return kDisplayOrder; }
+
+int DisplayPosition(std::uint8_t code) { return kPositionIndex[code]; }
 
 std::string_view CommandName(std::uint8_t code) { return kNameIndex[code]; }
 

@@ -41,6 +41,10 @@ void ResetCommandTable();
 // Position n (1-248) is element n - 1; 254 stands for a separator row.
 const std::array<std::uint8_t, 248>& DisplayOrder();
 
+// The display-order position (1-248) of a command code; 0 for a code the key
+// editors never show (no name, 254, 255).
+int DisplayPosition(std::uint8_t code);
+
 // The name a command code carries (cut to 26 characters), empty when none.
 std::string_view CommandName(std::uint8_t code);
 

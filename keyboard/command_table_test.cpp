@@ -72,5 +72,17 @@ TEST(CommandTable, SeparatorsStandWhereTheGroupsEnd) {
   EXPECT_EQ(DisplayOrder()[246], 232);
 }
 
+TEST(CommandTable, DisplayPositionsAreTheDisplayOrderReadBackwards) {
+  for (int position = 1; position <= kDisplayPositions; ++position) {
+    const std::uint8_t code = DisplayOrder()[static_cast<std::size_t>(position - 1)];
+    if (code != kSeparator) {
+      EXPECT_EQ(DisplayPosition(code), position) << position;
+    }
+  }
+  EXPECT_EQ(DisplayPosition(0), 1);
+  EXPECT_EQ(DisplayPosition(232), 247);
+  for (const int code : {195, 208, 234, 251, 254, 255}) EXPECT_EQ(DisplayPosition(static_cast<std::uint8_t>(code)), 0) << code;
+}
+
 }  // namespace
 }  // namespace keyboard

@@ -7,11 +7,12 @@
 #include "screen/installer_screen.h"
 
 namespace keyboard {
-namespace {
 
 bool Begins(const std::string& prefix, const std::string& keys) {
   return !prefix.empty() && keys.compare(0, prefix.size(), prefix) == 0;
 }
+
+namespace {
 
 // Marks both slots when x is not empty and y begins with it.
 bool Test(KeySlot& x, KeySlot& y) {

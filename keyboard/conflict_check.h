@@ -2,6 +2,7 @@
 // with the sequence of another command, or be the beginning of one.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "keyboard/command_table.h"
 
@@ -12,6 +13,10 @@ namespace keyboard {
 // sequences differ from DefaultsCopy(). A secondary equal to its primary is
 // removed.
 bool CheckConflicts();
+
+// The test behind every conflict: prefix is not empty and keys begin with it.
+// Two sequences clash when either begins the other.
+bool Begins(const std::string& prefix, const std::string& keys);
 
 // The eight prefix tests between the sequences of commands i and j; marks the
 // slots of every test that succeeds.

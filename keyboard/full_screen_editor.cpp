@@ -1,10 +1,15 @@
 #include "keyboard/full_screen_editor.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "install_base/console_lines.h"
 #include "keyboard/key_entry.h"
+#include "keyboard/marked_slots.h"
+#include "keyboard/rule_text.h"
+#include "keyboard/sequence_clashes.h"
 #include "pc/console.h"
 #include "screen/installer_screen.h"
 
@@ -19,6 +24,9 @@ constexpr int kLastTop = kDisplayPositions - kPageRows + 1;  // 227
 // Control keys as the cursor keys they stand for.
 constexpr std::uint8_t kHome = 20, kUp = 5, kPgUp = 18, kLeft = 19, kRight = 4, kEnd = 2,
                        kDown = 24, kPgDn = 3, kUpAlt = 23, kDownAlt = 26;
+constexpr std::uint8_t kTab = 9;
+constexpr int kRuleRow = 3;
+constexpr std::uint8_t kShiftTabScan = 15;
 
 const std::string kEditingHelp =
     "\x1b-backspace  C-clear  R-restore  \x11\xd9-accept edit  <Scroll Lock> literal";
@@ -32,7 +40,7 @@ void ShowHelpLine(const std::string& line, std::uint8_t attribute) {
 
 bool InNavigationSet(std::uint8_t key) {
   switch (key) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 13: case 18: case 19:
+    case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 13: case 18: case 19:
     case 20: case 23: case 24: case 26: case 27: case 'C': case 'R':
       return true;
     default:
@@ -50,6 +58,7 @@ std::uint8_t MapCursorKey(std::uint8_t scan) {
     case 79: return kEnd;
     case 80: return kDown;
     case 81: return kPgDn;
+    case kShiftTabScan: return kShiftTab;
     default: return 0;  // skipped
   }
 }
@@ -115,6 +124,27 @@ void PageDown(EditorState& s) {
   if (s.top != old_top) ShowEditorPage(s.top);
 }
 
+// A position off the page brings the page there in steps of a PgUp or PgDn.
+void GoToPosition(EditorState& s, int position) {
+  int top = s.top;
+  while (position > top + kPageRows - 1) top += kPageStep;
+  while (position < top) top -= kPageStep;
+  top = std::clamp(top, 1, kLastTop);
+  s.current = position;
+  s.row = kFirstCommandRow + position - top;
+  if (top != s.top) {
+    s.top = top;
+    ShowEditorPage(top);
+  }
+}
+
+void GoToMarkedSlot(EditorState& s, bool backward) {
+  const std::optional<SlotPlace> next = NextMarkedSlot(Commands(), {s.current, s.secondary}, backward);
+  if (!next) return;
+  GoToPosition(s, next->position);
+  s.secondary = next->secondary;
+}
+
 }  // namespace
 
 void ShowEditingHelp() { ShowHelpLine(kEditingHelp, screen::Colours().field); }
@@ -143,10 +173,17 @@ void ShowEditorPage(int top) {
   }
 }
 
-void EditKeyField(int row, KeySlot& slot) {
+void ShowMarkedSlotsRule() { WriteRuleRow(kRuleRow, MarkedSlotsText(Commands())); }
+
+void EditKeyField(int row, std::uint8_t code, KeySlot& slot) {
   ShowEditingHelp();
+  const auto answer = [code](const std::string& keys) {
+    const std::string text =
+        keys.empty() ? std::string() : ClashesText(Commands(), SequenceClashes(Commands(), code, keys), kMaxRuleText);
+    WriteRuleRow(kRuleRow, text);
+  };
   bool quit = false;  // Esc only ends this edit
-  const bool changed = EnterKeySequence(row, slot, quit);
+  const bool changed = EnterKeySequence(row, slot, quit, answer);
   slot.changed = changed ? 1 : 0;
   if (changed) {
     slot.conflict = 0;
@@ -163,7 +200,9 @@ std::uint8_t ReadNavigationKey() {
     if (key == 0) {
       key = MapCursorKey(pc::console::ReadKey(0));
       if (key == 0) continue;
-    } else if (key >= 'a' && key <= 'z') {
+      return key;
+    }
+    if (key >= 'a' && key <= 'z') {
       key = static_cast<std::uint8_t>(key - 32);
     }
     if (InNavigationSet(key)) return key;
@@ -172,7 +211,7 @@ std::uint8_t ReadNavigationKey() {
 
 void FullScreenKeyEditor() {
   ShowNavigationHelp();
-  screen::WriteAt(std::string(80, kDoubleRule), 3, 1, screen::Colours().heading);
+  ShowMarkedSlotsRule();
   EditorState s;
   ShowEditorPage(1);
   for (;;) {
@@ -184,9 +223,16 @@ void FullScreenKeyEditor() {
     switch (ReadNavigationKey()) {
       case 13:
         if (code != kSeparator) {
-          EditKeyField(s.row, copy);
+          EditKeyField(s.row, code, copy);
           slot = copy;
+          ShowMarkedSlotsRule();
         }
+        break;
+      case kTab:
+        GoToMarkedSlot(s, false);
+        break;
+      case kShiftTab:
+        GoToMarkedSlot(s, true);
         break;
       case kUp:
       case kUpAlt:
@@ -226,6 +272,7 @@ void FullScreenKeyEditor() {
       case 'R':
         Commands() = DefaultsCopy();
         ShowEditorPage(s.top);
+        ShowMarkedSlotsRule();
         break;
       case 27:
         return;

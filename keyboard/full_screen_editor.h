@@ -18,11 +18,22 @@ void ShowEditorPage(int top);
 void ShowEditingHelp();
 void ShowNavigationHelp();
 
-// One edit of a field: its changed mark follows whether the sequence changed.
-void EditKeyField(int row, KeySlot& slot);
+// One edit of a field of command code: its changed mark follows whether the
+// sequence changed. Meanwhile row 3 tells what the sequence in the field
+// clashes with; the caller draws row 3 again afterwards.
+void EditKeyField(int row, std::uint8_t code, KeySlot& slot);
+
+// What row 3 says while no field is typed into: how many slots the last
+// conflict check marked, or nothing (the plain rule).
+void ShowMarkedSlotsRule();
+
+// Shift-Tab as ReadNavigationKey gives it: 128 plus its scan code, which no
+// ordinary key of the navigation set has.
+inline constexpr std::uint8_t kShiftTab = 128 + 15;
 
 // The next key of the navigation set: ordinary keys in upper case, the eight
-// cursor keys as the control keys they stand for; other keys are skipped.
+// cursor keys as the control keys they stand for, Tab as 9, Shift-Tab as
+// kShiftTab; other keys are skipped.
 std::uint8_t ReadNavigationKey();
 
 // Runs the editor from position 1 until Esc.

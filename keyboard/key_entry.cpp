@@ -99,11 +99,13 @@ void ShowKeyField(std::uint8_t attribute, int row, const KeySlot& slot) {
   pc::console::GoTo(std::min(80, slot.first_column + shown), row);
 }
 
-bool EnterKeySequence(int row, KeySlot& slot, bool& quit) {
+bool EnterKeySequence(int row, KeySlot& slot, bool& quit, const SequenceWatcher& watch) {
   quit = false;
   const std::string saved = slot.keys;
   int shown = -1;  // no mode shown yet
   for (;;) {
+    // The watcher first, so that the cursor ends up behind the field's text.
+    if (watch) watch(slot.keys);
     ShowKeyField(screen::Colours().field, row, slot);
     const bool literal = AwaitKeyMode(shown);
     // Without keys no mode can be left: the entry ends as Esc would end it.

@@ -3,15 +3,20 @@
 // every key as a keystroke.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "keyboard/command_table.h"
 
 namespace keyboard {
 
+// Called with the sequence in the field before each key is awaited.
+using SequenceWatcher = std::function<void(const std::string& keys)>;
+
 // Lets the user edit the slot's sequence in its field on the row; true when
 // it differs from the sequence it had on entry. quit is set by Esc in command
 // mode, and when the key input has ended.
-bool EnterKeySequence(int row, KeySlot& slot, bool& quit);
+bool EnterKeySequence(int row, KeySlot& slot, bool& quit, const SequenceWatcher& watch = {});
 
 // Draws the slot's key names in its field, cut and padded to the field; the
 // cursor is left behind the text shown.

@@ -118,19 +118,19 @@ TEST_F(KeyEntryTest, AnEditSetsOrClearsTheMarks) {
   // Changed: the conflict mark goes, the changed mark is set.
   KeySlot slot{0, 1, "\x01", 31, 52};
   Script({K('C'), K('5'), K(13)});
-  EditKeyField(6, slot);
+  EditKeyField(6, 0, slot);
   EXPECT_EQ(slot.changed, 1);
   EXPECT_EQ(slot.conflict, 0);
   // Opened and left with Enter: the changed mark goes, a conflict mark stays.
   slot = KeySlot{1, 1, "\x01", 31, 52};
   Script({K(13)});
-  EditKeyField(6, slot);
+  EditKeyField(6, 0, slot);
   EXPECT_EQ(slot.changed, 0);
   EXPECT_EQ(slot.conflict, 1);
   EXPECT_EQ(slot.keys, "\x01");
   // Esc ends the edit and keeps what was typed.
   Script({K('9'), K(27)});
-  EditKeyField(6, slot);
+  EditKeyField(6, 0, slot);
   EXPECT_EQ(slot.keys, "\x01" "9");
   EXPECT_EQ(slot.changed, 1);
   EXPECT_EQ(pc::testing::ScreenRow(2).substr(7), "\x18-\x19-scroll  PgUp-PgDn-page  \x11\xd9-modify  R-restore defaults  ESC-exit");
@@ -150,6 +150,9 @@ TEST_F(KeyEntryTest, NavigationKeys) {
       {{K('x'), K('7'), K(7), K('c')}, 'C'},
       {{K(23)}, 23}, {{K(26)}, 26}, {{K(13)}, 13}, {{K(27)}, 27}, {{K(1)}, 1}, {{K(6)}, 6}, {{K(8)}, 8},
       {{K('q'), kEnd}, 27},
+      // Tab, and Shift-Tab as 128 plus its scan code; the ordinary key of
+      // that code, and Ctrl-O (15), are skipped.
+      {{K(9)}, 9}, {{K(143), K(15), X(15)}, 143},
   };
   for (const NavCase& c : cases) {
     Reset();
@@ -198,7 +201,7 @@ TEST_F(KeyEntryTest, TheModeIndicatorAndTheEditingHelpLineDuringAnEdit) {
   WatchingHost host({K('5'), kScrollLock, K('a'), kScrollLock, K(13)});
   pc::SetHost(&host);
   KeySlot slot{0, 0, {}, 57, 79};
-  EditKeyField(9, slot);
+  EditKeyField(9, 0, slot);
   pc::SetHost(&Host());
 
   bool command = false, literal = false;
@@ -266,7 +269,11 @@ TEST_F(KeyEntryTest, TheEditorScreenTextsPositionsAndAttributes) {
 
   EXPECT_EQ(pc::testing::ScreenRow(2), std::string(7, ' ') + kNavigationHelp);
   EXPECT_EQ(pc::Video().Attribute(8, 2), colours.heading);
-  EXPECT_EQ(pc::testing::ScreenRow(3), std::string(80, '\xcd'));
+  // The rule on row 3 counts the one marked slot.
+  EXPECT_EQ(pc::testing::ScreenRow(3), std::string(13, '\xcd') +
+                                           " 1 slot marked; Tab moves to the next, Shift-Tab back " +
+                                           std::string(13, '\xcd'));
+  EXPECT_EQ(pc::Video().Attribute(1, 3), colours.heading);
   EXPECT_EQ(pc::Video().Attribute(80, 3), colours.heading);
 
   // Name from column 1, "P:" at 28, the primary at 31-52, "S:" at 54, the

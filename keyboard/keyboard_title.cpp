@@ -1,16 +1,14 @@
 #include "keyboard/keyboard_title.h"
 
 #include "install_base/console_lines.h"
+#include "keyboard/rule_text.h"
 #include "pc/console.h"
 #include "screen/installer_screen.h"
 
 namespace keyboard {
 
 const std::string& Title() {
-  static const std::string title = [] {
-    const std::string rules(30, static_cast<char>(205));
-    return rules + " Installing: QV.EXE " + rules;
-  }();
+  static const std::string title = TextInRule("Installing: QV.EXE");
   return title;
 }
 
