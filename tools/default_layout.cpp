@@ -328,22 +328,37 @@ const std::vector<KeyBinding>& DefaultLayout() {
   return layout;
 }
 
-std::vector<std::uint8_t> DefaultCommandList() {
+std::vector<std::uint8_t> CommandList(const std::vector<KeyBinding>& layout) {
   // The editor keeps its newest commands first and the second keys after all
   // the first ones; a rebuilt list is in code order instead.
   std::vector<std::uint8_t> list;
   auto append = [&list](std::uint8_t code, const std::string& keys) {
+    if (keys.empty()) return;
     list.push_back(static_cast<std::uint8_t>(keys.size()));
     list.insert(list.end(), keys.begin(), keys.end());
     list.push_back(code);
   };
-  const auto& layout = DefaultLayout();
   for (auto it = layout.rbegin(); it != layout.rend(); ++it) append(it->code, it->primary);
   for (const KeyBinding& b : layout) {
-    if (!b.secondary.empty()) append(b.code, b.secondary);
+    if (!b.primary.empty()) append(b.code, b.secondary);
+  }
+  // A secondary without a primary is the command's only entry.
+  for (const KeyBinding& b : layout) {
+    if (b.primary.empty()) append(b.code, b.secondary);
   }
   list.push_back(0);
   return list;
+}
+
+std::vector<std::uint8_t> DefaultCommandList() { return CommandList(DefaultLayout()); }
+
+std::vector<KeyBinding> LayoutWith(const std::vector<KeyBinding>& bindings) {
+  std::map<std::uint8_t, KeyBinding> by_code;
+  for (const KeyBinding& b : DefaultLayout()) by_code[b.code] = b;
+  for (const KeyBinding& b : bindings) by_code[b.code] = b;
+  std::vector<KeyBinding> layout;
+  for (const auto& [code, binding] : by_code) layout.push_back(binding);
+  return layout;
 }
 
 }  // namespace tools

@@ -1,11 +1,15 @@
 // Writes a sample editor executable for trying the installer:
 //   make-sample-qvexe PATH [--version TEXT] [--config-copy] [--list-size N]
 //                          [--without AREA] [--at AREA=OFFSET] [--cut-at BYTES]
-// AREA is keyboard, screen, main or user.
+//                          [--primary CODE=KEYS] [--secondary CODE=KEYS]
+// AREA is keyboard, screen, main or user; KEYS is written as "^K B", "F1 1",
+// "AltX" (empty for none), so layouts with known clashes can be made.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -53,11 +57,37 @@ bool AreasApart(const tools::SampleExecutable& sample) {
   return true;
 }
 
+// CODE=KEYS into the slot of that code's binding, which starts as the default.
+bool Bind(std::string_view text, bool secondary, std::map<std::uint8_t, tools::KeyBinding>& bindings) {
+  const std::size_t eq = text.find('=');
+  std::size_t code = 0;
+  if (eq == std::string_view::npos || !Number(text.substr(0, eq), code) || code > 255) return false;
+  std::string keys;
+  try {
+    keys = tools::KeySequence(text.substr(eq + 1));
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+  if (keys.size() > 6) return false;
+  const auto c = static_cast<std::uint8_t>(code);
+  if (bindings.count(c) == 0) {
+    bindings[c] = tools::KeyBinding{c, "", ""};
+    for (const tools::KeyBinding& b : tools::DefaultLayout()) {
+      if (b.code == c) bindings[c] = b;
+    }
+  }
+  (secondary ? bindings[c].secondary : bindings[c].primary) = keys;
+  return true;
+}
+
 int Usage(std::ostream& out = std::cerr) {
   out << "usage: make-sample-qvexe PATH [--version TEXT] [--config-copy] [--list-size N]\n"
                "                          [--without AREA] [--at AREA=OFFSET] [--cut-at BYTES]\n"
+               "                          [--primary CODE=KEYS] [--secondary CODE=KEYS]\n"
                "AREA is keyboard, screen, main or user; areas placed with --at must not\n"
-               "overlap, and OFFSET and BYTES are at most 67108864.\n";
+               "overlap, and OFFSET and BYTES are at most 67108864. KEYS gives a command\n"
+               "code's key sequence (at most 6 bytes) as \"^K B\", \"F1 1\", \"AltX\" or \"\"\n"
+               "for none; the layout must fit the 1024 bytes of list room.\n";
   return 2;
 }
 
@@ -67,6 +97,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   std::string path;
   tools::SampleOptions options;
+  std::map<std::uint8_t, tools::KeyBinding> bindings;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool has_value = i + 1 < argc;
@@ -93,6 +124,8 @@ int main(int argc, char** argv) {
         return Usage();
       }
       options.areas[static_cast<std::size_t>(area)].marker_offset = n;
+    } else if ((arg == "--primary" || arg == "--secondary") && has_value) {
+      if (!Bind(argv[++i], arg == "--secondary", bindings)) return Usage();
     } else if (arg == "--cut-at" && has_value && Number(argv[i + 1], n) && n <= kMaxPosition) {
       options.cut_at = n;
       ++i;
@@ -103,6 +136,8 @@ int main(int argc, char** argv) {
     }
   }
   if (path.empty()) return Usage();
+  for (const auto& [code, binding] : bindings) options.bindings.push_back(binding);
+  if (tools::CommandList(tools::LayoutWith(options.bindings)).size() > 1024) return Usage();
   const tools::SampleExecutable sample = tools::BuildSampleExecutable(options);
   if (!AreasApart(sample)) return Usage();
   const std::string temporary = path + ".tmp";

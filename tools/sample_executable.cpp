@@ -75,7 +75,7 @@ std::vector<std::uint8_t> AreaContents(Area area, const SampleOptions& options) 
     case Area::kKeyboard: {
       bytes[0] = static_cast<std::uint8_t>(options.list_size & 0xFF);
       bytes[1] = static_cast<std::uint8_t>(options.list_size >> 8);
-      const std::vector<std::uint8_t> list = options.list_room ? *options.list_room : DefaultCommandList();
+      const std::vector<std::uint8_t> list = options.list_room ? *options.list_room : CommandList(LayoutWith(options.bindings));
       std::copy_n(list.begin(), std::min<std::size_t>(list.size(), 1024), bytes.begin() + 2);
       bytes[1026] = options.closing_byte;
       break;

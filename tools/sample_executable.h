@@ -29,10 +29,16 @@ struct KeyBinding {
 // The default layout: every configurable command once, in code order.
 const std::vector<KeyBinding>& DefaultLayout();
 
-// The layout as a command list (entries of length, sequence, command code,
+// A layout as a command list (entries of length, sequence, command code,
 // ended by a zero byte), in an order that is not the code order, so that a
-// write-back visibly reorders it.
+// write-back visibly reorders it. A binding without a primary gives its
+// secondary alone.
+std::vector<std::uint8_t> CommandList(const std::vector<KeyBinding>& layout);
 std::vector<std::uint8_t> DefaultCommandList();
+
+// The default layout with the given bindings in place of those of their
+// codes (codes the default leaves out are added), in code order.
+std::vector<KeyBinding> LayoutWith(const std::vector<KeyBinding>& bindings);
 
 // Turns a key written as "^K B", "F1", "ShiftF3", "AltX", "CtrlPgUp", "Esc"
 // (tokens separated by blanks) into its keystroke bytes; unknown tokens throw
@@ -54,9 +60,11 @@ struct SampleOptions {
   bool config_copy = false;          // main area byte 246
   std::uint16_t list_size = 1024;    // keyboard area bytes 0-1
   std::uint8_t closing_byte = 0xA5;  // keyboard area byte 1026
-  // The list room's bytes (cut or padded with zeros to 1024); the default
-  // command list when not given.
+  // The list room's bytes (cut or padded with zeros to 1024); the command
+  // list of LayoutWith(bindings) when not given.
   std::optional<std::vector<std::uint8_t>> list_room;
+  // Bindings in place of the default ones: a layout with known clashes.
+  std::vector<KeyBinding> bindings;
   std::array<AreaPlacement, 4> areas{};  // indexed by Area
   // The file is at least this long (filler behind the last area).
   std::size_t minimum_size = 40000;

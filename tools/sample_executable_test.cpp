@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -117,6 +118,29 @@ TEST(DefaultLayoutTest, CommandListFitsTheRoomAndIsNotInCodeOrder) {
   std::size_t bindings = 0;
   for (const KeyBinding& b : DefaultLayout()) bindings += b.secondary.empty() ? 1 : 2;
   EXPECT_EQ(entries, bindings);
+}
+
+TEST(DefaultLayoutTest, BindingsReplaceTheirCodesOnesOrAreAdded) {
+  const std::vector<KeyBinding> layout =
+      LayoutWith({{157, KeySequence("F1"), ""}, {208, KeySequence("F1 1"), ""}, {43, "", KeySequence("F2")}});
+  EXPECT_EQ(layout.size(), DefaultLayout().size() + 1);
+  EXPECT_TRUE(std::is_sorted(layout.begin(), layout.end(),
+                             [](const KeyBinding& a, const KeyBinding& b) { return a.code < b.code; }));
+  std::map<int, std::string> primaries;
+  for (const KeyBinding& b : layout) primaries[b.code] = b.primary;
+  EXPECT_EQ(primaries[157], KeySequence("F1"));
+  EXPECT_EQ(primaries[208], KeySequence("F1 1"));
+  EXPECT_EQ(primaries[0], KeySequence("^S"));
+  // A secondary without a primary is written as the command's one entry, not
+  // as a zero length that would end the list.
+  const std::vector<std::uint8_t> list = CommandList(layout);
+  const std::vector<std::uint8_t> f2_only = {2, 0, 60, 43, 0};
+  EXPECT_TRUE(std::equal(f2_only.rbegin(), f2_only.rend(), list.rbegin()));
+  SampleOptions options;
+  options.bindings = {{43, "", KeySequence("F2")}};
+  const auto keyboard = AreaContents(Area::kKeyboard, options);
+  const std::vector<std::uint8_t> expected = CommandList(LayoutWith(options.bindings));
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), keyboard.begin() + 2));
 }
 
 TEST(SampleExecutableTest, EachMarkerOnceWithItsAreaBehindIt) {

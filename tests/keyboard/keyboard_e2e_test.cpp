@@ -34,6 +34,8 @@ const std::string kEnd = "\x1b[F";
 const std::string kPgUp = "\x1b[5~";
 const std::string kPgDn = "\x1b[6~";
 const std::string kF1 = "\x1bOP";
+const std::string kTab = "\t";
+const std::string kShiftTab = "\x1b[Z";
 const std::string kScrollLockChord = "\x1b\x13";
 const std::string kRule = "\u2550";  // the double rule as the final screen shows it
 
@@ -73,9 +75,11 @@ struct Binding {
   std::string primary, secondary;
 };
 
-// The default layout with some bindings replaced, as the list the installer
-// writes: ascending command codes, each primary before its secondary.
-std::vector<std::uint8_t> RebuiltList(const std::vector<Binding>& changes = {}) {
+// A layout (the default one unless given) with some bindings replaced, as
+// the list the installer writes: ascending command codes, each primary
+// before its secondary.
+std::vector<std::uint8_t> RebuiltList(const std::vector<Binding>& changes = {},
+                                      const std::vector<tools::KeyBinding>& layout = tools::DefaultLayout()) {
   std::vector<std::uint8_t> list;
   auto append = [&list](const std::string& keys, int code) {
     if (keys.empty()) return;
@@ -83,7 +87,7 @@ std::vector<std::uint8_t> RebuiltList(const std::vector<Binding>& changes = {}) 
     list.insert(list.end(), keys.begin(), keys.end());
     list.push_back(static_cast<std::uint8_t>(code));
   };
-  for (const tools::KeyBinding& binding : tools::DefaultLayout()) {
+  for (const tools::KeyBinding& binding : layout) {
     std::string primary = binding.primary, secondary = binding.secondary;
     for (const Binding& change : changes) {
       if (change.code == binding.code) primary = change.primary, secondary = change.secondary;
@@ -304,6 +308,66 @@ TEST_F(KeyboardRunTest, RestoreDefaultsUndoesEveryChange) {
                             kEsc + "W");
   ExpectConfigured(run);
   ExpectExecutable(Written(RebuiltList()));
+}
+
+// A layout that already holds clashes: Show font has the help menu's F1,
+// and a command without a name (208) has F1 followed by 1.
+class ClashingLayoutRunTest : public KeyboardRunTest {
+ protected:
+  ClashingLayoutRunTest() {
+    options_.bindings = {{157, tools::KeySequence("F1"), ""}, {208, tools::KeySequence("F1 1"), ""}};
+  }
+  std::vector<tools::KeyBinding> Layout() const { return tools::LayoutWith(options_.bindings); }
+  // Character left takes F1 as well; W is refused and a key goes back to
+  // the editor, which starts at position 1 with the three slots marked.
+  const std::string refused_ = kEnter + kEnter + "C" + kF1 + kEnter + kEsc + "W" + "x";
+};
+
+TEST_F(ClashingLayoutRunTest, TheRuleCountsTheMarkedSlotsAfterARefusedW) {
+  const RunResult run = Run(refused_);
+  ExpectAborted(run);
+  EXPECT_EQ(Row(3), Rules(4) + " 3 slots marked and 1 not shown; Tab moves to the next, Shift-Tab back " +
+                        Rules(5));
+  EXPECT_EQ(Row(4), EditorRow("Character left", "<F1>", "<Lft>"));
+}
+
+TEST_F(ClashingLayoutRunTest, TabAndShiftTabReachTheMarkedSlotsAcrossPages) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    int row;  // where the slot reached shows the 7 typed into it
+    std::string shows;
+  };
+  // Show font is at position 215, the help menu at 217: the page from 211 on.
+  const Case cases[] = {
+      {"Tab pages to Show font", kTab, 8, EditorRow("Show font", "7", "")},
+      {"a second Tab goes on to the help menu", kTab + kTab, 10, EditorRow("Help menu", "7", "")},
+      {"a third goes round to the top", kTab + kTab + kTab, 4, EditorRow("Character left", "7", "<Lft>")},
+      {"Shift-Tab goes round backwards", kShiftTab, 10, EditorRow("Help menu", "7", "")},
+      {"... and on back to Show font", kShiftTab + kShiftTab, 8, EditorRow("Show font", "7", "")},
+      {"Tab from an unmarked slot", kDown + kDown + kRight + kTab, 8, EditorRow("Show font", "7", "")},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = Run(refused_ + c.keys + kEnter + "C7" + kEnter);
+    ExpectAborted(run);
+    EXPECT_EQ(Row(c.row), c.shows) << c.what << "\n" << run.stdout_bytes;
+    // The changed slot has lost its mark.
+    EXPECT_EQ(Row(3), Rules(4) + " 2 slots marked and 1 not shown; Tab moves to the next, Shift-Tab back " +
+                          Rules(5)) << c.what;
+  }
+}
+
+TEST_F(ClashingLayoutRunTest, EveryClashCorrectedByTabThenWWritesTheLayout) {
+  const RunResult run = Run(refused_ + kTab + kEnter + "C7" + kEnter + kTab + kEnter + "C8" + kEnter + kTab +
+                            kEnter + "C9" + kEnter + kEsc + "W");
+  ExpectConfigured(run);
+  ExpectExecutable(
+      Written(RebuiltList({{0, "9", tools::KeySequence("Lft")}, {157, "7", ""}, {174, "8", ""}}, Layout())));
+}
+
+TEST_F(ClashingLayoutRunTest, WWithoutChangesKeepsTheLayoutsOwnClashes) {
+  ExpectConfigured(Run(kEnter + kEsc + "W"));
+  ExpectExecutable(Written(RebuiltList({}, Layout())));
 }
 
 }  // namespace
