@@ -80,7 +80,8 @@ TEST(QvinstTest, HelpAndVersionTouchNothing) {
   run.arguments = {"--help"};
   const RunResult help = pc::testing::RunProgram(run);
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* part : {"/C", "/L", "/40", "/G", "/Q", "/B", "Scroll Lock", "Ctrl-Alt-S", "QV.CFG"}) {
+  for (const char* part : {"/C", "/L", "/40", "/G", "/Q", "/B", "Scroll Lock", "Ctrl-Alt-S", "QV.CFG",
+                           "Tab", "Shift-Tab", "clash with"}) {
     EXPECT_NE(help.stdout_bytes.find(part), std::string::npos) << part;
   }
   run.arguments = {"--version"};
