@@ -230,5 +230,30 @@ TEST_F(FastEntryTest, RestoreAndClearGiveBackTheEmptyFieldSoTheOldKeysStay) {
   }
 }
 
+TEST_F(FastEntryTest, TypedKeysGetNoClashAnswerOnTheScreen) {
+  // Help menu holds F1; F1 is typed for Character left, then Enter, then the
+  // secondary is given Esc alone.
+  Commands()[174].primary.keys = testing::Bytes({0, 59});
+  class ScanningHost final : public pc::testing::FakeHost {
+   public:
+    KeyEvent NextEvent(int timeout_ms) override {
+      for (int row = 1; row <= 25; ++row) {
+        const std::string text = pc::testing::ScreenRow(row);
+        if (text.find("(primary)") != std::string::npos || text.find("free") != std::string::npos) ++answers_;
+      }
+      ++waits_;
+      return FakeHost::NextEvent(timeout_ms);
+    }
+    int answers_ = 0, waits_ = 0;
+  } host;
+  host.Extended(59).Keys("\r\x1b").Keys("x");
+  pc::SetHost(&host);
+  FastEntry();
+  pc::SetHost(&Host());
+  EXPECT_GE(host.waits_, 4);
+  EXPECT_EQ(host.answers_, 0);
+  EXPECT_EQ(Commands()[0].primary.keys, testing::Bytes({0, 59}));
+}
+
 }  // namespace
 }  // namespace keyboard

@@ -46,6 +46,8 @@ bool EnterLineField(KeySlot& slot) {
       static_cast<std::uint8_t>(std::min(kLastColumn, working.first_column + kFieldReach));
   const int row = pc::console::WhereY();
   bool quit = false;
+  // No clash answer here, unlike the full-screen editor: once the list has
+  // scrolled, every row holds a line of it, and the field reaches column 79.
   const bool changed = EnterKeySequence(row, working, quit);
   if (changed) {
     slot.keys = working.keys;

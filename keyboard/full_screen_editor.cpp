@@ -124,6 +124,10 @@ void PageDown(EditorState& s) {
   if (s.top != old_top) ShowEditorPage(s.top);
 }
 
+// Row 3 while no field is typed into: the count of the slots the last
+// conflict check marked, or the plain rule.
+void ShowMarkedSlotsRule() { WriteRuleRow(kRuleRow, MarkedSlotsText(Commands())); }
+
 // A position off the page brings the page there in steps of a PgUp or PgDn.
 void GoToPosition(EditorState& s, int position) {
   int top = s.top;
@@ -173,14 +177,14 @@ void ShowEditorPage(int top) {
   }
 }
 
-void ShowMarkedSlotsRule() { WriteRuleRow(kRuleRow, MarkedSlotsText(Commands())); }
-
 void EditKeyField(int row, std::uint8_t code, KeySlot& slot) {
   ShowEditingHelp();
   const auto answer = [code](const std::string& keys) {
-    const std::string text =
-        keys.empty() ? std::string() : ClashesText(Commands(), SequenceClashes(Commands(), code, keys), kMaxRuleText);
-    WriteRuleRow(kRuleRow, text);
+    if (keys.empty()) {
+      WriteRuleRow(kRuleRow, "");
+      return;
+    }
+    WriteRuleRow(kRuleRow, ClashesText(Commands(), SequenceClashes(Commands(), code, keys), kMaxRuleText));
   };
   bool quit = false;  // Esc only ends this edit
   const bool changed = EnterKeySequence(row, slot, quit, answer);

@@ -23,10 +23,6 @@ void ShowNavigationHelp();
 // clashes with; the caller draws row 3 again afterwards.
 void EditKeyField(int row, std::uint8_t code, KeySlot& slot);
 
-// What row 3 says while no field is typed into: how many slots the last
-// conflict check marked, or nothing (the plain rule).
-void ShowMarkedSlotsRule();
-
 // Shift-Tab as ReadNavigationKey gives it: 128 plus its scan code, which no
 // ordinary key of the navigation set has.
 inline constexpr std::uint8_t kShiftTab = 128 + 15;
