@@ -21,6 +21,7 @@ KeyEvent K(int code) { return KeyEvent::Key(static_cast<std::uint8_t>(code)); }
 KeyEvent X(int scan) { return KeyEvent::Extended(static_cast<std::uint8_t>(scan)); }
 
 const KeyEvent kEnter = K(13), kEsc = K(27), kTab = K(9), kShiftTab = X(15);
+const KeyEvent kScrollLock = KeyEvent::ScrollLock();
 const std::string kF1 = Bytes({0, 59});
 const std::string kF2 = Bytes({0, 60});
 
@@ -98,6 +99,7 @@ class FullScreenEditorTest : public testing::KeyboardTest {
 TEST_F(FullScreenEditorTest, RowThreeAnswersAfterEveryKeyWhatTheSequenceMeets) {
   const std::string plain = TextInRule("");
   const std::string delete_line = TextInRule("<CtrlY>: Delete line (primary)");
+  const std::string ctrl_k = TextInRule("<CtrlK>B: Begin block (primary)");
   struct Step {
     KeyEvent key;
     std::string rule_before;  // row 3 as this key finds it
@@ -108,7 +110,11 @@ TEST_F(FullScreenEditorTest, RowThreeAnswersAfterEveryKeyWhatTheSequenceMeets) {
       {X(59), plain},  // cleared: the empty sequence
       {K('C'), TextInRule("<F1>: Help menu (primary), <F1>1: command 208 (primary)")},
       {K(11), plain},
-      {K(8), TextInRule("<CtrlK>B: Begin block (primary)")},  // a prefix of Ctrl-K B
+      {kScrollLock, ctrl_k},  // a prefix of Ctrl-K B
+      {K('Q'), ctrl_k},
+      {kScrollLock, TextInRule("free")},  // Ctrl-K Q, typed in literal mode
+      {K(8), TextInRule("free")},
+      {K(8), ctrl_k},
       {K(25), plain},
       {K('5'), delete_line},
       {K('C'), delete_line},  // Ctrl-Y 5 begins with Ctrl-Y
