@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "dictionary/complete_name.h"
 #include "dictionary/word_coding.h"
@@ -38,6 +39,28 @@ bool MainDictWriter::Create(std::string_view name) {
     ReleaseDirectory();
     return false;
   }
+  return Start();
+}
+
+bool MainDictWriter::Create(pc::File&& created) {
+  if (file_.IsOpen()) {
+    file_.Close();
+    ReleaseDirectory();
+  }
+  name_ = CompleteName(created.Name());
+  finished_ = true;
+  buffer_.resize(kMainWriteBufferSize);
+  directory_ = static_cast<std::uint8_t*>(pc::Allocate(kMainDataOffset));
+  if (directory_ == nullptr) {
+    io_code_ = 0;
+    return false;
+  }
+  file_ = std::move(created);
+  io_code_ = 0;
+  return Start();
+}
+
+bool MainDictWriter::Start() {
   std::memset(directory_, 0, kMainDataOffset);
   std::memset(directory_, ' ', kMainHeaderSize);
   directory_[0] = static_cast<std::uint8_t>(kMainHeaderText.size());

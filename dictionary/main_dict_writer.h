@@ -38,6 +38,10 @@ class MainDictWriter {
   // directory. False when memory for the directory is short (IoCode 0; the
   // file is then not touched) or the file cannot be created (IoCode tells why).
   bool Create(std::string_view name);
+  // The same for a file the caller has just created (open for reading and
+  // writing, empty), which the writer takes over; named as CompleteName
+  // names the file's path.
+  bool Create(pc::File&& created);
   // Words come in ascending order of bin and, within a bin, of coded form;
   // only kAdded writes anything.
   AddResult AddWord(int bin, std::string_view coded_form);
@@ -59,6 +63,7 @@ class MainDictWriter {
   [[noreturn]] void Fail(int io_code);
   void WriteTested(const void* data, std::size_t count);
   void ReleaseDirectory();
+  bool Start();
 
   pc::File file_;
   std::string name_;

@@ -21,8 +21,9 @@ void CreateWorkFiles() {
     WorkFile& w = WorkFiles()[static_cast<std::size_t>(i)];
     w.open = true;
     w.record_count = 0;
-    w.name = "$$SORT$$." + Number(i);
-    const int code = w.file.Create(w.name);
+    w.name = WorkFileName(i);
+    // Never through whatever someone else put under the name.
+    const int code = w.file.CreateNew(w.name);
     if (code != 0) EndAtOnce(WorkFileError(code, i), false);
     w.writer = std::make_unique<pc::BufferedWriter>(w.file);
   }

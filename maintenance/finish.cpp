@@ -2,7 +2,9 @@
 
 #include "dictionary/write_error_report.h"
 
-#include "maintenance/name_checks.h"
+#include "dictionary/complete_name.h"
+#include "dictionary/main_dict_reader.h"
+#include "maintenance/leftovers.h"
 #include "maintenance/run_state.h"
 #include "maintenance/work_files.h"
 #include "pc/console.h"
@@ -21,6 +23,17 @@ namespace {
   EndRun();
 }
 
+// The words of the dictionary about to be replaced, for the report of its
+// backup.
+std::uint32_t WordsIn(const std::string& name) {
+  dictionary::MainDictReader reader;
+  if (!reader.Open(name)) return 0;
+  while (reader.NextWord()) {
+  }
+  reader.Close();
+  return reader.WordCount();
+}
+
 }  // namespace
 
 void FinishRun() {
@@ -31,49 +44,30 @@ void FinishRun() {
     work_note = "IO error " + Number(code) + " deleting work file " + kSortedListName;
   if (mode != 'C' && !run.no_old_dictionary) run.main_reader.Close();
   run.writer.Close();  // a failed close is reported as a failed write
-  // The new dictionary must be on the disk before it takes the old one's
-  // place; a failure here is a failed write like any other.
-  {
-    pc::File written;
-    int code = written.Open(run.target_name, pc::OpenMode::kRead);
-    if (code == 0) code = written.Sync();
-    if (code == 0) code = written.Close();
-    if (code != 0) dictionary::ReportWriteError(code, run.target_name);
-  }
 
-  if (run.temporary_target) {
-    // The source always becomes the backup when it opened, whatever it
-    // yielded: otherwise an empty or damaged source would go with no copy left.
-    if (!run.no_old_dictionary) {
-      run.backup_name = SetExtension(run.source_name, "BAK");
-      if (pc::FileExists(run.backup_name)) {
-        const int code = pc::DeleteFile(run.backup_name);
-        if (code != 0)
-          StopRenames("deleting " + run.backup_name, code, run.source_name, run.target_name);
-      }
-      pc::CopyPermissions(run.source_name, run.target_name);
-      const int code = pc::RenameFile(run.source_name, run.backup_name);
-      if (code != 0)
-        StopRenames("renaming " + run.source_name + " to " + run.backup_name, code, run.source_name,
+  pc::FileReplacement& replacement = run.replacement;
+  const std::string file = dictionary::CompleteName(replacement.FileName());
+  const std::string backup = replacement.KeepsBackup() ? dictionary::CompleteName(replacement.BackupName()) : "";
+  if (run.replacing_target && replacement.KeepsBackup()) run.replaced_word_count = WordsIn(replacement.FileName());
+  if (const int code = replacement.Commit(); code != 0) {
+    switch (replacement.FailedStep()) {
+      case pc::FileReplacement::Step::kBackup:
+        KeepNewDictionary();
+        StopRenames("keeping " + file + " as " + backup, code, file, run.target_name);
+      case pc::FileReplacement::Step::kReplace:
+        KeepNewDictionary();
+        StopRenames("renaming " + run.target_name + " to " + file, code, backup.empty() ? file : backup,
                     run.target_name);
+      default:
+        // The new dictionary is not on the disk: a failed write like any other.
+        dictionary::ReportWriteError(code, run.target_name);
+        EndRun();
     }
-    run.final_name = run.source_name;
-    const int code = pc::RenameFile(run.target_name, run.final_name);
-    if (code != 0)
-      StopRenames("renaming " + run.target_name + " to " + run.final_name, code,
-                  run.no_old_dictionary ? std::string("not there") : run.backup_name, run.target_name);
-  } else if (run.replacing_target) {
-    run.backup_name = run.source_name;
-    run.final_name = run.replaced_name;
-    pc::CopyPermissions(run.final_name, run.target_name);
-    const int code = pc::RenameFile(run.target_name, run.final_name);
-    if (code != 0)
-      StopRenames("renaming " + run.target_name + " to " + run.final_name, code, run.final_name,
-                  run.target_name);
-  } else {
-    run.backup_name = run.source_name;
-    run.final_name = run.target_name;
   }
+  run.final_name = file;
+  // The source always becomes the backup when it opened, whatever it yielded:
+  // otherwise an empty or damaged source would go with no copy left.
+  run.backup_name = run.temporary_target ? backup : run.source_name;
 
   WriteAt(1, ReportRow(), "");
   const std::int64_t n = run.writer.WordCount();
@@ -88,6 +82,9 @@ void FinishRun() {
       WriteLine("Old dictionary saved as " + run.backup_name + " contains " + Number(k) + " words");
     }
   }
+  if (run.replacing_target && !backup.empty())
+    WriteLine("Replaced dictionary kept as " + backup + " contains " + Number(run.replaced_word_count) +
+              " words");
   if (mode != 'C') {
     WriteLine("Input file " + run.change_name + " contained " + Number(run.input_word_count) + " words");
     const auto difference = static_cast<std::int32_t>(mode == 'A' ? n - m : m - n);

@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "dictionary/complete_name.h"
 #include "dictionary/write_error_report.h"
 #include "maintenance/change_words.h"
+#include "maintenance/leftovers.h"
 #include "maintenance/name_checks.h"
 #include "maintenance/run_state.h"
 #include "maintenance/work_files.h"
@@ -61,6 +63,33 @@ void AskAboutMissingSource() {
   }
 }
 
+// The finish creates the temporaries and replaces the backup: a source or a
+// change file under one of those names would be lost.
+void CheckFinishNames() {
+  const RunState& run = Run();
+  const pc::FileReplacement& replacement = run.replacement;
+  const bool source_there = !run.no_old_dictionary;
+  const bool word_list = Mode() != 'C';
+  const auto& temporaries = replacement.Temporaries();
+  for (std::size_t i = 0; i < temporaries.size(); ++i) {
+    const std::string name = dictionary::CompleteName(temporaries[i]);
+    if (source_there && SameName(name, run.source_name))
+      RefuseNames(i == 0 ? "Source dictionary must not have the extension $$$"
+                         : "Source dictionary must not be a temporary file of the run");
+    if (word_list && SameName(name, run.change_name))
+      RefuseNames(i == 0 ? "Target dictionary and change file must not be the same file"
+                         : "Change file must not be a temporary file of the run");
+  }
+  if (!replacement.KeepsBackup()) return;
+  const std::string backup = dictionary::CompleteName(replacement.BackupName());
+  if (source_there && SameName(backup, run.source_name))
+    RefuseNames(run.temporary_target ? "Source dictionary must not have the extension BAK"
+                                     : "Source dictionary must not be the backup of the target");
+  if (word_list && SameName(backup, run.change_name))
+    RefuseNames(run.temporary_target ? "Change file must not be the backup of the source"
+                                     : "Change file must not be the backup of the target");
+}
+
 void ReportWriteFailure(int io_code, const std::string& file_name) {
   WriteLine(dictionary::WriteErrorMessage(io_code, file_name));
   WaitForEnter();
@@ -89,7 +118,12 @@ void CheckNames() {
     if (SameName(run.target_name, run.change_name))
       RefuseNames("Target dictionary and change file must not be the same file");
     if (IsWorkFile(run.change_name)) RefuseNames("Change file must not be a work file of the run");
+    // Emptied when the work files are created, before its words are read.
+    if (IsWorkFile(run.source_name)) RefuseNames("Source dictionary must not be a work file of the run");
   }
+  // The work files are removed at the end, and the sorted list while the
+  // new dictionary still has to take its place.
+  if (IsWorkFile(run.target_name)) RefuseNames("Target dictionary must not be a work file of the run");
 }
 
 void OpenFiles() {
@@ -116,31 +150,28 @@ void OpenFiles() {
       EndWithMessage(IoErrorOnFile(code, run.source_name), true);
     }
   }
-  if (SameName(run.target_name, run.source_name)) {
-    run.target_name = SetExtension(run.target_name, "$$$");
-    run.temporary_target = true;
-  } else if (pc::FileExists(run.target_name)) {
-    // A dictionary that is there is not emptied before its successor is
-    // complete; one that could not be replaced is refused now, not at the end.
+  // The file the new dictionary replaces: the source when the target names
+  // it, else the target; either is kept as its backup when it is there.
+  run.temporary_target = SameName(run.target_name, run.source_name);
+  pc::FileReplacement& replacement = run.replacement;
+  replacement.Plan(run.temporary_target ? run.source_name : run.target_name, "BAK");
+  const bool target_there = replacement.TheWay() == pc::FileReplacement::Way::kRename ||
+                            replacement.TheWay() == pc::FileReplacement::Way::kRewriteInPlace;
+  if (!run.temporary_target && target_there) {
+    // One that could not be replaced is refused now, not at the end.
     pc::File probe;
     const int code = probe.Open(run.target_name, pc::OpenMode::kReadWrite);
     if (code != 0) EndWithMessage(IoErrorOnFile(code, run.target_name), true);
     probe.Close();
-    run.replaced_name = run.target_name;
-    run.target_name = SetExtension(run.target_name, "$$$");
     run.replacing_target = true;
   }
-  // A source under the temporary name would be emptied by the create, one
-  // under the backup name would be deleted to make room for itself.
-  if ((run.temporary_target || run.replacing_target) && !run.no_old_dictionary &&
-      SameName(run.target_name, run.source_name))
-    RefuseNames("Source dictionary must not have the extension $$$");
-  if (run.temporary_target && !run.no_old_dictionary && SetExtension(run.source_name, "BAK") == run.source_name)
-    RefuseNames("Source dictionary must not have the extension BAK");
-  // The temporary name may be the change file's as well.
-  if (Mode() != 'C' && (run.temporary_target || run.replacing_target) && SameName(run.target_name, run.change_name))
-    RefuseNames("Target dictionary and change file must not be the same file");
-  if (!run.writer.Create(run.target_name)) EndWithMessage(IoErrorOnFile(run.writer.IoCode(), run.target_name), true);
+  CheckFinishNames();
+  ArmLeftoverRemoval();
+  if (const int code = replacement.Begin(); code != 0)
+    EndWithMessage(IoErrorOnFile(code, dictionary::CompleteName(replacement.NewFileName())), true);
+  run.target_name = dictionary::CompleteName(replacement.NewFileName());
+  if (!run.writer.Create(std::move(replacement.NewFile())))
+    EndWithMessage(IoErrorOnFile(run.writer.IoCode(), run.target_name), true);
   run.input_word_count = 0;
   ResetChangeWords();
 }

@@ -1,5 +1,6 @@
 #include "maintenance/run_state.h"
 
+#include "maintenance/leftovers.h"
 #include "pc/console.h"
 #include "pc/process.h"
 #include "screen/display_state.h"
@@ -33,6 +34,7 @@ void WaitForEnter() {
 }
 
 void EndRun() {
+  RemoveLeftovers();
   screen::ShowCursor();
   // A whole-screen position below the frame, where the shell's prompt belongs.
   pc::console::SetWindow(1, 1, screen::Display().columns, screen::Display().rows);

@@ -9,6 +9,7 @@
 #include "dictionary/aux_dict_reader.h"
 #include "dictionary/main_dict_reader.h"
 #include "dictionary/main_dict_writer.h"
+#include "pc/file_replacement.h"
 #include "pc/files.h"
 
 namespace maintenance {
@@ -25,11 +26,15 @@ struct RunState {
   bool source_is_main = false;
   bool target_is_main = false;
   bool no_old_dictionary = false;
+  // The target is the source: the new dictionary replaces the source.
   bool temporary_target = false;
-  // The target existed (and is not the source): the new dictionary is
-  // written under the temporary name and replaces it only when complete.
+  // The target existed and is not the source: it is replaced, and kept as
+  // its backup.
   bool replacing_target = false;
-  std::string replaced_name;
+  std::uint32_t replaced_word_count = 0;
+  // How the new dictionary takes the place of the file it replaces; the
+  // target name above is the temporary it is written into.
+  pc::FileReplacement replacement;
   std::string backup_name;
   std::string final_name;
   std::uint32_t input_word_count = 0;

@@ -62,7 +62,7 @@ void PassOutput() {
 void SortWorkFiles() {
   CloseInput();
   SortedList& list = TheSortedList();
-  const int code = list.file.Create(kSortedListName);
+  const int code = list.file.CreateNew(kSortedListName);
   if (code != 0) EndAtOnce("** IO ERROR " + Number(code) + " ON SORT OUTPUT ", false);
   list.writer = std::make_unique<pc::BufferedWriter>(list.file);
   WriteAt(1, 7, "");

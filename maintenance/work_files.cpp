@@ -9,6 +9,8 @@ SortedList sorted_list;
 
 }  // namespace
 
+std::string WorkFileName(int index) { return "$$SORT$$." + std::to_string(index); }
+
 std::array<WorkFile, kWorkFileCount>& WorkFiles() { return work_files; }
 int WorkFilesInUse() { return in_use; }
 void SetWorkFilesInUse(int count) { in_use = count; }

@@ -17,6 +17,9 @@ inline constexpr char kSortedListName[] = "$$WORK$$.SRT";
 inline constexpr std::size_t kMaxRecordLength = 50;
 inline constexpr std::size_t kMaxRecordCodedLength = kMaxRecordLength - 2;
 
+// "$$SORT$$." and the digit of the index.
+std::string WorkFileName(int index);
+
 struct WorkFile {
   std::string name;
   bool open = false;

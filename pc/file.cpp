@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "pc/file_faults.h"
 #include "pc/files.h"
 
 namespace pc {
@@ -71,6 +72,20 @@ int File::Create(std::string_view name) {
   return error_ = 0;
 }
 
+int File::CreateNew(std::string_view name) {
+  if (fd_ >= 0) Close();
+  std::string path = ResolveOnDisk(name);
+  if (const int removed = RemoveOwnFile(path); removed != 0) return error_ = removed;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return error_ = errno;
+  fd_ = fd;
+  name_ = std::move(path);
+  return error_ = 0;
+}
+
 std::size_t File::Read(void* buffer, std::size_t count) {
   if (fd_ < 0) {
     error_ = EBADF;
@@ -100,8 +115,10 @@ std::size_t File::Write(const void* buffer, std::size_t count) {
   error_ = 0;
   const auto* bytes = static_cast<const char*>(buffer);
   std::size_t moved = 0;
-  while (moved < count) {
-    ssize_t n = ::write(fd_, bytes + moved, count - moved);
+  // A disk made full on request takes what fits, then says so.
+  const std::size_t allowed = faults::WriteAllowance(count);
+  while (moved < allowed) {
+    ssize_t n = ::write(fd_, bytes + moved, allowed - moved);
     if (n < 0) {
       if (errno == EINTR) continue;
       error_ = errno;
@@ -113,6 +130,7 @@ std::size_t File::Write(const void* buffer, std::size_t count) {
     }
     moved += static_cast<std::size_t>(n);
   }
+  if (error_ == 0 && moved < count) error_ = ENOSPC;
   return moved;
 }
 
@@ -145,6 +163,16 @@ std::int64_t File::Size() {
   }
   error_ = 0;
   return static_cast<std::int64_t>(info.st_size);
+}
+
+int File::Truncate(std::uint64_t size) {
+  if (fd_ < 0) return error_ = EBADF;
+  if (size > static_cast<std::uint64_t>(INT64_MAX)) return error_ = EINVAL;
+  int result;
+  do {
+    result = ::ftruncate(fd_, static_cast<off_t>(size));
+  } while (result != 0 && errno == EINTR);
+  return error_ = (result == 0 ? 0 : errno);
 }
 
 int File::Sync() {

@@ -1,12 +1,17 @@
 // Operations on names: delete, rename, existence, identity, permissions.
 // Every name goes through ResolveOnDisk, so a name that matches an existing
 // entry without regard to case means that entry.
+#include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
+#include "pc/file_faults.h"
 #include "pc/files.h"
 
 namespace pc {
@@ -24,6 +29,7 @@ int DeleteFile(std::string_view name) {
   if (::lstat(path.c_str(), &info) != 0) return errno;
   if (S_ISDIR(info.st_mode)) return EISDIR;
   if (ReadOnlyFile(info)) return EACCES;  // as DOS refused a read-only file
+  faults::FileStep();
   return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
@@ -41,9 +47,11 @@ int RenameFile(std::string_view from, std::string_view to) {
     // Two hard links of one file: rename would leave both names in place and
     // still succeed; the source name must go, as with any other target.
     if (existing.st_dev == info.st_dev && existing.st_ino == info.st_ino && !S_ISDIR(info.st_mode)) {
+      faults::FileStep();
       return ::unlink(source.c_str()) == 0 ? 0 : errno;
     }
   }
+  faults::FileStep();
   return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
@@ -64,6 +72,107 @@ int CopyPermissions(std::string_view from, std::string_view to) {
   struct stat info {};
   if (::stat(ResolveOnDisk(from).c_str(), &info) != 0) return errno;
   return ::chmod(ResolveOnDisk(to).c_str(), info.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+EntryKind KindOf(std::string_view name) {
+  struct stat info {};
+  if (::lstat(ResolveOnDisk(name).c_str(), &info) != 0) return EntryKind::kNothing;
+  if (S_ISLNK(info.st_mode)) return EntryKind::kLink;
+  if (S_ISDIR(info.st_mode)) return EntryKind::kFolder;
+  if (S_ISREG(info.st_mode)) return EntryKind::kFile;
+  return EntryKind::kOther;
+}
+
+FileFacts FactsOf(std::string_view name) {
+  struct stat info {};
+  if (::stat(ResolveOnDisk(name).c_str(), &info) != 0) return {};
+  return {true, S_ISREG(info.st_mode), static_cast<unsigned>(info.st_nlink), ReadOnlyFile(info)};
+}
+
+namespace {
+
+std::string FolderPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string LastPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The folder as the system names it, links in it followed.
+std::string RealFolder(const std::string& folder) {
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return folder;
+  std::string result(real);
+  ::free(real);
+  return result;
+}
+
+}  // namespace
+
+std::string LinkedFile(std::string_view name) {
+  std::string path = ResolveOnDisk(name);
+  // The system's own limit on a chain of links; a longer one fails later, at
+  // the open, with the system's error.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::vector<char> text(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
+    const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= text.size()) return path;
+    std::string next(text.data(), static_cast<std::size_t>(length));
+    if (next[0] != '/') next = FolderPart(path) + "/" + next;
+    const std::string folder = RealFolder(FolderPart(next));
+    path = (folder == "/" ? "" : folder) + "/" + LastPart(next);
+  }
+  return path;
+}
+
+int RemoveOwnFile(std::string_view name) {
+  const std::string path = ResolveOnDisk(name);
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  faults::FileStep();
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
+  return errno;
+}
+
+int RenameOver(std::string_view from, std::string_view to) {
+  const std::string source = ResolveOnDisk(from);
+  const std::string target = ResolveOnDisk(to);
+  faults::FileStep();
+  return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+int LinkFile(std::string_view from, std::string_view to) {
+  const std::string source = ResolveOnDisk(from);
+  const std::string target = ResolveOnDisk(to);
+  faults::FileStep();
+  return ::link(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+int SyncFolderOf(std::string_view name) {
+  const std::string folder = FolderPart(ResolveOnDisk(name));
+  int fd;
+  do {
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  int code = ::fsync(fd) == 0 ? 0 : errno;
+  // Some file systems cannot sync a folder and need not: theirs is no fault.
+  if (code == EINVAL || code == ENOTSUP) code = 0;
+  ::close(fd);
+  return code;
+}
+
+int GiveNewFilePermissions(std::string_view name) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return ::chmod(ResolveOnDisk(name).c_str(), 0666 & ~mask) == 0 ? 0 : errno;
 }
 
 }  // namespace pc

@@ -2,10 +2,12 @@
 # real programs (scratch folders, program runs) that tests above pc/ use.
 add_library(pc_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_faults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/buffered_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/path_names.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/file_operations.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/file_operations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_replacement.cpp)
 
 add_library(pc_test_runs STATIC
   ${CMAKE_CURRENT_LIST_DIR}/testing/scratch_dir.cpp

@@ -28,6 +28,11 @@ class File {
   // Creates or truncates, open for reading and writing. A name that matches an
   // existing entry without regard to case means that entry.
   int Create(std::string_view name);
+  // A file of the program's own (a work file, a temporary): whatever file or
+  // link stands under the name is removed first without being followed (a
+  // folder there: EISDIR), then the file is created exclusively, never through
+  // a link, readable and writable by the owner only.
+  int CreateNew(std::string_view name);
   bool IsOpen() const { return fd_ >= 0; }
 
   // The number of bytes actually moved; Error() tells why fewer moved.
@@ -37,6 +42,7 @@ class File {
   int Seek(std::uint64_t offset);
   std::int64_t Position();  // -1 on error
   std::int64_t Size();      // -1 on error
+  int Truncate(std::uint64_t size);
   int Sync();               // data reaches the device
   int Close();              // reports the close's own failure
   int Error() const { return error_; }  // of the last operation
@@ -122,6 +128,37 @@ bool FileExists(std::string_view name);                     // a file (not a dir
 bool SameFile(std::string_view a, std::string_view b);
 // Permission bits of a, given to b (the new file keeps what the old one had).
 int CopyPermissions(std::string_view from, std::string_view to);
+
+// What stands under a name, the name itself not followed when it is a link.
+enum class EntryKind { kNothing, kFile, kLink, kFolder, kOther };
+EntryKind KindOf(std::string_view name);
+// What a name leads to, links followed.
+struct FileFacts {
+  bool exists = false;
+  bool regular = false;  // a plain file (not a folder, device or pipe)
+  unsigned links = 0;    // hard links of the file
+  bool read_only = false;  // a plain file without any write permission bit
+};
+FileFacts FactsOf(std::string_view name);
+// The file a symbolic link leads to, the whole chain of links followed: its
+// folder as the system names it, its last component as the last link gives
+// it (the file need not exist). A name that is no link: the name on disk.
+std::string LinkedFile(std::string_view name);
+
+// A file or link of the program's own removed without following it: 0 when
+// it is gone or was never there; EISDIR for a folder. The read-only rule of
+// DeleteFile does not apply.
+int RemoveOwnFile(std::string_view name);
+// A rename that replaces whatever file stands under `to`, read-only or not
+// (a folder there fails): the step that puts a finished file in its place.
+int RenameOver(std::string_view from, std::string_view to);
+// A second name for an existing file (a hard link); `to` must not exist.
+int LinkFile(std::string_view from, std::string_view to);
+// The folder holding the name reaches the device: its renames and links last.
+int SyncFolderOf(std::string_view name);
+// The permission bits a file created by a user program gets (0666 less the
+// process's umask), given to name.
+int GiveNewFilePermissions(std::string_view name);
 
 // Full-path expansion: a relative name against the current directory, "." and
 // ".." resolved, "/" and "\" both separators; the result separates with "/".

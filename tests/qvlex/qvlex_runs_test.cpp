@@ -481,7 +481,8 @@ TEST(QvlexRunTest, FilesThatCannotBeOpenedOrCreatedEndTheRunWithTheirErrorNumber
       {"source of a conversion missing", Replace("none.dic") + kEnter + kEnter + "C" + kEnter, "NONE.DIC", 2},
       // Only a source that is not there gets the question.
       {"source a folder", Replace("dir.lex") + kEnter + Replace("new.lex") + kEnter + kEnter + kEnter, "DIR.LEX", 21},
-      {"target cannot be created", kEnter + Replace("nodir/x.lex") + kEnter + kEnter + kEnter, "NODIR/X.LEX", 2},
+      // The new dictionary is first written beside the target.
+      {"target cannot be created", kEnter + Replace("nodir/x.lex") + kEnter + kEnter + kEnter, "NODIR/X.$$$", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -604,11 +605,22 @@ TEST(QvlexRunTest, AWordSourceUnderAWorkFileNameIsRefused) {
 
 bool HaveFullDevice() { return std::ifstream("/dev/full").good(); }
 
+// The file layer's disk that fills up after so many bytes.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+Environment DiskFullAfter(std::size_t bytes) { return {{"QV_DISK_FULL_AFTER", std::to_string(bytes)}}; }
+// What a run writes before its first work file: the new dictionary's header
+// and directory.
+constexpr std::size_t kPlaceholderBytes = 16452;
+// The bytes of the work file of a one-file run over these distinct words.
+std::size_t WorkFileBytes(const std::vector<std::string>& words) {
+  std::size_t bytes = 0;
+  for (const std::string& w : words) bytes += std::min<std::size_t>(dictionary::EncodeWord(w).size(), 48) + 3;
+  return bytes;
+}
+
 TEST(QvlexRunTest, AFullDiskStopsTheWriterAndKeepsTheOldDictionary) {
-  if (!HaveFullDevice()) GTEST_SKIP() << "no /dev/full here";
   OldDictionaryFolder f;
-  f.dir.Symlink("/dev/full", "QV_MAIN.$$$");
-  const RunResult r = f.Run(kAllEnter);
+  const RunResult r = f.Run(kAllEnter, DiskFullAfter(0));
   const Screen s(r.stdout_bytes);
   EXPECT_TRUE(s.ShowsWrapped("IO error 28 writing file " + f.Name("QV_MAIN.$$$"))) << s.Flat();
   EXPECT_TRUE(f.OldIntact());
@@ -618,24 +630,25 @@ TEST(QvlexRunTest, WorkFileAndSortedListFailuresEndTheRunAtOnce) {
   struct Case {
     const char* name;
     void (*prepare)(const ScratchDir&);
+    Environment environment;
     std::string message;
   };
+  const std::size_t work_file = WorkFileBytes({"fig", "grape"});
   const Case cases[] = {
-      {"work file cannot be created", [](const ScratchDir& d) { d.MakeDir("$$SORT$$.0"); },
+      {"work file cannot be created", [](const ScratchDir& d) { d.MakeDir("$$SORT$$.0"); }, {},
        "** IO ERROR 21 ON WORK FILE #0"},
-      {"work file on a full disk", [](const ScratchDir& d) { d.Symlink("/dev/full", "$$SORT$$.0"); },
+      {"work file on a full disk", [](const ScratchDir&) {}, DiskFullAfter(kPlaceholderBytes),
        "** IO ERROR 28 ON WORK FILE #0"},
-      {"sorted list cannot be created", [](const ScratchDir& d) { d.MakeDir("$$WORK$$.SRT"); },
+      {"sorted list cannot be created", [](const ScratchDir& d) { d.MakeDir("$$WORK$$.SRT"); }, {},
        "** IO ERROR 21 ON SORT OUTPUT"},
-      {"sorted list on a full disk", [](const ScratchDir& d) { d.Symlink("/dev/full", "$$WORK$$.SRT"); },
+      {"sorted list on a full disk", [](const ScratchDir&) {}, DiskFullAfter(kPlaceholderBytes + work_file),
        "** IO ERROR 28 ON SORT OUTPUT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.message.find(" 28 ") != std::string::npos && !HaveFullDevice()) continue;
     OldDictionaryFolder f;
     c.prepare(f.dir);
-    const RunResult r = f.Run(kAllEnter);
+    const RunResult r = f.Run(kAllEnter, c.environment);
     EXPECT_TRUE(Screen(r.stdout_bytes).Shows(c.message));
     EXPECT_TRUE(f.OldIntact());
   }
@@ -644,7 +657,6 @@ TEST(QvlexRunTest, WorkFileAndSortedListFailuresEndTheRunAtOnce) {
 // The counter of row 7 is written before it is raised, at 0, 64, 128...;
 // a work file on a full disk stops the run with the last one standing.
 TEST(QvlexRunTest, TheDistributionCounterStandsAtEachSixtyFourthWord) {
-  if (!HaveFullDevice()) GTEST_SKIP() << "no /dev/full here";
   struct Case {
     int words;
     std::string counter;
@@ -655,8 +667,7 @@ TEST(QvlexRunTest, TheDistributionCounterStandsAtEachSixtyFourthWord) {
     for (int i = 0; i < c.words; ++i) words.push_back("w" + std::string(1, static_cast<char>('a' + i / 26)) +
                                                       std::string(1, static_cast<char>('a' + i % 26)));
     OldDictionaryFolder f(Lines(words));
-    f.dir.Symlink("/dev/full", "$$SORT$$.0");
-    const RunResult r = f.Run(kAllEnter);
+    const RunResult r = f.Run(kAllEnter, DiskFullAfter(kPlaceholderBytes));
     EXPECT_EQ(Screen(r.stdout_bytes).Row(7), c.counter + "** IO ERROR 28 ON WORK FILE #0");
     EXPECT_TRUE(f.OldIntact());
   }
@@ -808,13 +819,13 @@ TEST(QvlexRunTest, ABackupThatCannotBeMadeLeavesBothDictionariesWhereTheMessageS
          d.MakeDir("QV_MAIN.BAK");
          d.Write("QV_MAIN.BAK/inside", "x");
        },
-       "renaming {LEX} to {BAK}", 21},
+       "keeping {LEX} as {BAK}", 21},
       {"a read-only old backup",
        [](const ScratchDir& d) {
          d.Write("QV_MAIN.BAK", "older");
          d.Chmod("QV_MAIN.BAK", 0444);
        },
-       "deleting {BAK}", 13},
+       "keeping {LEX} as {BAK}", 13},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -893,16 +904,18 @@ TEST(QvlexRunTest, AnExistingTargetIsReplacedOnlyByAFinishedDictionary) {
     const Screen s(r.stdout_bytes);
     EXPECT_EQ(s.Row(11), "Dictionary " + f.Name("NEW.LEX") + " written with 7 words");
     EXPECT_EQ(s.Row(12), "Old dictionary saved as " + f.Name("QV_MAIN.LEX") + " contains 5 words");
+    // Not a dictionary at all: no word in it.
+    EXPECT_EQ(s.Row(13), "Replaced dictionary kept as " + f.Name("NEW.BAK") + " contains 0 words");
     EXPECT_TRUE(SameBytes(f.dir.Read("NEW.LEX"), DictionaryOf(all)));
+    EXPECT_EQ(f.dir.Read("NEW.BAK"), "the dictionary that was there");
     EXPECT_EQ(f.dir.Mode("NEW.LEX"), 0600u);
     EXPECT_TRUE(f.OldIntact());
-    EXPECT_EQ(f.Files(), (std::vector<std::string>{"NEW.LEX", "QV_AUX.DIC", "QV_MAIN.LEX"}));
+    EXPECT_EQ(f.Files(), (std::vector<std::string>{"NEW.BAK", "NEW.LEX", "QV_AUX.DIC", "QV_MAIN.LEX"}));
   }
-  if (HaveFullDevice()) {
+  {
     OldDictionaryFolder f;
     f.dir.Write("NEW.LEX", "the dictionary that was there");
-    f.dir.Symlink("/dev/full", "NEW.$$$");
-    const RunResult r = f.Run(keys);
+    const RunResult r = f.Run(keys, DiskFullAfter(0));
     EXPECT_TRUE(Screen(r.stdout_bytes).ShowsWrapped("IO error 28 writing file " + f.Name("NEW.$$$")));
     EXPECT_EQ(f.dir.Read("NEW.LEX"), "the dictionary that was there");
     EXPECT_TRUE(f.OldIntact());

@@ -1,0 +1,55 @@
+#include "pc/file_faults.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace pc::faults {
+namespace {
+
+constexpr std::uint64_t kNever = UINT64_MAX;
+
+std::uint64_t FromEnvironment(const char* variable) {
+  const char* text = std::getenv(variable);
+  if (text == nullptr || *text < '0' || *text > '9') return kNever;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  return (end != nullptr && *end == '\0') ? value : kNever;
+}
+
+struct Counters {
+  std::uint64_t kill_at = FromEnvironment("QV_KILL_AT_FILE_STEP");
+  std::uint64_t full_after = FromEnvironment("QV_DISK_FULL_AFTER");
+  std::uint64_t steps = 0;
+  std::uint64_t written = 0;
+};
+
+Counters& TheCounters() {
+  static Counters counters;
+  return counters;
+}
+
+}  // namespace
+
+void FileStep() {
+  Counters& c = TheCounters();
+  if (c.kill_at == kNever) return;
+  if (++c.steps == c.kill_at) {
+    // As a power cut or an out-of-memory kill would: no clean-up at all.
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(137);
+  }
+}
+
+std::size_t WriteAllowance(std::size_t count) {
+  Counters& c = TheCounters();
+  if (c.full_after == kNever) return count;
+  const std::uint64_t room = c.written >= c.full_after ? 0 : c.full_after - c.written;
+  const std::size_t allowed = room < count ? static_cast<std::size_t>(room) : count;
+  c.written += allowed;
+  return allowed;
+}
+
+}  // namespace pc::faults

@@ -1,0 +1,216 @@
+#include "pc/file_replacement.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "pc/file_faults.h"
+
+namespace pc {
+namespace {
+
+// Where the extension of the last component starts (at its "."), or npos.
+std::size_t ExtensionDot(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return std::string_view::npos;
+  return dot;
+}
+
+std::string WithExtension(std::string_view path, std::string_view ext) {
+  const std::size_t dot = ExtensionDot(path);
+  std::string stem(dot == std::string_view::npos ? path : path.substr(0, dot));
+  return stem + "." + std::string(ext);
+}
+
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Every byte of `from` into `to` from its start; `to` is cut to that size.
+int CopyContents(File& from, File& to) {
+  std::vector<char> buffer(std::size_t{64} * 1024);
+  if (int code = from.Seek(0); code != 0) return code;
+  if (int code = to.Seek(0); code != 0) return code;
+  std::uint64_t total = 0;
+  for (;;) {
+    const std::size_t got = from.Read(buffer.data(), buffer.size());
+    if (from.Error() != 0) return from.Error();
+    if (got == 0) break;
+    if (to.Write(buffer.data(), got) != got) return to.Error() != 0 ? to.Error() : ENOSPC;
+    total += got;
+  }
+  return to.Truncate(total);
+}
+
+// A name that only a stop or an error before it can leave behind.
+bool OwnLeftover(EntryKind kind) { return kind == EntryKind::kFile || kind == EntryKind::kLink; }
+
+}  // namespace
+
+std::string TemporaryNameOf(std::string_view path, int index) {
+  return WithExtension(path, index == 0 ? std::string("$$$") : "$$" + std::to_string(index));
+}
+
+std::string WithExtensionLike(std::string_view path, std::string_view ext) {
+  const std::size_t dot = ExtensionDot(path);
+  std::string_view model = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
+  if (model.empty()) {
+    const std::size_t slash = path.find_last_of("/\\");
+    model = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  }
+  bool lower = false, upper = false;
+  for (char c : model) {
+    lower = lower || IsLower(c);
+    upper = upper || IsUpper(c);
+  }
+  std::string cased(ext);
+  for (std::size_t i = 0; i < cased.size(); ++i) {
+    // Mixed case follows the model letter by letter, its last letter beyond it.
+    const bool small = lower && (!upper || IsLower(model[std::min(i, model.size() - 1)]));
+    char& c = cased[i];
+    if (small && IsUpper(c)) c = static_cast<char>(c - 'A' + 'a');
+    if (!small && IsLower(c)) c = static_cast<char>(c - 'a' + 'A');
+  }
+  return WithExtension(path, cased);
+}
+
+void FileReplacement::Plan(std::string_view name, std::string_view backup_extension) {
+  file_ = LinkedFile(name);
+  const FileFacts facts = FactsOf(file_);
+  if (!facts.exists) {
+    way_ = Way::kNew;
+  } else if (!facts.regular) {
+    way_ = Way::kStraightThrough;
+  } else {
+    way_ = facts.links > 1 ? Way::kRewriteInPlace : Way::kRename;
+  }
+  // An existing backup under another spelling is the one replaced.
+  backup_ = backup_extension.empty() ? std::string() : ResolveOnDisk(WithExtensionLike(file_, backup_extension));
+  for (int i = 0; i < kTemporaryNameCount; ++i)
+    temporaries_[static_cast<std::size_t>(i)] = ResolveOnDisk(TemporaryNameOf(file_, i));
+  taken_ = -1;
+  new_name_.clear();
+  failed_ = Step::kNone;
+}
+
+int FileReplacement::Begin() {
+  failed_ = Step::kNone;
+  if (way_ == Way::kStraightThrough) {
+    new_name_ = file_;
+    const int code = new_file_.Open(file_, OpenMode::kReadWrite);
+    return code == 0 ? 0 : Fail(Step::kBegin, code);
+  }
+  int first_error = 0;
+  for (int i = 0; i < kTemporaryNameCount; ++i) {
+    const std::string& name = temporaries_[static_cast<std::size_t>(i)];
+    if (KindOf(name) == EntryKind::kFolder) {
+      new_name_ = name;
+      return Fail(Step::kBegin, EISDIR);
+    }
+    const int code = new_file_.CreateNew(name);
+    if (code == 0) {
+      taken_ = i;
+      new_name_ = name;
+      return 0;
+    }
+    if (first_error == 0) {
+      first_error = code;
+      new_name_ = name;
+    }
+    // Only a file that cannot be removed sends the run to the next name.
+    if (code != EACCES && code != EPERM && code != EEXIST) break;
+  }
+  return Fail(Step::kBegin, first_error);
+}
+
+int FileReplacement::Commit() {
+  failed_ = Step::kNone;
+  if (new_file_.IsOpen()) new_file_.Close();
+  if (way_ == Way::kStraightThrough) return 0;
+  {
+    File written;
+    int code = written.Open(new_name_, OpenMode::kRead);
+    if (code == 0) code = written.Sync();
+    if (code == 0) code = written.Close();
+    if (code != 0) return Fail(Step::kSync, code);
+  }
+  if (way_ == Way::kNew) {
+    GiveNewFilePermissions(new_name_);
+    return RenameIntoPlace();
+  }
+  if (KeepsBackup()) {
+    if (const int code = KeepBackup(way_ == Way::kRewriteInPlace); code != 0) return Fail(Step::kBackup, code);
+  }
+  // The backup may have been the file's other name.
+  if (way_ == Way::kRewriteInPlace && FactsOf(file_).links > 1) return RewriteInPlace();
+  CopyPermissions(file_, new_name_);
+  return RenameIntoPlace();
+}
+
+int FileReplacement::KeepBackup(bool by_copy) {
+  const FileFacts there = FactsOf(backup_);
+  if (KindOf(backup_) == EntryKind::kFolder) return EISDIR;
+  // As the system this stands in for would not delete a read-only file.
+  if (there.read_only) return EACCES;
+  std::string temporary;
+  for (int i = taken_ + 1; i < kTemporaryNameCount && temporary.empty(); ++i) {
+    const std::string& name = temporaries_[static_cast<std::size_t>(i)];
+    if (KindOf(name) != EntryKind::kFolder && RemoveOwnFile(name) == 0) temporary = name;
+  }
+  if (temporary.empty()) return EEXIST;
+  int code = 0;
+  if (!by_copy) {
+    code = LinkFile(file_, temporary);
+    // A file system without hard links, or with no more room for them.
+    by_copy = code == EPERM || code == EOPNOTSUPP || code == EXDEV || code == EMLINK || code == ENOSYS;
+  }
+  if (by_copy) {
+    File old, copy;
+    code = old.Open(file_, OpenMode::kRead);
+    if (code == 0) code = copy.CreateNew(temporary);
+    if (code == 0) code = CopyContents(old, copy);
+    if (code == 0) code = copy.Sync();
+    if (code == 0) code = copy.Close();
+    if (code == 0) code = CopyPermissions(file_, temporary);
+  }
+  if (code == 0) code = RenameOver(temporary, backup_);
+  if (code != 0) {
+    RemoveOwnFile(temporary);
+    return code;
+  }
+  return SyncFolderOf(backup_);
+}
+
+int FileReplacement::RenameIntoPlace() {
+  if (const int code = RenameOver(new_name_, file_); code != 0) return Fail(Step::kReplace, code);
+  taken_ = -1;
+  if (const int code = SyncFolderOf(file_); code != 0) return Fail(Step::kReplace, code);
+  return 0;
+}
+
+int FileReplacement::RewriteInPlace() {
+  faults::FileStep();
+  File from, into;
+  int code = from.Open(new_name_, OpenMode::kRead);
+  if (code == 0) code = into.Open(file_, OpenMode::kReadWrite);
+  if (code == 0) code = CopyContents(from, into);
+  if (code == 0) code = into.Sync();
+  if (code == 0) code = into.Close();
+  if (code != 0) return Fail(Step::kReplace, code);
+  from.Close();
+  // The new version is in place; its temporary is only a leftover now.
+  RemoveOwnFile(new_name_);
+  taken_ = -1;
+  SyncFolderOf(new_name_);
+  return 0;
+}
+
+void FileReplacement::RemoveLeftovers(bool keep_new_file) const {
+  if (file_.empty()) return;
+  for (int i = 0; i < kTemporaryNameCount; ++i) {
+    if (keep_new_file && i == taken_) continue;
+    const std::string& name = temporaries_[static_cast<std::size_t>(i)];
+    if (OwnLeftover(KindOf(name))) RemoveOwnFile(name);
+  }
+}
+
+}  // namespace pc
