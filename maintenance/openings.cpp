@@ -63,8 +63,18 @@ void AskAboutMissingSource() {
   }
 }
 
+// The names a file is known by: its own, and the file its links lead to.
+// Another hard link is not among them: removing or replacing that name
+// leaves the file under its own.
+bool SameFileName(const std::string& a, const std::string& b) {
+  const std::string a_file = dictionary::CompleteName(pc::LinkedFile(a));
+  const std::string b_file = dictionary::CompleteName(pc::LinkedFile(b));
+  return a == b || a_file == b || a == b_file || a_file == b_file;
+}
+
 // The finish creates the temporaries and replaces the backup: a source or a
-// change file under one of those names would be lost.
+// change file under one of those names would be lost. A killed run's
+// temporary may be a hard link of the source: that is no reason to refuse.
 void CheckFinishNames() {
   const RunState& run = Run();
   const pc::FileReplacement& replacement = run.replacement;
@@ -73,19 +83,19 @@ void CheckFinishNames() {
   const auto& temporaries = replacement.Temporaries();
   for (std::size_t i = 0; i < temporaries.size(); ++i) {
     const std::string name = dictionary::CompleteName(temporaries[i]);
-    if (source_there && SameName(name, run.source_name))
+    if (source_there && SameFileName(name, run.source_name))
       RefuseNames(i == 0 ? "Source dictionary must not have the extension $$$"
                          : "Source dictionary must not be a temporary file of the run");
-    if (word_list && SameName(name, run.change_name))
+    if (word_list && SameFileName(name, run.change_name))
       RefuseNames(i == 0 ? "Target dictionary and change file must not be the same file"
                          : "Change file must not be a temporary file of the run");
   }
   if (!replacement.KeepsBackup()) return;
   const std::string backup = dictionary::CompleteName(replacement.BackupName());
-  if (source_there && SameName(backup, run.source_name))
+  if (source_there && SameFileName(backup, run.source_name))
     RefuseNames(run.temporary_target ? "Source dictionary must not have the extension BAK"
                                      : "Source dictionary must not be the backup of the target");
-  if (word_list && SameName(backup, run.change_name))
+  if (word_list && SameFileName(backup, run.change_name))
     RefuseNames(run.temporary_target ? "Change file must not be the backup of the source"
                                      : "Change file must not be the backup of the target");
 }

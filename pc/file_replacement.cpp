@@ -99,6 +99,10 @@ int FileReplacement::Begin() {
     const int code = new_file_.Open(file_, OpenMode::kReadWrite);
     return code == 0 ? 0 : Fail(Step::kBegin, code);
   }
+  // A killed run's leftovers first: a hard link among them would count as one
+  // more name of the file.
+  RemoveLeftovers(false);
+  if (way_ == Way::kRewriteInPlace && FactsOf(file_).links == 1) way_ = Way::kRename;
   int first_error = 0;
   for (int i = 0; i < kTemporaryNameCount; ++i) {
     const std::string& name = temporaries_[static_cast<std::size_t>(i)];

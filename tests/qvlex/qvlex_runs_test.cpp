@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -516,6 +517,14 @@ struct OldDictionaryFolder : Folder {
     if (dir.Exists("QV_MAIN.BAK")) return ::testing::AssertionFailure() << "a backup was made";
     return SameBytes(dir.Read("QV_MAIN.LEX"), old);
   }
+  // Nothing of the run's own is left: only the user's two files.
+  ::testing::AssertionResult NothingLeftBehind() const {
+    const std::vector<std::string> files = Files();
+    if (files == std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.LEX"}) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << "files:";
+    for (const std::string& name : files) failure << " " << name;
+    return failure;
+  }
   std::string old = DictionaryOf(kOldWords);
 };
 
@@ -624,6 +633,7 @@ TEST(QvlexRunTest, AFullDiskStopsTheWriterAndKeepsTheOldDictionary) {
   const Screen s(r.stdout_bytes);
   EXPECT_TRUE(s.ShowsWrapped("IO error 28 writing file " + f.Name("QV_MAIN.$$$"))) << s.Flat();
   EXPECT_TRUE(f.OldIntact());
+  EXPECT_TRUE(f.NothingLeftBehind());
 }
 
 TEST(QvlexRunTest, WorkFileAndSortedListFailuresEndTheRunAtOnce) {
@@ -651,6 +661,8 @@ TEST(QvlexRunTest, WorkFileAndSortedListFailuresEndTheRunAtOnce) {
     const RunResult r = f.Run(kAllEnter, c.environment);
     EXPECT_TRUE(Screen(r.stdout_bytes).Shows(c.message));
     EXPECT_TRUE(f.OldIntact());
+    if (c.environment.empty()) continue;  // the folder planted stays
+    EXPECT_TRUE(f.NothingLeftBehind());
   }
 }
 
@@ -680,6 +692,7 @@ TEST(QvlexRunTest, MemoryTooShortForTheSortEndsWithItsMessage) {
   const Screen s(r.stdout_bytes);
   EXPECT_EQ(s.Row(7), "** SORT - INSUFFICIENT MEMORY");
   EXPECT_TRUE(f.OldIntact());
+  EXPECT_TRUE(f.NothingLeftBehind());
 }
 
 TEST(QvlexRunTest, MoreThan65535RecordsInOneWorkFileEndBeforeAnyRename) {
@@ -693,6 +706,7 @@ TEST(QvlexRunTest, MoreThan65535RecordsInOneWorkFileEndBeforeAnyRename) {
   EXPECT_EQ(s.Row(6), "Creating 10 Work Files");
   EXPECT_EQ(s.Row(7), "Pass  1 Reading ** SORT - TOO MANY ELEMENTS TO SORT");
   EXPECT_TRUE(f.OldIntact());
+  EXPECT_TRUE(f.NothingLeftBehind());
 }
 
 TEST(QvlexRunTest, AChangeFileThatCannotBeReadEndsBeforeAnyRename) {
@@ -931,4 +945,291 @@ TEST(QvlexRunTest, AnExistingTargetIsReplacedOnlyByAFinishedDictionary) {
     EXPECT_EQ(f.Files(), (std::vector<std::string>{"NEW.LEX", "QV_AUX.DIC", "QV_MAIN.LEX"}));
   }
 }
+// A run killed at any step of its finish (the file layer kills it before its
+// Nth delete, rename, link or rewrite) leaves each name holding a whole
+// dictionary, old or new, and the backup's name the old dictionary or its
+// predecessor; the next run then succeeds and tidies up.
+TEST(QvlexRunTest, AKillAtAnyStepLeavesEveryNameWholeAndTheNextRunSucceeds) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string file;    // the dictionary replaced
+    std::string backup;  // its backup
+    std::vector<std::string> before, after;  // its words
+  };
+  std::vector<std::string> added = kOldWords;
+  added.insert(added.end(), {"fig", "grape"});
+  const std::vector<std::string> target_words = {"quince", "zebra"};
+  std::vector<std::string> into_target = kOldWords;
+  into_target.insert(into_target.end(), {"fig", "grape"});
+  const Case cases[] = {
+      {"add onto the source", kAllEnter, "QV_MAIN.LEX", "QV_MAIN.BAK", kOldWords, added},
+      {"delete from the source", kEnter + kEnter + "D" + kEnter, "QV_MAIN.LEX", "QV_MAIN.BAK", kOldWords,
+       {"apple", "banana", "cherry", "damson", "elder"}},
+      {"a replaced target", kEnter + Replace("new.lex") + kEnter + kEnter + kEnter, "NEW.LEX", "NEW.BAK",
+       target_words, into_target},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = DictionaryOf(c.before);
+    const std::string after = DictionaryOf(c.after);
+    const std::string predecessor = "the backup before";
+    bool finished = false;
+    for (int step = 1; step < 100 && !finished; ++step) {
+      SCOPED_TRACE(step);
+      OldDictionaryFolder f;
+      f.dir.Write(c.file, before);
+      f.dir.Write(c.backup, predecessor);
+      pc::testing::RunSpec run;
+      run.program = pc::testing::ProgramPath("qvlex");
+      run.working_directory = f.dir.path();
+      run.stdin_bytes = c.keys;
+      run.environment = {{"QV_KILL_AT_FILE_STEP", std::to_string(step)}};
+      const RunResult killed = pc::testing::RunProgram(run);
+      finished = killed.exit_code == 0;
+      if (!finished) EXPECT_EQ(killed.exit_code, -9);
+      const std::string now = f.dir.Read(c.file);
+      EXPECT_TRUE(now == before || now == after) << "the dictionary's name holds " << now.size() << " bytes";
+      const std::string kept = f.dir.Read(c.backup);
+      EXPECT_TRUE(kept == predecessor || kept == before) << "the backup's name holds " << kept.size() << " bytes";
+      if (c.file != "QV_MAIN.LEX") {
+        EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old));
+      }
+      if (finished) {
+        EXPECT_TRUE(SameBytes(now, after));
+        EXPECT_TRUE(SameBytes(kept, before));
+      } else {
+        // The next run, untouched, ends as one that was never stopped would.
+        const RunResult again = f.Run(c.keys);
+        EXPECT_TRUE(Screen(again.stdout_bytes).Shows(" written with " + std::to_string(c.after.size()) + " words"));
+        EXPECT_TRUE(SameBytes(f.dir.Read(c.file), after));
+      }
+      std::vector<std::string> files = {"QV_AUX.DIC", "QV_MAIN.LEX", c.file, c.backup};
+      std::sort(files.begin(), files.end());
+      files.erase(std::unique(files.begin(), files.end()), files.end());
+      EXPECT_EQ(f.Files(), files);
+    }
+    EXPECT_TRUE(finished);
+  }
+}
+
+// Links, devices and spellings under the user's names are kept as the user
+// had them; the run's own names are never followed.
+TEST(QvlexRunTest, ATargetBehindASymbolicLinkIsReplacedWhereTheLinkPoints) {
+  OldDictionaryFolder f;
+  f.dir.MakeDir("DICT");
+  f.dir.Write("DICT/en.lex", f.old);
+  f.dir.Symlink("DICT/en.lex", "EN.LEX");
+  const RunResult r = f.Run(Replace("en.lex") + kEnter + Replace("en.lex") + kEnter + kEnter + kEnter);
+  const Screen s(r.stdout_bytes);
+  EXPECT_EQ(s.Row(11), "Dictionary " + f.Name("DICT/EN.LEX") + " written with 7 words");
+  EXPECT_EQ(s.Row(12), "Old dictionary saved as " + f.Name("DICT/EN.BAK") + " contains 5 words");
+  std::vector<std::string> all = kOldWords;
+  all.insert(all.end(), {"fig", "grape"});
+  EXPECT_TRUE(std::filesystem::is_symlink(f.dir.PathOf("EN.LEX")));
+  EXPECT_TRUE(SameBytes(f.dir.Read("DICT/en.lex"), DictionaryOf(all)));
+  EXPECT_TRUE(SameBytes(f.dir.Read("DICT/en.bak"), f.old));
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"DICT", "EN.LEX", "QV_AUX.DIC", "QV_MAIN.LEX"}));
+}
+
+TEST(QvlexRunTest, ATargetThatIsNoPlainFileIsWrittenStraightThrough) {
+  OldDictionaryFolder f;
+  f.dir.Symlink("/dev/null", "NULL.LEX");
+  const RunResult r = f.Run(kEnter + Replace("null.lex") + kEnter + kEnter + kEnter);
+  EXPECT_EQ(Screen(r.stdout_bytes).Row(11), "Dictionary /DEV/NULL. written with 7 words");
+  EXPECT_TRUE(std::filesystem::is_symlink(f.dir.PathOf("NULL.LEX")));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"NULL.LEX", "QV_AUX.DIC", "QV_MAIN.LEX"}));
+  if (HaveFullDevice()) {
+    OldDictionaryFolder full;
+    full.dir.Symlink("/dev/full", "FULL.LEX");
+    const RunResult r2 = full.Run(kEnter + Replace("full.lex") + kEnter + kEnter + kEnter);
+    EXPECT_TRUE(Screen(r2.stdout_bytes).ShowsWrapped("IO error 28 writing file /DEV/FULL."));
+    EXPECT_TRUE(full.OldIntact());
+  }
+}
+
+TEST(QvlexRunTest, EveryHardLinkOfATargetSeesTheNewDictionary) {
+  std::vector<std::string> all = kOldWords;
+  all.insert(all.end(), {"fig", "grape"});
+  OldDictionaryFolder f;
+  std::filesystem::create_hard_link(f.dir.PathOf("QV_MAIN.LEX"), f.dir.PathOf("OTHER.LEX"));
+  const RunResult r = f.Run(kAllEnter);
+  EXPECT_EQ(Screen(r.stdout_bytes).Row(12), "Old dictionary saved as " + f.Name("QV_MAIN.BAK") + " contains 5 words");
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(all)));
+  EXPECT_TRUE(SameBytes(f.dir.Read("OTHER.LEX"), DictionaryOf(all)));
+  EXPECT_EQ(std::filesystem::hard_link_count(f.dir.PathOf("QV_MAIN.LEX")), 2u);
+  // A copy, not one more name of the file rewritten.
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+  EXPECT_EQ(std::filesystem::hard_link_count(f.dir.PathOf("QV_MAIN.BAK")), 1u);
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"OTHER.LEX", "QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX"}));
+}
+
+TEST(QvlexRunTest, NamesKeepTheirSpellingOnDisk) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::vector<std::string> planted;  // besides qv_main.lex and QV_AUX.DIC
+    std::vector<std::string> files;    // at the end
+    std::string backup;                // holding the old dictionary
+  };
+  const std::string add = kAllEnter;
+  const Case cases[] = {
+      {"add", add, {}, {"QV_AUX.DIC", "qv_main.bak", "qv_main.lex"}, "qv_main.bak"},
+      {"delete", kEnter + kEnter + "D" + kEnter, {}, {"QV_AUX.DIC", "qv_main.bak", "qv_main.lex"}, "qv_main.bak"},
+      // A backup there under another spelling is the one replaced.
+      {"add, backup there", add, {"QV_MAIN.BAK"}, {"QV_AUX.DIC", "QV_MAIN.BAK", "qv_main.lex"}, "QV_MAIN.BAK"},
+      {"mixed case", add, {}, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    const std::string old = DictionaryOf(kOldWords);
+    const bool mixed = c.backup.empty();
+    const std::string lex = mixed ? "Qv_Main.Lex" : "qv_main.lex";
+    f.dir.Write(lex, old);
+    f.dir.Write("QV_AUX.DIC", "fig\n");
+    for (const std::string& name : c.planted) f.dir.Write(name, "older");
+    const RunResult r = f.Run(c.keys);
+    const Screen s(r.stdout_bytes);
+    // The screen names them in capitals.
+    EXPECT_EQ(s.Row(11).rfind("Dictionary " + f.Name("QV_MAIN.LEX") + " written", 0), 0u) << s.Row(11);
+    EXPECT_EQ(s.Row(12), "Old dictionary saved as " + f.Name("QV_MAIN.BAK") + " contains 5 words");
+    if (mixed) {
+      EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "Qv_Main.Bak", "Qv_Main.Lex"}));
+      continue;
+    }
+    EXPECT_EQ(f.Files(), c.files);
+    EXPECT_TRUE(SameBytes(f.dir.Read(c.backup), old));
+  }
+  // A replaced target the same way.
+  OldDictionaryFolder f;
+  f.dir.Write("new.lex", "there");
+  const RunResult r = f.Run(kEnter + Replace("new.lex") + kEnter + kEnter + kEnter);
+  EXPECT_EQ(Screen(r.stdout_bytes).Row(13), "Replaced dictionary kept as " + f.Name("NEW.BAK") + " contains 0 words");
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.LEX", "new.bak", "new.lex"}));
+  EXPECT_EQ(f.dir.Read("new.bak"), "there");
+}
+
+TEST(QvlexRunTest, AReplacedTargetIsKeptAsItsBackupAndReported) {
+  OldDictionaryFolder f;
+  const std::string target = DictionaryOf({"quince", "zebra", "yarrow"});
+  f.dir.Write("BIG.LEX", target);
+  f.dir.Write("BIG.BAK", "an older backup");
+  const RunResult r = f.Run(kEnter + Replace("big.lex") + kEnter + kEnter + kEnter);
+  const Screen s(r.stdout_bytes);
+  std::vector<std::string> all = kOldWords;
+  all.insert(all.end(), {"fig", "grape"});
+  EXPECT_EQ(s.Rows(11, 15), (std::vector<std::string>{
+                                "Dictionary " + f.Name("BIG.LEX") + " written with 7 words",
+                                "Old dictionary saved as " + f.Name("QV_MAIN.LEX") + " contains 5 words",
+                                "Replaced dictionary kept as " + f.Name("BIG.BAK") + " contains 3 words",
+                                "Input file " + f.Name("QV_AUX.DIC") + " contained 2 words",
+                                "                        2 words added"}));
+  EXPECT_TRUE(SameBytes(f.dir.Read("BIG.LEX"), DictionaryOf(all)));
+  EXPECT_TRUE(SameBytes(f.dir.Read("BIG.BAK"), target));
+  EXPECT_TRUE(f.OldIntact());
+}
+
+// Whatever stands under the names of the run's own files is removed, not
+// written through; a folder there ends the run.
+TEST(QvlexRunTest, LinksPlantedUnderTheRunsOwnNamesLeaveTheirFilesAlone) {
+  OldDictionaryFolder f;
+  for (const char* victim : {"VICTIM0", "VICTIM5", "VICTIMS", "VICTIMT", "VICTIMB"}) f.dir.Write(victim, "precious");
+  f.dir.Symlink("VICTIM0", "$$SORT$$.0");
+  f.dir.Symlink("VICTIM5", "$$SORT$$.5");  // a one-file run does not use it
+  f.dir.Symlink("VICTIMS", "$$WORK$$.SRT");
+  f.dir.Symlink("VICTIMT", "QV_MAIN.$$$");
+  f.dir.Symlink("VICTIMB", "QV_MAIN.$$1");
+  const RunResult r = f.Run(kAllEnter);
+  EXPECT_EQ(Screen(r.stdout_bytes).Row(11), "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 7 words");
+  for (const char* victim : {"VICTIM0", "VICTIM5", "VICTIMS", "VICTIMT", "VICTIMB"}) EXPECT_EQ(f.dir.Read(victim), "precious") << victim;
+  EXPECT_FALSE(std::filesystem::is_symlink(f.dir.PathOf("QV_MAIN.LEX")));
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX", "VICTIM0", "VICTIM5",
+                                                 "VICTIMB", "VICTIMS", "VICTIMT"}));
+  {
+    OldDictionaryFolder g;
+    g.dir.MakeDir("QV_MAIN.$$$");
+    const RunResult folder = g.Run(kAllEnter);
+    EXPECT_TRUE(Screen(folder.stdout_bytes).ShowsWrapped("IO error 21 on file " + g.Name("QV_MAIN.$$$")));
+    EXPECT_TRUE(g.OldIntact());
+  }
+}
+
+TEST(QvlexRunTest, LeftoversOfEarlierRunsAreRemovedAndNeverBlockARun) {
+  OldDictionaryFolder f;
+  // A ten-file run's work files, a sorted list and temporaries, a read-only one too.
+  for (int i = 0; i < 10; ++i) f.dir.Write("$$SORT$$." + std::to_string(i), "records");
+  f.dir.Write("$$WORK$$.SRT", "records");
+  f.dir.Write("QV_MAIN.$$$", "half a dictionary");
+  f.dir.Chmod("QV_MAIN.$$$", 0444);
+  f.dir.Write("QV_MAIN.$$7", "a backup's temporary");
+  const RunResult r = f.Run(kAllEnter);
+  EXPECT_EQ(Screen(r.stdout_bytes).Row(11), "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 7 words");
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX"}));
+}
+
+// The finish replaces the backup: a change file there would be lost.
+TEST(QvlexRunTest, AChangeFileUnderTheBackupsNameIsRefused) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string change;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"the source's backup", kEnter + kEnter + kEnter + Replace("qv_main.bak", 10) + kEnter, "QV_MAIN.BAK",
+       "    Change file must not be the backup of the source"},
+      {"a replaced target's backup", kEnter + Replace("new.lex") + kEnter + kEnter + Replace("new.bak", 10) + kEnter,
+       "NEW.BAK", "    Change file must not be the backup of the target"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OldDictionaryFolder f;
+    f.dir.Write("NEW.LEX", "there");
+    f.dir.Write(c.change, "fig\n");
+    const RunResult r = f.Run(c.keys);
+    EXPECT_EQ(Screen(r.stdout_bytes).Row(6), c.message);
+    EXPECT_EQ(f.dir.Read(c.change), "fig\n");
+    EXPECT_EQ(f.dir.Read("NEW.LEX"), "there");
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old));
+    EXPECT_EQ(f.Files().size(), 4u);
+  }
+}
+
+// Inside a folder whose name holds ".LEX" a work file's name passes the
+// ".LEX" test: as a target or as the source it would be emptied or removed.
+TEST(QvlexRunTest, ATargetOrSourceUnderAWorkFileNameIsRefused) {
+  struct Case {
+    std::string keys;
+    std::string file;
+    std::string message;
+  };
+  const Case cases[] = {
+      {Replace("en.lex") + kEnter + Replace("$$work$$.srt") + kEnter + kEnter + kEnter, "$$WORK$$.SRT",
+       "    Target dictionary must not be a work file of the run"},
+      {Replace("$$sort$$.0") + kEnter + Replace("en.lex") + kEnter + kEnter + kEnter, "$$SORT$$.0",
+       "    Source dictionary must not be a work file of the run"},
+      {Replace("$$sort$$.3") + kEnter + Replace("en.lex") + kEnter + "D" + kEnter, "$$SORT$$.3",
+       "    Source dictionary must not be a work file of the run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScratchDir dir;
+    dir.MakeDir("D.LEX");
+    const std::string old = DictionaryOf(kOldWords);
+    dir.Write("D.LEX/EN.LEX", old);
+    dir.Write("D.LEX/QV_AUX.DIC", "fig\n");
+    dir.Write("D.LEX/" + c.file, old);
+    pc::testing::RunSpec run;
+    run.program = pc::testing::ProgramPath("qvlex");
+    run.working_directory = dir.PathOf("D.LEX");
+    run.stdin_bytes = c.keys;
+    const RunResult r = pc::testing::RunProgram(run);
+    EXPECT_EQ(Screen(r.stdout_bytes).Row(6), c.message);
+    EXPECT_TRUE(SameBytes(dir.Read("D.LEX/" + c.file), old));
+    EXPECT_TRUE(SameBytes(dir.Read("D.LEX/EN.LEX"), old));
+  }
+}
+
 }  // namespace
