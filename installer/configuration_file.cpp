@@ -103,7 +103,8 @@ void WriteConfigurationFile(const std::uint8_t* list_buffer) {
     existing.Close();
   }
   pc::File file;
-  const int created = file.Create(kTemporaryName);
+  // Never written through a file or link someone else put under the name.
+  const int created = file.CreateNew(kTemporaryName);
   if (created != 0) {
     ErrorLine(created);
     return;
@@ -121,8 +122,14 @@ void WriteConfigurationFile(const std::uint8_t* list_buffer) {
 
   int result = out.Result();
   if (result == 0 && out.AllWritten()) {
-    if (pc::FileExists(kFileName)) pc::CopyPermissions(kFileName, kTemporaryName);
+    if (pc::FileExists(kFileName)) {
+      pc::CopyPermissions(kFileName, kTemporaryName);
+    } else {
+      pc::GiveNewFilePermissions(kTemporaryName);
+    }
     result = pc::RenameFile(kTemporaryName, kFileName);
+    // The rename lasts only once the folder is on the disk too.
+    if (result == 0) result = pc::SyncFolderOf(kFileName);
     if (result == 0) return;
   }
   ErrorLine(result);

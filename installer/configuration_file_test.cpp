@@ -124,6 +124,17 @@ TEST_F(ConfigurationFileTest, ReplacesAnEarlierFileKeepingItsPermissions) {
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+TEST_F(ConfigurationFileTest, ALinkUnderTheTemporaryNameIsNotWrittenThrough) {
+  WriteBytes("VICTIM", {1, 2, 3});
+  std::filesystem::create_symlink("VICTIM", "QV_CFG.$$$");
+  Open({});
+  WriteConfigurationFile(nullptr);
+  EXPECT_EQ(ReadBytes("VICTIM"), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(ReadBytes("QV.CFG"), DefaultFile());
+  EXPECT_FALSE(std::filesystem::is_symlink("QV.CFG"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("QV_CFG.$$$")));
+}
+
 TEST_F(ConfigurationFileTest, MissingAreaIsReportedWithCodeZeroAndNoFileIsLeft) {
   for (Area missing : {Area::kScreen, Area::kMain, Area::kKeyboard}) {
     testing::ResetInstaller();

@@ -174,5 +174,26 @@ TEST(File, LargeBlocksMoveWhole) {
   EXPECT_EQ(file.Close(), 0);
 }
 
+TEST(File, CreateNewNeverWritesThroughWhatStandsUnderTheName) {
+  ScratchDir dir;
+  dir.Write("VICTIM", "precious");
+  dir.Symlink("VICTIM", "OWN.TMP");
+  dir.Write("LEFT.TMP", "left over");
+  dir.Chmod("LEFT.TMP", 0444);
+  dir.MakeDir("DIR.TMP");
+  for (const char* name : {"OWN.TMP", "LEFT.TMP", "NEW.TMP"}) {
+    SCOPED_TRACE(name);
+    File file;
+    ASSERT_EQ(file.CreateNew(dir.PathOf(name)), 0);
+    EXPECT_EQ(file.Write("own", 3), 3u);
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(dir.Read(name), "own");
+    EXPECT_EQ(dir.Mode(name), 0600u);
+  }
+  EXPECT_EQ(dir.Read("VICTIM"), "precious");
+  File folder;
+  EXPECT_EQ(folder.CreateNew(dir.PathOf("DIR.TMP")), EISDIR);
+}
+
 }  // namespace
 }  // namespace pc

@@ -23,6 +23,7 @@ qv_add_unit_tests(pc_files_tests
     ${CMAKE_CURRENT_LIST_DIR}/buffered_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_reader_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_operations_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_replacement_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/testing/program_run_test.cpp
   LIBS pc_files pc_test_runs)
 

@@ -1,0 +1,162 @@
+#include "pc/file_replacement.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pc/testing/scratch_dir.h"
+
+namespace pc {
+namespace {
+
+using testing::ScratchDir;
+using Names = std::vector<std::string>;
+
+TEST(FileReplacementNames, TemporariesAndBackupsFollowTheNameOnDisk) {
+  struct Case {
+    const char* path;
+    std::string backup, first, last;
+  };
+  const Case cases[] = {
+      {"/d/QV_MAIN.LEX", "/d/QV_MAIN.BAK", "/d/QV_MAIN.$$$", "/d/QV_MAIN.$$9"},
+      {"/d/qv_main.lex", "/d/qv_main.bak", "/d/qv_main.$$$", "/d/qv_main.$$9"},
+      {"/d/Qv_Main.Lex", "/d/Qv_Main.Bak", "/d/Qv_Main.$$$", "/d/Qv_Main.$$9"},
+      {"/d/words", "/d/words.bak", "/d/words.$$$", "/d/words.$$9"},
+      {"/d/WORDS", "/d/WORDS.BAK", "/d/WORDS.$$$", "/d/WORDS.$$9"},
+      {"/d.lex/en", "/d.lex/en.bak", "/d.lex/en.$$$", "/d.lex/en.$$9"},
+      {"/d/en.x9", "/d/en.bak", "/d/en.$$$", "/d/en.$$9"},
+      {"/d/EN.LEX.BAK", "/d/EN.LEX.BAK", "/d/EN.LEX.$$$", "/d/EN.LEX.$$9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(WithExtensionLike(c.path, "BAK"), c.backup);
+    EXPECT_EQ(TemporaryNameOf(c.path, 0), c.first);
+    EXPECT_EQ(TemporaryNameOf(c.path, 9), c.last);
+  }
+}
+
+// A run of the whole protocol: the new contents written, then committed.
+int Replace(FileReplacement& r, std::string_view name, std::string_view contents) {
+  r.Plan(name, "BAK");
+  if (int code = r.Begin(); code != 0) return code;
+  if (r.NewFile().Write(contents.data(), contents.size()) != contents.size()) return r.NewFile().Error();
+  return r.Commit();
+}
+
+TEST(FileReplacement, KeepsTheOldFileAsItsBackupAndTakesItsName) {
+  ScratchDir dir;
+  dir.Write("en.lex", "old");
+  dir.Chmod("en.lex", 0640);
+  dir.Write("EN.BAK", "older");
+  FileReplacement r;
+  ASSERT_EQ(Replace(r, dir.PathOf("EN.LEX"), "new"), 0);
+  EXPECT_EQ(r.TheWay(), FileReplacement::Way::kRename);
+  EXPECT_EQ(r.FileName(), dir.PathOf("en.lex"));
+  EXPECT_EQ(r.BackupName(), dir.PathOf("EN.BAK"));  // the one there, whatever its spelling
+  EXPECT_EQ(dir.Read("en.lex"), "new");
+  EXPECT_EQ(dir.Read("EN.BAK"), "old");
+  EXPECT_EQ(dir.Mode("en.lex"), 0640u);
+  r.RemoveLeftovers(false);
+  EXPECT_EQ(dir.ListFiles(), (Names{"EN.BAK", "en.lex"}));
+}
+
+TEST(FileReplacement, ANewFileGetsTheUsualPermissionsOnlyWhenComplete) {
+  ScratchDir dir;
+  FileReplacement r;
+  r.Plan(dir.PathOf("NEW.LEX"), "BAK");
+  EXPECT_EQ(r.TheWay(), FileReplacement::Way::kNew);
+  EXPECT_FALSE(r.KeepsBackup());
+  ASSERT_EQ(r.Begin(), 0);
+  EXPECT_EQ(r.NewFileName(), dir.PathOf("NEW.$$$"));
+  EXPECT_EQ(dir.Mode("NEW.$$$"), 0600u);
+  ASSERT_EQ(r.Commit(), 0);
+  EXPECT_EQ(dir.ListFiles(), (Names{"NEW.LEX"}));
+  EXPECT_NE(dir.Mode("NEW.LEX") & 0044u, 0u);  // the umask of a test run leaves read bits
+}
+
+TEST(FileReplacement, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
+  ScratchDir dir;
+  dir.MakeDir("REAL");
+  dir.Write("REAL/en.lex", "old");
+  dir.Symlink("REAL/en.lex", "HOP");
+  dir.Symlink("HOP", "EN.LEX");
+  FileReplacement r;
+  ASSERT_EQ(Replace(r, dir.PathOf("EN.LEX"), "new"), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.PathOf("EN.LEX")));
+  EXPECT_EQ(dir.Read("REAL/en.lex"), "new");
+  EXPECT_EQ(dir.Read("REAL/en.bak"), "old");
+  EXPECT_EQ(dir.ListFiles(), (Names{"EN.LEX", "HOP", "REAL"}));
+}
+
+TEST(FileReplacement, EveryHardLinkSeesTheNewVersionAndTheBackupIsACopy) {
+  ScratchDir dir;
+  dir.Write("EN.LEX", "the old version");
+  std::filesystem::create_hard_link(dir.PathOf("EN.LEX"), dir.PathOf("OTHER"));
+  FileReplacement r;
+  ASSERT_EQ(Replace(r, dir.PathOf("EN.LEX"), "new"), 0);
+  EXPECT_EQ(dir.Read("EN.LEX"), "new");
+  EXPECT_EQ(dir.Read("OTHER"), "new");
+  EXPECT_EQ(dir.Read("EN.BAK"), "the old version");
+  EXPECT_EQ(std::filesystem::hard_link_count(dir.PathOf("EN.BAK")), 1u);
+  r.RemoveLeftovers(false);
+  EXPECT_EQ(dir.ListFiles(), (Names{"EN.BAK", "EN.LEX", "OTHER"}));
+}
+
+TEST(FileReplacement, WhatStandsUnderATemporaryNameIsRemovedNotFollowed) {
+  ScratchDir dir;
+  dir.Write("EN.LEX", "old");
+  dir.Write("VICTIM", "precious");
+  dir.Symlink("VICTIM", "EN.$$$");
+  dir.Write("EN.$$4", "left over");
+  dir.Chmod("EN.$$4", 0444);
+  FileReplacement r;
+  ASSERT_EQ(Replace(r, dir.PathOf("EN.LEX"), "new"), 0);
+  r.RemoveLeftovers(false);
+  EXPECT_EQ(dir.Read("VICTIM"), "precious");
+  EXPECT_EQ(dir.ListFiles(), (Names{"EN.BAK", "EN.LEX", "VICTIM"}));
+  // A folder there is an error; nothing else changes.
+  dir.MakeDir("EN.$$$");
+  r.Plan(dir.PathOf("EN.LEX"), "BAK");
+  EXPECT_EQ(r.Begin(), EISDIR);
+  EXPECT_EQ(r.NewFileName(), dir.PathOf("EN.$$$"));
+  EXPECT_EQ(dir.Read("EN.LEX"), "new");
+}
+
+TEST(FileReplacement, ABackupThatCannotBeReplacedLeavesBothVersions) {
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder);
+    ScratchDir dir;
+    dir.Write("EN.LEX", "old");
+    if (folder) {
+      dir.MakeDir("EN.BAK");
+    } else {
+      dir.Write("EN.BAK", "read-only");
+      dir.Chmod("EN.BAK", 0444);
+    }
+    FileReplacement r;
+    EXPECT_EQ(Replace(r, dir.PathOf("EN.LEX"), "new"), folder ? EISDIR : EACCES);
+    EXPECT_EQ(r.FailedStep(), FileReplacement::Step::kBackup);
+    EXPECT_EQ(dir.Read("EN.LEX"), "old");
+    EXPECT_EQ(dir.Read("EN.$$$"), "new");
+    r.RemoveLeftovers(true);
+    EXPECT_EQ(dir.ListFiles(), (Names{"EN.$$$", "EN.BAK", "EN.LEX"}));
+  }
+}
+
+TEST(FileReplacement, ADeviceIsWrittenStraightThrough) {
+  FileReplacement r;
+  r.Plan("/dev/null", "BAK");
+  EXPECT_EQ(r.TheWay(), FileReplacement::Way::kStraightThrough);
+  EXPECT_FALSE(r.KeepsBackup());
+  ASSERT_EQ(r.Begin(), 0);
+  EXPECT_EQ(r.NewFileName(), "/dev/null");
+  EXPECT_EQ(r.NewFile().Write("x", 1), 1u);
+  EXPECT_EQ(r.Commit(), 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+}  // namespace
+}  // namespace pc
