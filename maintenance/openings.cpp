@@ -63,13 +63,12 @@ void AskAboutMissingSource() {
   }
 }
 
-// The names a file is known by: its own, and the file its links lead to.
-// Another hard link is not among them: removing or replacing that name
-// leaves the file under its own.
-bool SameFileName(const std::string& a, const std::string& b) {
-  const std::string a_file = dictionary::CompleteName(pc::LinkedFile(a));
-  const std::string b_file = dictionary::CompleteName(pc::LinkedFile(b));
-  return a == b || a_file == b || a == b_file || a_file == b_file;
+// Whether a name of the run's own (a temporary, a backup) is where a user's
+// file is: its name, or the file its links lead to. A link or another hard
+// link under the run's name is not the file: removing or replacing that
+// name leaves the file where it is.
+bool SameFileName(const std::string& own, const std::string& users) {
+  return own == users || own == dictionary::CompleteName(pc::LinkedFile(users));
 }
 
 // The finish creates the temporaries and replaces the backup: a source or a

@@ -1232,4 +1232,36 @@ TEST(QvlexRunTest, ATargetOrSourceUnderAWorkFileNameIsRefused) {
   }
 }
 
+// Every fixed temporary name of the target is the run's: NAME.$$1 to
+// NAME.$$9 are refused as NAME.$$$ is. A link under such a name is not the
+// user's file, and is simply removed.
+TEST(QvlexRunTest, ASourceOrChangeFileUnderAnyTemporaryNameIsRefused) {
+  struct Case {
+    const char* file;
+    std::string keys;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"QV_MAIN.$$3", kEnter + kEnter + kEnter + Replace("qv_main.$$3", 10) + kEnter,
+       "    Change file must not be a temporary file of the run"},
+      {"QV.LEX.$$5", Replace("qv.lex.$$5") + kEnter + Replace("qv.lex.$$5") + kEnter + kEnter + kEnter,
+       "    Source dictionary must not be a temporary file of the run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    OldDictionaryFolder f;
+    const std::string contents = std::string(c.file) == "QV.LEX.$$5" ? f.old : "fig\n";
+    f.dir.Write(c.file, contents);
+    const RunResult r = f.Run(c.keys);
+    EXPECT_EQ(Screen(r.stdout_bytes).Row(6), c.message);
+    EXPECT_TRUE(SameBytes(f.dir.Read(c.file), contents));
+    EXPECT_TRUE(f.OldIntact());
+  }
+  OldDictionaryFolder f;
+  f.dir.Symlink("QV_MAIN.LEX", "QV_MAIN.$$$");
+  const RunResult r = f.Run(kAllEnter);
+  EXPECT_EQ(Screen(r.stdout_bytes).Row(11), "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 7 words");
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX"}));
+}
 }  // namespace
