@@ -58,6 +58,8 @@ void FinishRun() {
         KeepNewDictionary();
         StopRenames("renaming " + run.target_name + " to " + file, code, backup.empty() ? file : backup,
                     run.target_name);
+      case pc::FileReplacement::Step::kSyncFolder:
+        StopRenames("syncing the folder of " + file, code, backup.empty() ? "gone" : backup, file);
       default:
         // The new dictionary is not on the disk: a failed write like any other.
         dictionary::ReportWriteError(code, run.target_name);

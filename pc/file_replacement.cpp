@@ -187,7 +187,7 @@ int FileReplacement::KeepBackup(bool by_copy) {
 int FileReplacement::RenameIntoPlace() {
   if (const int code = RenameOver(new_name_, file_); code != 0) return Fail(Step::kReplace, code);
   taken_ = -1;
-  if (const int code = SyncFolderOf(file_); code != 0) return Fail(Step::kReplace, code);
+  if (const int code = SyncFolderOf(file_); code != 0) return Fail(Step::kSyncFolder, code);
   return 0;
 }
 

@@ -64,7 +64,11 @@ std::string WithExtensionLike(std::string_view path, std::string_view ext);
 class FileReplacement {
  public:
   enum class Way { kNew, kRename, kRewriteInPlace, kStraightThrough };
-  enum class Step { kNone, kBegin, kSync, kBackup, kReplace };
+  // kSync: the new version could not be synced (nothing has changed);
+  // kBackup: the old version is still under its name, the new one under the
+  // temporary; kReplace: the same, the backup made; kSyncFolder: the new
+  // version has its name, but the folder could not be synced.
+  enum class Step { kNone, kBegin, kSync, kBackup, kReplace, kSyncFolder };
 
   // backup_extension empty: the old version is not kept.
   void Plan(std::string_view name, std::string_view backup_extension);
