@@ -956,6 +956,7 @@ TEST(QvlexRunTest, AKillAtAnyStepLeavesEveryNameWholeAndTheNextRunSucceeds) {
     std::string file;    // the dictionary replaced
     std::string backup;  // its backup
     std::vector<std::string> before, after;  // its words
+    bool second_link = false;  // OTHER.LEX: the file is rewritten in place
   };
   std::vector<std::string> added = kOldWords;
   added.insert(added.end(), {"fig", "grape"});
@@ -968,6 +969,7 @@ TEST(QvlexRunTest, AKillAtAnyStepLeavesEveryNameWholeAndTheNextRunSucceeds) {
        {"apple", "banana", "cherry", "damson", "elder"}},
       {"a replaced target", kEnter + Replace("new.lex") + kEnter + kEnter + kEnter, "NEW.LEX", "NEW.BAK",
        target_words, into_target},
+      {"a source with a second hard link", kAllEnter, "QV_MAIN.LEX", "QV_MAIN.BAK", kOldWords, added, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -980,6 +982,7 @@ TEST(QvlexRunTest, AKillAtAnyStepLeavesEveryNameWholeAndTheNextRunSucceeds) {
       OldDictionaryFolder f;
       f.dir.Write(c.file, before);
       f.dir.Write(c.backup, predecessor);
+      if (c.second_link) std::filesystem::create_hard_link(f.dir.PathOf(c.file), f.dir.PathOf("OTHER.LEX"));
       pc::testing::RunSpec run;
       run.program = pc::testing::ProgramPath("qvlex");
       run.working_directory = f.dir.path();
@@ -987,13 +990,18 @@ TEST(QvlexRunTest, AKillAtAnyStepLeavesEveryNameWholeAndTheNextRunSucceeds) {
       run.environment = {{"QV_KILL_AT_FILE_STEP", std::to_string(step)}};
       const RunResult killed = pc::testing::RunProgram(run);
       finished = killed.exit_code == 0;
-      if (!finished) EXPECT_EQ(killed.exit_code, -9);
+      if (!finished) {
+        EXPECT_EQ(killed.exit_code, -9);
+      }
       const std::string now = f.dir.Read(c.file);
       EXPECT_TRUE(now == before || now == after) << "the dictionary's name holds " << now.size() << " bytes";
       const std::string kept = f.dir.Read(c.backup);
       EXPECT_TRUE(kept == predecessor || kept == before) << "the backup's name holds " << kept.size() << " bytes";
       if (c.file != "QV_MAIN.LEX") {
         EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old));
+      }
+      if (c.second_link) {
+        EXPECT_EQ(f.dir.Read("OTHER.LEX"), now);
       }
       if (finished) {
         EXPECT_TRUE(SameBytes(now, after));
@@ -1005,6 +1013,7 @@ TEST(QvlexRunTest, AKillAtAnyStepLeavesEveryNameWholeAndTheNextRunSucceeds) {
         EXPECT_TRUE(SameBytes(f.dir.Read(c.file), after));
       }
       std::vector<std::string> files = {"QV_AUX.DIC", "QV_MAIN.LEX", c.file, c.backup};
+      if (c.second_link) files.push_back("OTHER.LEX");
       std::sort(files.begin(), files.end());
       files.erase(std::unique(files.begin(), files.end()), files.end());
       EXPECT_EQ(f.Files(), files);
