@@ -4,17 +4,21 @@
 // version or the backup it had before. What a stopped run leaves besides is
 // only its temporaries, under fixed names that the next run removes.
 //
-// Use:
+// Use (qvlex's finish and the dictionary tool replace their files this way):
 //   FileReplacement r;
-//   r.Plan(name, "BAK");       // names only; nothing on disk changes
-//   ...refuse user's files under r.BackupName() or r.Temporaries()...
-//   if (int e = r.Begin()) ... // e: error number, r.NewFileName() the file
-//   write the new version into r.NewFile() (it may be moved into a writer;
-//   close it when done)
-//   if (int e = r.Commit()) ... // r.FailedStep() says which step; the old
-//                               // version is then still under its name and
-//                               // the new one under r.NewFileName()
-//   r.RemoveLeftovers(...)     // at the end of the program, whatever happened
+//   r.Plan(name, "BAK");        // names only; nothing on disk changes
+//   ...refuse a user's file standing under r.BackupName() (when
+//      r.KeepsBackup()) or under one of r.Temporaries(): Begin removes what
+//      stands under those names, and Commit replaces the backup...
+//   if (int e = r.Begin()) ...  // e: error number; r.NewFileName() the name
+//   write the new version into r.NewFile() (it may be moved into a writer
+//   that takes over an open file; close it when done)
+//   if (int e = r.Commit()) ... // r.FailedStep() says which step failed and
+//                               // so where both versions stand
+//   r.RemoveLeftovers(keep)     // at every end of the program, whatever
+//                               // happened (keep: the new version stays
+//                               // where a message said it is)
+// Begin also removes what earlier runs left under the temporary names.
 //
 // The names:
 // - The name is found as File::Open finds it (without regard to case). A
@@ -30,7 +34,11 @@
 //   the old file's permission bits (a new file's usual ones when there was
 //   none) just before it takes the name. A folder under the name is an error.
 //
-// The ways (Way()):
+// A backup name that holds a folder or a read-only file is not replaced
+// (Commit fails at kBackup), as the system this stands in for would not
+// delete a read-only file.
+//
+// The ways (TheWay()):
 // - kNew: nothing under the name; the complete new file is renamed to it.
 // - kRename: a plain file. The backup is made without giving up the name (a
 //   hard link under a temporary name renamed onto the backup's name, or a
