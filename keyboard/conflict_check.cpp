@@ -28,13 +28,21 @@ const std::string& EffectiveSecondary(const CommandEntry& entry) {
   return entry.secondary.keys == entry.primary.keys ? kNone : entry.secondary.keys;
 }
 
+void DropRepeatedSecondary(CommandEntry& entry) {
+  if (entry.primary.keys != entry.secondary.keys) return;
+  entry.secondary.keys.clear();
+  entry.secondary.changed = 0;
+  entry.secondary.conflict = 0;
+}
+
+// Asked once the repeat is gone: a secondary changed and then put back to
+// its primary is no change, and neither is a repeat the executable had.
 bool Tested(const CommandEntry& entry, const CommandEntry& defaults) {
   // A field opened and left with Enter loses its changed mark but keeps its
-  // new keys; those are checked too. A repeat removed by an earlier check is
-  // no change.
+  // new keys; those are checked too.
   return entry.primary.changed != 0 || entry.secondary.changed != 0 ||
          entry.primary.keys != defaults.primary.keys ||
-         EffectiveSecondary(entry) != EffectiveSecondary(defaults);
+         entry.secondary.keys != EffectiveSecondary(defaults);
 }
 
 void ShowCounter(int counter) {
@@ -74,13 +82,8 @@ bool CheckConflicts() {
   for (int i = 0; i <= kLastConfigurable; ++i) {
     CommandEntry& entry = commands[static_cast<std::size_t>(i)];
     ShowCounter(++counter);
-    const bool tested = Tested(entry, DefaultsCopy()[static_cast<std::size_t>(i)]);
-    if (entry.primary.keys == entry.secondary.keys) {
-      entry.secondary.keys.clear();
-      entry.secondary.changed = 0;
-      entry.secondary.conflict = 0;
-    }
-    if (!tested) continue;
+    DropRepeatedSecondary(entry);
+    if (!Tested(entry, DefaultsCopy()[static_cast<std::size_t>(i)])) continue;
     for (int j = 0; j <= kLastConfigurable; ++j) {
       if (j != i && SequencesConflict(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(j))) {
         ok = false;

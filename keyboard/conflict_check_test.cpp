@@ -120,6 +120,20 @@ TEST_F(ConflictCheckTest, ARemovedEqualSecondaryDoesNotBringOldClashesToLight) {
   EXPECT_EQ(At(13).secondary.conflict + At(15).primary.conflict, 2);
 }
 
+TEST_F(ConflictCheckTest, ASecondaryChangedAndPutBackToItsPrimaryIsNoChange) {
+  const std::string ctrl_s = "\x13";
+  Bind(0, ctrl_s, ctrl_s);
+  Bind(6, ctrl_s);  // a clash the editor's own layout already had
+  TakeDefaults();
+  // Set to another key and then back: the keys are the executable's again,
+  // but the changed mark stays.
+  Commands()[0].secondary.changed = 1;
+  EXPECT_TRUE(CheckConflicts());
+  EXPECT_TRUE(At(0).secondary.keys.empty());
+  EXPECT_EQ(At(0).secondary.changed, 0);
+  EXPECT_EQ(At(0).primary.conflict + At(6).primary.conflict, 0);
+}
+
 TEST_F(ConflictCheckTest, CodesOutsideTheConfigurableOnesAreSkipped) {
   Bind(254, kF1);
   Bind(255, kF1);

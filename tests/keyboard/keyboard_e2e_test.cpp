@@ -203,6 +203,19 @@ TEST_F(KeyboardRunTest, AnEqualSecondaryIsDroppedBeforeWriting) {
   ExpectExecutable(Written(RebuiltList({{0, "\x13", ""}})));
 }
 
+TEST_F(KeyboardRunTest, ASecondaryPutBackToItsPrimaryDoesNotReportTheExecutablesOwnClash) {
+  // The executable's layout: Character left has Ctrl-S twice, Scroll up has
+  // Ctrl-S as well. Its secondary goes to F10 and back to Ctrl-S.
+  options_.list_room = RebuiltList({{0, "\x13", "\x13"}, {6, "\x13", ""}});
+  sample_ = tools::BuildSampleExecutable(options_);
+  dir_.Write("QV.EXE", Original());
+  const std::string f10 = "\x1b[21~";
+  const RunResult run = Run(kEnter + kRight + kEnter + "C" + f10 + kEnter + kEnter + "C\x13" + kEnter +
+                            kEsc + "W");
+  ExpectConfigured(run);
+  ExpectExecutable(Written(RebuiltList({{0, "\x13", ""}, {6, "\x13", ""}})));
+}
+
 TEST_F(KeyboardRunTest, FastEntryWithTypedKeysEnterAndEsc) {
   // Character left: primary kept, secondary 9 8; Character right:
   // primary 6, and Esc ends fast entry with the 6 kept.
