@@ -43,6 +43,21 @@ bool OnScreen(int column, int row) {
   return column >= 1 && column <= pc::kColumns && row >= 1 && row <= pc::Video().Rows();
 }
 
+// The BIOS writes and reads only at its cursor, which is the console's cursor
+// too. Put back, console text written after the cells lands where it would
+// with direct output.
+class KeptCursor {
+ public:
+  KeptCursor() : row_(pc::bios::CursorRow()), column_(pc::bios::CursorColumn()) {}
+  ~KeptCursor() { pc::bios::SetCursorPosition(row_, column_); }
+  KeptCursor(const KeptCursor&) = delete;
+  KeptCursor& operator=(const KeptCursor&) = delete;
+
+ private:
+  std::uint8_t row_;
+  std::uint8_t column_;
+};
+
 }  // namespace
 
 void PutCells(int column, int row, std::string_view text, std::uint8_t attribute) {
@@ -56,6 +71,7 @@ void PutCells(int column, int row, std::string_view text, std::uint8_t attribute
     }
     return;
   }
+  const KeptCursor kept;
   for (char c : text) {
     if (OnScreen(column, row)) {
       SetBiosCursor(column, row);
@@ -93,6 +109,7 @@ void SaveRegion(int column, int row, int width, int height, std::uint8_t* destin
   if (width < 1 || height < 1 || destination == nullptr) return;
   std::uint8_t* out = destination;
   const bool direct = pc::console::DirectOutput();
+  const KeptCursor kept;
   for (int r = row; r < row + height; ++r) {
     for (int c = column; c < column + width; ++c) {
       if (direct) {
@@ -118,6 +135,7 @@ void RestoreRegion(int column, int row, int width, int height, const std::uint8_
   if (width < 1 || height < 1 || source == nullptr) return;
   const std::uint8_t* in = source;
   const bool direct = pc::console::DirectOutput();
+  const KeptCursor kept;
   for (int r = row; r < row + height; ++r) {
     for (int c = column; c < column + width; ++c) {
       const std::uint8_t character = *in++;

@@ -8,7 +8,8 @@
 namespace screen {
 
 // Window-relative; the console's current attribute; past column 80 the text
-// goes on in column 1 of the next row. No clipping, no cursor movement.
+// goes on in column 1 of the next row. No clipping. Here and in the region
+// copies below the console's cursor stays where it was, by either method.
 void WriteText(int column, int row, std::string_view text);
 
 // Console go-to (window-relative, ignored outside the window), console output

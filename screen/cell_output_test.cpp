@@ -102,6 +102,20 @@ TEST_P(CellOutput, TextAttrGoesThroughTheConsole) {
   EXPECT_EQ(pc::Video().Attribute(17, 8), 0x70);
 }
 
+TEST_P(CellOutput, CellsLeaveTheConsolesCursorWhereItWas) {
+  pc::console::GoTo(7, 4);
+  WriteText(78, 10, "across the edge");
+  WritePadded(1, 12, "ab", 5);
+  std::vector<std::uint8_t> saved(2 * 3 * 2);
+  SaveRegion(20, 15, 3, 2, saved.data());
+  RestoreRegion(30, 18, 3, 2, saved.data());
+  PutCells(80, 25, "z", 0x07);
+  EXPECT_EQ(pc::console::WhereX(), 7);
+  EXPECT_EQ(pc::console::WhereY(), 4);
+  pc::console::Write("here");
+  EXPECT_EQ(Cells(7, 4, 4), "here");
+}
+
 INSTANTIATE_TEST_SUITE_P(DirectAndBios, CellOutput, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Direct" : "Bios";
@@ -117,6 +131,20 @@ TEST(InstallerOutput, WriteAtIsWholeScreenInTheGivenAttribute) {
     EXPECT_EQ(Cells(78, 3, 3), "Rea");
     EXPECT_EQ(Cells(1, 4, 4), "ding");
     EXPECT_EQ(pc::Video().Attribute(1, 4), 0x0E);
+  }
+}
+
+TEST(InstallerOutput, ConsoleTextGoesOnWhereItWasNotBehindTheCells) {
+  const std::vector<std::string> runs[] = {{}, {"/G"}, {"/Q"}};
+  for (const std::vector<std::string>& switches : runs) {
+    SCOPED_TRACE(switches.empty() ? "direct" : switches.front());
+    ResetAll({3, pc::Adapter::kPlain, 25}, switches);
+    InitInstallerScreen();
+    WriteAt("Q", 1, 80, Colours().heading);
+    pc::console::Write("QV.EXE");
+    EXPECT_EQ(Cells(1, 1, 6), "QV.EXE");
+    EXPECT_EQ(Cells(80, 1, 1), "Q");
+    EXPECT_EQ(Cells(1, 2, 1), " ");
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -487,6 +488,45 @@ TEST(QvinstTest, InteractiveRunWithoutKeyboardAreaIsFatal) {
   EXPECT_EQ(Shown(result), (std::vector<std::string>{"", "Unable to locate keyboard installation area"}));
   EXPECT_EQ(f.Executable(), f.Original());
   EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"QV.EXE", "QV.TXT"}));
+}
+
+TEST(QvinstTest, BiosOutputAndNoSnowShowTheSameScreensAsDirectOutput) {
+  // Character left once more at the front: the third definition's warning
+  // stands on row 1 when the fast-entry question is asked.
+  std::vector<std::uint8_t> three = {1, 'q', 0};
+  const std::vector<std::uint8_t> list = tools::DefaultCommandList();
+  three.insert(three.end(), list.begin(), list.end());
+  ASSERT_LE(three.size(), 1024u);
+  const struct {
+    const char* what;
+    std::optional<std::vector<std::uint8_t>> room;
+    std::string keys;
+  } cases[] = {
+      {"quit from the key editor", std::nullopt, "\r\x1b[27u"},
+      {"a third definition, then fast entry", three, "Y\r98\r6\x1b[27u"},
+      {"a refused conflict", std::nullopt, "\r\rC\x1bOP\r\x1b[27uW"},
+      {"written", std::nullopt, "\r\rC7\r\x1b[27uW"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tools::SampleOptions options;
+    options.list_room = c.room;
+    std::string shown[3], written[3];
+    const char* switches[] = {nullptr, "/G", "/Q"};
+    for (int n = 0; n < 3; ++n) {
+      const Folder f(options);
+      f.dir.Write("QV.TXT", ReadSource(HelpSource()));
+      const RunResult result = f.Run(switches[n] != nullptr ? std::vector<std::string>{switches[n]}
+                                                            : std::vector<std::string>{},
+                                     c.keys);
+      EXPECT_EQ(result.exit_code, 0);
+      shown[n] = result.stdout_bytes;
+      written[n] = f.Executable();
+    }
+    EXPECT_EQ(shown[1], shown[0]) << "direct:\n" << shown[0] << "\n/G:\n" << shown[1];
+    EXPECT_EQ(shown[2], shown[0]) << "direct:\n" << shown[0] << "\n/Q:\n" << shown[2];
+    EXPECT_TRUE(written[1] == written[0] && written[2] == written[0]);
+  }
 }
 
 TEST(QvinstTest, LoadNameIsAPathWithoutSwitches) {
