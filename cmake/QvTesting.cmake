@@ -29,10 +29,21 @@ function(qv_add_fuzzer name source)
     add_test(NAME fuzz.${name}.setup COMMAND ${CMAKE_COMMAND} -E make_directory ${work})
     set_tests_properties(fuzz.${name}.setup PROPERTIES FIXTURES_SETUP fuzz.${name}.dir)
     set_tests_properties(fuzz.${name} PROPERTIES FIXTURES_REQUIRED fuzz.${name}.dir TIMEOUT 600)
+    # Run by hand with a relative corpus path, as many seeds run as with an
+    # absolute one (the count of inputs run is the field before INITED).
+    add_test(NAME fuzz.${name}.relative_corpus
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 sh -c [=[
+        loaded() { "$0" -runs=0 "$1" 2>&1 | sed -n 's/^\(#[0-9]*\)[[:space:]]*INITED.*/\1/p'; }
+        relative=$(loaded "$1"); absolute=$(loaded "$PWD/$1")
+        echo "relative: $relative"; echo "absolute: $absolute"
+        [ -n "$relative" ] && [ "$relative" = "$absolute" ]]=] $<TARGET_FILE:${name}> fuzz_corpus/${name}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   else()
     add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/pc/testing/fuzz_replay_main.cpp)
     target_link_libraries(${name} PRIVATE ${libs})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME replay.${name} COMMAND $<TARGET_FILE:${name}> ${corpus})
+    # A relative path, as a user replaying seeds by hand gives it.
+    add_test(NAME replay.${name} COMMAND $<TARGET_FILE:${name}> fuzz_corpus/${name}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
 endfunction()

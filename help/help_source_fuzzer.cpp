@@ -3,48 +3,25 @@
 // The first byte chooses the line width and some bindings for the key list.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "help/help_file_writer.h"
 #include "help/help_source_reader.h"
+#include "install_base/fuzz_scratch_folder.h"
 #include "keyboard/command_table.h"
 #include "pc/console.h"
 #include "pc/files.h"
 #include "pc/process.h"
 
-namespace {
-
-struct ProgramEnded {};
-[[noreturn]] void ThrowOnExit(int) { throw ProgramEnded{}; }
-
-// A folder of its own for QV.TXT and QV.HLP, removed when the run ends.
-struct ScratchDirectory {
-  std::filesystem::path path;
-  ScratchDirectory() {
-    path = std::filesystem::temp_directory_path() /
-           ("qv_help_fuzz_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(path);
-    std::filesystem::current_path(path);
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(path.parent_path(), ignored);
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-void EnterScratchDirectory() {
-  static const ScratchDirectory scratch;
-  pc::SetExitHandler(ThrowOnExit);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  installer::fuzzing::KeepArtifactsInTheStartFolder(argc, argv);
+  return 0;
 }
 
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  EnterScratchDirectory();
+  // QV.TXT and QV.HLP are read and written in the current folder.
+  const installer::fuzzing::InScratchFolder scratch("qv-help-fuzz-");
   const std::uint8_t choice = size > 0 ? data[0] : 0;
   {
     std::ofstream out(help::kTextHelpFileName, std::ios::binary | std::ios::trunc);
@@ -68,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       help::ConvertHelpText(reader, (choice & 0x80) ? 34 : 60);
       help::FinishHelpFile();
     }
-  } catch (const ProgramEnded&) {
+  } catch (const installer::fuzzing::Ended&) {
   }
   help::ResetHelpFileWriter();
   return 0;

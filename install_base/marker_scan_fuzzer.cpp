@@ -11,8 +11,13 @@
 #include "install_base/fuzz_scratch_folder.h"
 #include "pc/process.h"
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  installer::fuzzing::KeepArtifactsInTheStartFolder(argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  installer::fuzzing::EnterScratchFolder("qvinst-scan-fuzz-");
+  const installer::fuzzing::InScratchFolder scratch("qvinst-scan-fuzz-");
   // The scan itself on the bytes as a buffer.
   for (const char* marker : {"KEYBOARD INSTALLATION AREA", "SCREEN INSTALLATION AREA", "MAIN INSTALLATION AREA",
                              "USER INSTALLATION AREA", "A"}) {

@@ -29,8 +29,13 @@ void Write(const char* name, const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  installer::fuzzing::KeepArtifactsInTheStartFolder(argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  installer::fuzzing::EnterScratchFolder("qvinst-load-fuzz-");
+  const installer::fuzzing::InScratchFolder scratch("qvinst-load-fuzz-");
   Write("QV.EXE", Executable().data(), Executable().size());
   Write("IN.CFG", data, size);
   installer::ResetEditorExecutable();
