@@ -9,9 +9,9 @@
 namespace keyboard {
 
 // Clears and then sets the conflict marks of Commands(); true when no
-// conflict was found. A command is tested when it has a changed mark or its
-// sequences differ from DefaultsCopy(). A secondary equal to its primary is
-// removed.
+// conflict was found. A secondary equal to its primary is removed first;
+// then a command is tested when it has a changed mark or its sequences differ
+// from DefaultsCopy().
 bool CheckConflicts();
 
 // The test behind every conflict: prefix is not empty and keys begin with it.

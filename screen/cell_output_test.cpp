@@ -106,7 +106,7 @@ TEST_P(CellOutput, CellsLeaveTheConsolesCursorWhereItWas) {
   pc::console::GoTo(7, 4);
   WriteText(78, 10, "across the edge");
   WritePadded(1, 12, "ab", 5);
-  std::vector<std::uint8_t> saved(2 * 3 * 2);
+  std::vector<std::uint8_t> saved(12);  // 3 x 2 cells
   SaveRegion(20, 15, 3, 2, saved.data());
   RestoreRegion(30, 18, 3, 2, saved.data());
   PutCells(80, 25, "z", 0x07);
