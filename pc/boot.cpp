@@ -1,5 +1,8 @@
 #include "pc/boot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,8 +36,14 @@ int RowsFor(int terminal_rows) {
   return 25;
 }
 
+// By the NO_COLOR convention only a value that is not empty asks for no colours.
+bool NoColourAsked() {
+  const char* no_colour = std::getenv("NO_COLOR");
+  return no_colour != nullptr && *no_colour != '\0';
+}
+
 bool TerminalHasColours() {
-  if (std::getenv("NO_COLOR") != nullptr) return false;
+  if (NoColourAsked()) return false;
   const char* term = std::getenv("TERM");
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
@@ -43,9 +52,34 @@ bool TerminalHasColours() {
 // 43 or 50 rows (QV_ROWS) or for monochrome (NO_COLOR).
 DisplayProfile HeadlessProfile() {
   DisplayProfile profile;
-  profile.start_mode = std::getenv("NO_COLOR") != nullptr ? 7 : 3;
+  profile.start_mode = NoColourAsked() ? 7 : 3;
   if (const char* rows = std::getenv("QV_ROWS")) profile.rows = RowsFor(std::atoi(rows));
   return profile;
+}
+
+// What a terminal of this size lacks, or empty when it is large enough.
+std::string SizeRefusal(int columns, int rows) {
+  std::string needed;
+  if (columns < kLeastColumns && rows < kLeastRows)
+    needed = std::to_string(kLeastColumns) + " x " + std::to_string(kLeastRows);
+  else if (columns < kLeastColumns)
+    needed = std::to_string(kLeastColumns) + " columns";
+  else if (rows < kLeastRows)
+    needed = std::to_string(kLeastRows) + " rows";
+  else
+    return {};
+  return "needs at least " + needed + "; this terminal has " + std::to_string(columns) + " x " +
+         std::to_string(rows);
+}
+
+// Standard output sent elsewhere while the keys come from a terminal: the
+// run shows itself on that terminal all the same.
+int OpenControllingTerminal() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (terminal::IsTerminal(fd)) return fd;
+  ::close(fd);
+  return -1;
 }
 
 }  // namespace
@@ -54,19 +88,21 @@ void Boot(int argc, char** argv) {
   SetArguments(argc, argv);
   // The programs answer these without the screen, so nothing is set up for them.
   for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "--version") == 0) return;
+    if (IsInfoRequest(argv[i])) return;
 
   const bool input_is_terminal = terminal::IsTerminal(kInput);
-  const bool output_is_terminal = terminal::IsTerminal(kOutput);
+  int screen_fd = terminal::IsTerminal(kOutput) ? kOutput : -1;
+  const bool output_redirected = screen_fd < 0 && input_is_terminal;
+  if (output_redirected) screen_fd = OpenControllingTerminal();
+  const bool output_is_terminal = screen_fd >= 0;
 
   DisplayProfile profile;
   if (output_is_terminal) {
     int columns = 80;
     int rows = 25;
-    terminal::TerminalSize(kOutput, columns, rows);
-    if (columns < 80 || rows < 25) {
-      std::fprintf(stderr, "%s: the terminal must be at least 80 columns by 25 rows\n",
-                   ProgramName(argc > 0 ? argv[0] : nullptr).c_str());
+    terminal::TerminalSize(screen_fd, columns, rows);
+    if (const std::string refusal = SizeRefusal(columns, rows); !refusal.empty()) {
+      std::fprintf(stderr, "%s: %s\n", ProgramName(argc > 0 ? argv[0] : nullptr).c_str(), refusal.c_str());
       Exit(1);
     }
     profile.start_mode = TerminalHasColours() ? 3 : 7;
@@ -82,10 +118,10 @@ void Boot(int argc, char** argv) {
   // Keys typed on the terminal must reach the program, not its echo. When the
   // keys come from a pipe, the terminal only shows, and Ctrl-C still works.
   if (input_is_terminal) terminal::EnterRawMode(kInput);
-  else if (output_is_terminal) terminal::EnterRawMode(kOutput, /*keep_signals=*/true);
+  else if (output_is_terminal) terminal::EnterRawMode(screen_fd, /*keep_signals=*/true);
 
   if (output_is_terminal) {
-    static TerminalHost terminal_host(kInput, kOutput);
+    static TerminalHost terminal_host(kInput, screen_fd, output_redirected ? stdout : nullptr);
     SetHost(&terminal_host);
     terminal_host.Present();  // the screen is cleared at start
   } else {

@@ -58,11 +58,15 @@ std::uint32_t RandomBelow(std::uint32_t bound) {
 
 namespace pc {
 
+bool IsInfoRequest(std::string_view argument) {
+  return argument == "--help" || argument == "-h" || argument == "/?" || argument == "--version";
+}
+
 bool AnswerInfoRequest(int argc, char** argv, const char* usage, const char* version) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg(argv[i]);
-    if (arg == "--help" || arg == "--version") {
-      std::fputs(arg == "--help" ? usage : version, stdout);
+    if (IsInfoRequest(arg)) {
+      std::fputs(arg == "--version" ? version : usage, stdout);
       std::fflush(stdout);
       return true;
     }

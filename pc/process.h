@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pc {
@@ -25,8 +26,11 @@ std::uint32_t RandomBelow(std::uint32_t bound);
 
 namespace pc {
 
-// Answers --help (the usage text) and --version on standard output without
-// touching the screen or any file; true when one was given and answered.
+// --help, -h, /? and --version.
+bool IsInfoRequest(std::string_view argument);
+
+// Answers --help, -h and /? (the usage text) and --version on standard output
+// without touching the screen or any file; true when one was given and answered.
 bool AnswerInfoRequest(int argc, char** argv, const char* usage, const char* version);
 
 }  // namespace pc

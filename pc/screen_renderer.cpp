@@ -85,10 +85,12 @@ void ScreenRenderer::MoveTo(std::string& out, int row, int column) {
   column_ = column;
 }
 
-void ScreenRenderer::DrawCell(std::string& out, const ScreenImage& image, int row, int column) {
-  const std::size_t at = Offset(row, column);
+void ScreenRenderer::DrawCell(std::string& out, const ScreenImage& image, int screen_row, int column,
+                              int terminal_row) {
+  const std::size_t at = Offset(screen_row, column);
   const std::uint8_t character = image.cells[at];
   const std::uint8_t attribute = image.cells[at + 1];
+  const int row = terminal_row;
   MoveTo(out, row, column);
   if (attribute != attribute_) {
     out += AttributeSequence(attribute, image.monochrome);
@@ -106,6 +108,33 @@ void ScreenRenderer::SetTerminalSize(int columns, int rows) {
   drawn_ = false;
 }
 
+int ScreenRenderer::ScreenRowOf(int terminal_row, int view_top) const {
+  return terminal_row == 0 ? 0 : view_top + terminal_row - 1;
+}
+
+int ScreenRenderer::TerminalRowOf(int screen_row) const {
+  if (screen_row == 0) return 0;
+  const int row = screen_row - view_top_ + 1;
+  return row >= 1 && row < std::min(shown_.rows, terminal_rows_) ? row : -1;
+}
+
+// Row 1 (a title, a mode indicator) stays; the rest shows the top part while
+// the cursor is in it and otherwise scrolls by as few rows as reach it.
+void ScreenRenderer::FollowCursor(const ScreenImage& next) {
+  const int span = terminal_rows_ - 1;
+  if (terminal_rows_ >= next.rows || span < 1) {
+    view_top_ = 1;
+    return;
+  }
+  const int cursor = next.cursor_row;
+  if (cursor >= 1 && cursor < next.rows) {
+    if (cursor <= span) view_top_ = 1;
+    else if (cursor >= view_top_ + span) view_top_ = cursor - span + 1;
+    else if (cursor < view_top_) view_top_ = cursor;
+  }
+  view_top_ = std::clamp(view_top_, 1, next.rows - span);
+}
+
 std::string ScreenRenderer::Render(const ScreenImage& next) {
   std::string out;
   const bool full = !drawn_ || next.rows != shown_.rows || next.monochrome != shown_.monochrome;
@@ -119,10 +148,14 @@ std::string ScreenRenderer::Render(const ScreenImage& next) {
   }
   const int rows = std::min(next.rows, terminal_rows_);
   const int columns = terminal_columns_;
+  const int old_top = view_top_;
+  FollowCursor(next);
   for (int row = 0; row < rows; ++row) {
+    const int screen_row = ScreenRowOf(row, view_top_);
+    const int shown_row = ScreenRowOf(row, old_top);
     for (int column = 0; column < columns; ++column) {
-      const std::size_t at = Offset(row, column);
-      if (!full && std::memcmp(&next.cells[at], &shown_.cells[at], 2) == 0) continue;
+      if (!full && std::memcmp(&next.cells[Offset(screen_row, column)], &shown_.cells[Offset(shown_row, column)], 2) == 0)
+        continue;
       if (visible_ != 0) {
         // Hidden while drawing, so it does not run across the screen.
         out += "\x1b[?25l";
@@ -130,16 +163,19 @@ std::string ScreenRenderer::Render(const ScreenImage& next) {
       }
       // Bridge a short run of unchanged cells rather than moving the cursor.
       if (row == row_ && column_ >= 0 && column > column_ && column - column_ <= kMaxGapRewrite) {
-        for (int c = column_; c < column; ++c) DrawCell(out, next, row, c);
+        for (int c = column_; c < column; ++c) DrawCell(out, next, screen_row, c, row);
       }
-      DrawCell(out, next, row, column);
+      DrawCell(out, next, screen_row, column, row);
     }
   }
+  shown_ = next;
+  drawn_ = true;
 
   // A cursor parked off the screen is the PC's other way of hiding it.
-  const bool on_screen = next.cursor_row < rows && next.cursor_column < columns;
+  const int cursor_row = next.cursor_row < next.rows ? TerminalRowOf(next.cursor_row) : -1;
+  const bool on_screen = cursor_row >= 0 && next.cursor_column < columns;
   const CursorStyle style = on_screen ? CursorStyleOf(next.cursor_shape) : CursorStyle::kHidden;
-  if (on_screen) MoveTo(out, next.cursor_row, next.cursor_column);
+  if (on_screen) MoveTo(out, cursor_row, next.cursor_column);
   if (style == CursorStyle::kHidden) {
     if (visible_ != 0) out += "\x1b[?25l";
     visible_ = 0;
@@ -149,13 +185,47 @@ std::string ScreenRenderer::Render(const ScreenImage& next) {
     style_ = static_cast<int>(style);
     visible_ = 1;
   }
-
-  shown_ = next;
-  drawn_ = true;
   return out;
 }
 
-std::string TerminalRestoreSequence() { return "\x1b[0m\x1b[0 q\x1b[?25h"; }
+namespace {
+
+// A row holds something when a cell shows a glyph or a background colour.
+bool RowHolds(const ScreenImage& image, int row) {
+  for (int column = 0; column < kColumns; ++column) {
+    const std::size_t at = Offset(row, column);
+    const char32_t glyph = GlyphOf(image.cells[at]);
+    if ((glyph != U' ' && glyph != U'\u00A0') || (image.cells[at + 1] & 0x70) != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ScreenRenderer::ParkSequence() const {
+  if (!drawn_) return {};
+  const int rows = std::min(shown_.rows, terminal_rows_);
+  int target = 0;
+  for (int row = 0; row < rows; ++row)
+    if (RowHolds(shown_, ScreenRowOf(row, view_top_))) target = row + 1;
+  // A program that left its cursor at the start of an empty row below all it
+  // wrote has chosen that row itself.
+  if (shown_.cursor_column == 0 && shown_.cursor_row < shown_.rows) {
+    const int cursor_row = TerminalRowOf(shown_.cursor_row);
+    if (cursor_row >= target) target = cursor_row;
+  }
+  std::string out = "\x1b[";
+  if (target < terminal_rows_) {
+    AppendNumber(out, target + 1);
+    out += 'H';
+  } else {
+    AppendNumber(out, terminal_rows_);
+    out += "H\r\n";
+  }
+  return out;
+}
+
+std::string TerminalRestoreSequence(const std::string& park) { return "\x1b[0m" + park + "\x1b[0 q\x1b[?25h"; }
 
 std::string PlainText(const ScreenImage& image) {
   std::string out;

@@ -1,6 +1,8 @@
 // Video memory onto a terminal: the escape sequences that turn what the
 // terminal shows into what video memory holds, by difference, and the plain
-// text of a screen for runs whose output is not a terminal.
+// text of a screen for runs whose output is not a terminal. A terminal with
+// fewer rows than the screen shows row 1 always and, below it, the part of
+// the other rows that holds the cursor.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -35,15 +37,25 @@ class ScreenRenderer {
  public:
   // Forget what the terminal shows: the next Render clears it and draws all.
   void Invalidate() { drawn_ = false; }
-  // The terminal's size: cells beyond it are not drawn (a terminal clamps or
-  // wraps them onto others), and a cursor beyond it is hidden.
+  // The terminal's size: columns beyond it are not drawn (a terminal clamps
+  // or wraps them onto others), and a cursor beyond them is hidden.
   void SetTerminalSize(int columns, int rows);
   // The bytes that bring the terminal from the last image to this one.
   std::string Render(const ScreenImage& next);
+  // The screen row (0-based) the terminal's second row shows: 1 unless the
+  // terminal is lower than the screen and the cursor is further down.
+  int ViewTop() const { return view_top_; }
+  // After the last image: the bytes that put the terminal's cursor at column 1
+  // of the first row below everything shown, or of the empty row the cursor
+  // is at the start of below it. Below the terminal's last row it scrolls.
+  std::string ParkSequence() const;
 
  private:
+  void FollowCursor(const ScreenImage& next);
+  int ScreenRowOf(int terminal_row, int view_top) const;
+  int TerminalRowOf(int screen_row) const;  // -1 when not shown
   void MoveTo(std::string& out, int row, int column);
-  void DrawCell(std::string& out, const ScreenImage& image, int row, int column);
+  void DrawCell(std::string& out, const ScreenImage& image, int screen_row, int column, int terminal_row);
 
   bool drawn_ = false;
   int terminal_columns_ = kColumns;
@@ -54,10 +66,13 @@ class ScreenRenderer {
   int column_ = -1;
   int style_ = -1;    // the DECSCUSR style last sent (block or underline), -1 unknown
   int visible_ = -1;  // whether the terminal cursor shows, -1 unknown
+  int view_top_ = 1;
 };
 
-// Gives the terminal back its own modes: SGR reset, cursor style reset, cursor shown.
-std::string TerminalRestoreSequence();
+// Gives the terminal back its own modes: SGR reset, cursor style reset, cursor
+// shown; the park sequence goes between the reset and the cursor shown, so a
+// scrolled-in row takes the terminal's own colours.
+std::string TerminalRestoreSequence(const std::string& park = {});
 
 // The screen as UTF-8 text: one line per row, trailing blanks removed.
 std::string PlainText(const ScreenImage& image);

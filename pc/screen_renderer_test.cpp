@@ -230,20 +230,18 @@ TEST(ScreenRenderer, MoreRowsOrInvalidationDrawsEverythingAgain) {
   EXPECT_EQ(renderer.Render(Blank(50)).rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
 }
 
-TEST(ScreenRenderer, NothingIsDrawnBeyondASmallerTerminal) {
+TEST(ScreenRenderer, NothingIsDrawnBeyondANarrowerTerminal) {
   ScreenRenderer renderer;
-  renderer.SetTerminalSize(60, 20);
+  renderer.SetTerminalSize(60, 25);
   ScreenImage image = Blank(25);
   image.Put(60, 20, 'a', 0x07);
   image.Put(61, 1, 'b', 0x07);
-  image.Put(1, 21, 'c', 0x07);
-  image.cursor_row = 22;
-  MiniTerminal terminal(20);
+  image.cursor_column = 70;
+  MiniTerminal terminal(25);
   const std::string out = renderer.Render(image);
-  terminal.Apply(out);  // fails on any cell written outside its 20 rows
+  terminal.Apply(out);  // fails on any cell written past its 60 columns
   EXPECT_EQ(terminal.At(19, 59).glyph, U'a');
   EXPECT_EQ(out.find('b'), std::string::npos);
-  EXPECT_EQ(out.find('c'), std::string::npos);
   EXPECT_FALSE(terminal.Visible());
 
   // Once it is large enough again, everything is drawn.
@@ -251,6 +249,128 @@ TEST(ScreenRenderer, NothingIsDrawnBeyondASmallerTerminal) {
   MiniTerminal large(25);
   large.Apply(renderer.Render(image));
   ExpectShows(large, image);
+}
+
+// Each row of the screen carries its number, so what the terminal shows says
+// which rows it shows.
+ScreenImage NumberedRows(int rows) {
+  ScreenImage image = Blank(rows);
+  for (int r = 1; r <= rows; ++r) {
+    const std::string number = std::to_string(r);
+    for (std::size_t i = 0; i < number.size(); ++i)
+      image.Put(static_cast<int>(i) + 1, r, static_cast<std::uint8_t>(number[i]), 0x1E);
+  }
+  return image;
+}
+
+std::vector<int> RowsShown(const MiniTerminal& terminal, int terminal_rows) {
+  std::vector<int> rows;
+  for (int t = 0; t < terminal_rows; ++t) {
+    int n = 0;
+    for (int c = 0; c < 2 && terminal.At(t, c).glyph != U' '; ++c) n = n * 10 + int(terminal.At(t, c).glyph - U'0');
+    rows.push_back(n);
+  }
+  return rows;
+}
+
+std::vector<int> Span(int first, int last) {
+  std::vector<int> rows = {1};
+  for (int r = first; r <= last; ++r) rows.push_back(r);
+  return rows;
+}
+
+TEST(ScreenRenderer, ALowerTerminalKeepsRowOneAndFollowsTheCursor) {
+  struct Step {
+    int cursor_row;  // 1-based
+    std::vector<int> shown;
+  };
+  // 24 terminal rows for a screen of 25: the top part while the cursor is in
+  // it, then as few rows further as reach the cursor, and back.
+  const Step steps[] = {
+      {3, Span(2, 24)},  {24, Span(2, 24)}, {25, Span(3, 25)}, {1, Span(3, 25)},
+      {10, Span(2, 24)}, {25, Span(3, 25)}, {2, Span(2, 24)},
+  };
+  ScreenRenderer renderer;
+  renderer.SetTerminalSize(80, 24);
+  MiniTerminal terminal(24);
+  ScreenImage image = NumberedRows(25);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.cursor_row);
+    image.cursor_row = step.cursor_row - 1;
+    image.cursor_column = 7;
+    terminal.Apply(renderer.Render(image));
+    EXPECT_EQ(RowsShown(terminal, 24), step.shown);
+    if (step.cursor_row > 1) {
+      EXPECT_EQ(step.shown[static_cast<std::size_t>(terminal.Row())], step.cursor_row);
+      EXPECT_EQ(terminal.Column(), 7);
+      EXPECT_TRUE(terminal.Visible());
+    }
+  }
+}
+
+TEST(ScreenRenderer, AMuchLowerTerminalScrollsByTheFewestRows) {
+  ScreenRenderer renderer;
+  renderer.SetTerminalSize(80, 16);
+  MiniTerminal terminal(16);
+  ScreenImage image = NumberedRows(50);
+  for (const auto& [cursor, first] : std::vector<std::pair<int, int>>{{16, 2}, {17, 3}, {40, 26}, {30, 26}, {20, 20}, {50, 36}}) {
+    image.cursor_row = cursor - 1;
+    terminal.Apply(renderer.Render(image));
+    EXPECT_EQ(RowsShown(terminal, 16), Span(first, first + 14)) << "cursor on row " << cursor;
+    EXPECT_EQ(renderer.ViewTop(), first - 1);
+  }
+  // A change in a row out of view sends nothing; one in view is drawn.
+  image.Put(70, 5, 'x', 0x07);
+  EXPECT_EQ(renderer.Render(image), "");
+  image.Put(70, 45, 'y', 0x07);
+  terminal.Apply(renderer.Render(image));
+  EXPECT_EQ(terminal.At(45 - 36 + 1, 69).glyph, U'y');
+  // Grown to the screen's height: everything, in place.
+  renderer.SetTerminalSize(80, 50);
+  MiniTerminal whole(50);
+  whole.Apply(renderer.Render(image));
+  ExpectShows(whole, image);
+}
+
+TEST(ScreenRenderer, TheParkedCursorGoesBelowEverythingShown) {
+  struct Case {
+    const char* name;
+    int terminal_rows;
+    int last_row_used;  // 1-based, 0 for an empty screen
+    int cursor_row, cursor_column;  // 1-based row, 0-based column
+    std::string park;
+  };
+  const Case cases[] = {
+      {"below the last row used", 25, 21, 1, 0, "\x1b[22H"},
+      {"the cursor's empty row below it", 25, 21, 22, 0, "\x1b[22H"},
+      {"an empty row further down", 30, 5, 12, 0, "\x1b[12H"},
+      {"not at its start", 25, 5, 12, 3, "\x1b[6H"},
+      {"a cursor above is no choice", 25, 10, 4, 0, "\x1b[11H"},
+      {"an empty screen", 25, 0, 1, 0, "\x1b[1H"},
+      {"a full screen scrolls", 25, 25, 25, 0, "\x1b[25H\r\n"},
+      {"a taller terminal", 30, 25, 25, 0, "\x1b[26H"},
+      {"a lower terminal, rows 1 and 3 to 25", 24, 25, 25, 5, "\x1b[24H\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenRenderer renderer;
+    renderer.SetTerminalSize(80, c.terminal_rows);
+    EXPECT_EQ(renderer.ParkSequence(), "");  // nothing drawn yet
+    ScreenImage image = Blank(25);
+    if (c.last_row_used > 0) image.Put(40, c.last_row_used, 0xCD, 0x1E);
+    image.cursor_row = c.cursor_row - 1;
+    image.cursor_column = c.cursor_column;
+    renderer.Render(image);
+    EXPECT_EQ(renderer.ParkSequence(), c.park);
+  }
+  // Blanks in a colour count as something shown; black ones do not.
+  ScreenRenderer renderer;
+  ScreenImage image = Blank(25);
+  image.Put(1, 7, ' ', 0x10);
+  image.Put(1, 9, ' ', 0x0F);
+  renderer.Render(image);
+  EXPECT_EQ(renderer.ParkSequence(), "\x1b[8H");
+  EXPECT_EQ(TerminalRestoreSequence(renderer.ParkSequence()), "\x1b[0m\x1b[8H\x1b[0 q\x1b[?25h");
 }
 
 // Random screens one after another: whatever the differences, the terminal

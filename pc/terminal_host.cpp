@@ -8,8 +8,10 @@
 
 namespace pc {
 
-TerminalHost::TerminalHost(int input_fd, int output_fd)
-    : output_fd_(output_fd), input_(input_fd, terminal::ResizeNoticeFd(), [this] { Redraw(); }) {
+TerminalHost::TerminalHost(int input_fd, int output_fd, std::FILE* final_text)
+    : output_fd_(output_fd),
+      final_text_(final_text),
+      input_(input_fd, terminal::ResizeNoticeFd(), [this] { Redraw(); }) {
   terminal::SetRestoreSequence(output_fd_, TerminalRestoreSequence());
   TakeTerminalSize();
 }
@@ -32,6 +34,8 @@ void TerminalHost::Redraw() {
 void TerminalHost::Present() {
   if (finished_ || !writable_) return;
   Write(renderer_.Render(ScreenImage::Capture()));
+  // Whatever way the run ends from here, the shell's prompt goes below it.
+  terminal::SetRestoreSequence(output_fd_, TerminalRestoreSequence(renderer_.ParkSequence()));
 }
 
 void TerminalHost::Beep() { Write("\a"); }
@@ -42,6 +46,11 @@ void TerminalHost::Finish() {
   finished_ = true;
   // The final screen stays; the terminal gets its modes back.
   terminal::RestoreTerminal();
+  if (final_text_ != nullptr) {
+    const std::string text = PlainText(ScreenImage::Capture());
+    std::fwrite(text.data(), 1, text.size(), final_text_);
+    std::fflush(final_text_);
+  }
 }
 
 void TerminalHost::Write(const std::string& bytes) {

@@ -1,6 +1,8 @@
 // The host for a run whose output is a terminal: video memory drawn onto it by
 // difference, keys from standard input (the terminal itself, or a pipe).
 #pragma once
+#include <cstdio>
+
 #include "pc/host.h"
 #include "pc/screen_renderer.h"
 #include "pc/terminal_input.h"
@@ -9,7 +11,9 @@ namespace pc {
 
 class TerminalHost : public Host {
  public:
-  TerminalHost(int input_fd, int output_fd);
+  // With final_text, the final screen is also printed there as plain text
+  // (standard output sent to a file while the run itself is on the terminal).
+  TerminalHost(int input_fd, int output_fd, std::FILE* final_text = nullptr);
   KeyEvent NextEvent(int timeout_ms) override;
   void Present() override;
   void Beep() override;
@@ -21,6 +25,7 @@ class TerminalHost : public Host {
   void Write(const std::string& bytes);
 
   int output_fd_;
+  std::FILE* final_text_;
   TerminalInput input_;
   ScreenRenderer renderer_;
   bool writable_ = true;

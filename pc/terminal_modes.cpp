@@ -19,8 +19,10 @@ termios g_raw;
 int g_raw_fd = -1;
 volatile sig_atomic_t g_restore_due = 0;
 int g_output_fd = -1;
-char g_sequence[64];
-std::size_t g_sequence_size = 0;
+// Two copies, so that a signal arriving while one is rewritten finds the other whole.
+char g_sequence[2][64];
+std::size_t g_sequence_size[2] = {0, 0};
+volatile sig_atomic_t g_sequence_in_use = 0;
 int g_resize_pipe[2] = {-1, -1};
 bool g_handlers_installed = false;
 
@@ -117,16 +119,21 @@ bool EnterRawMode(int fd, bool keep_signals) {
 }
 
 void SetRestoreSequence(int output_fd, const std::string& bytes) {
+  const int spare = 1 - g_sequence_in_use;
+  const std::size_t size = bytes.size() < sizeof g_sequence[0] ? bytes.size() : sizeof g_sequence[0];
+  std::memcpy(g_sequence[spare], bytes.data(), size);
+  g_sequence_size[spare] = size;
+  g_sequence_in_use = spare;
   g_output_fd = output_fd;
-  g_sequence_size = bytes.size() < sizeof g_sequence ? bytes.size() : sizeof g_sequence;
-  std::memcpy(g_sequence, bytes.data(), g_sequence_size);
   g_restore_due = 1;
 }
 
 void RestoreTerminal() {
   if (!g_restore_due) return;
   g_restore_due = 0;
-  if (g_output_fd >= 0 && g_sequence_size > 0) WriteAllSafe(g_output_fd, g_sequence, g_sequence_size);
+  const int in_use = g_sequence_in_use;
+  if (g_output_fd >= 0 && g_sequence_size[in_use] > 0)
+    WriteAllSafe(g_output_fd, g_sequence[in_use], g_sequence_size[in_use]);
   if (g_raw_fd >= 0) ::tcsetattr(g_raw_fd, TCSADRAIN, &g_saved);
 }
 

@@ -17,7 +17,8 @@ bool TerminalSize(int fd, int& columns, int& rows);
 bool EnterRawMode(int fd, bool keep_signals = false);
 
 // Bytes written to output_fd when the terminal is given back (cursor shown,
-// styles reset), for runs that draw on it.
+// styles reset, the cursor below the final screen), for runs that draw on it;
+// set again whenever they change. At most 64 bytes are kept.
 void SetRestoreSequence(int output_fd, const std::string& bytes);
 
 // Gives the terminal back its modes; does something only the first time after

@@ -34,6 +34,8 @@ wait_for() {
   done
   fail "$1: '$2' never appeared"; screen "$1"; return 1
 }
+# row_of NAME TEXT: the pane row (1-based) where the text first stands.
+row_of() { screen "$1" | grep -nF -- "$2" | head -1 | cut -d: -f1; }
 logged() { grep -qF -- "$(printf "$2")" "$work/$1.log"; }
 modes_restored() {
   wait_for "$1" "EXIT=" || return
@@ -74,15 +76,24 @@ wait_for main "Probe" && {
   t send-keys -t main Escape
   modes_restored main
   screen main | grep -qF "Probe" || fail "main: final screen not kept"
-  logged main '\033[0m\033[0 q\033[?25h' || fail "main: cursor style and attributes not reset"
+  logged main '\033[0 q\033[?25h' || fail "main: cursor style and attributes not reset"
+  # The shell goes on below the last row used (the status line on row 10).
+  [ "$(row_of main "EXIT=0")" = 11 ] || { fail "main: the shell's line is not below the final screen"; screen main; }
 }
 
-# Too small a terminal: a message and exit code 1, nothing drawn.
-start small 70 20 TERM=xterm-256color
-wait_for small "EXIT=1" && {
-  screen small | grep -qF "terminal_probe: the terminal must be at least 80 columns by 25 rows" || fail "small: no message"
-  screen small | grep -qF "Probe" && fail "small: drew anyway"
-}
+# Too small a terminal: a message naming both sizes and exit code 1, nothing drawn.
+for size in "72 30 needs at least 80 columns; this terminal has 72 x 30" \
+            "80 12 needs at least 16 rows; this terminal has 80 x 12" \
+            "70 10 needs at least 80 x 16; this terminal has 70 x 10"; do
+  set -- $size
+  columns=$1 rows=$2
+  shift 2
+  start small$columns $columns $rows TERM=xterm-256color
+  wait_for small$columns "EXIT=1" && {
+    screen small$columns | grep -qF "terminal_probe: $*" || fail "small$columns: no message '$*'"
+    screen small$columns | grep -qF "Probe" && fail "small$columns: drew anyway"
+  }
+done
 
 # No colours: monochrome, no colour SGR; a tall terminal shows 50 rows.
 start mono 90 55 TERM=dumb
@@ -91,15 +102,19 @@ wait_for mono "Rows 50  Mode 7" && {
   t send-keys -t mono Escape
   modes_restored mono
 }
-start nocolor 80 44 TERM=xterm-256color NO_COLOR=
+start nocolor 80 44 TERM=xterm-256color NO_COLOR=1
 wait_for nocolor "Rows 43  Mode 7" && { t send-keys -t nocolor q; wait_for nocolor "EXIT=3"; modes_restored nocolor; }
+# An empty NO_COLOR asks for nothing.
+start emptynocolor 80 25 TERM=xterm-256color NO_COLOR=
+wait_for emptynocolor "Rows 25  Mode 3" && { t send-keys -t emptynocolor Escape; modes_restored emptynocolor; }
 
 # A signal: modes restored, the signal takes its course.
 start signal 80 25 TERM=xterm-256color
 wait_for signal "Probe" && {
   t send-keys -t signal f
   wait_for signal "EXIT=143" && modes_restored signal
-  logged signal '\033[0m\033[0 q\033[?25h' || fail "signal: cursor style and attributes not reset"
+  logged signal '\033[0 q\033[?25h' || fail "signal: cursor style and attributes not reset"
+  [ "$(row_of signal "Terminated")" = 11 ] || { fail "signal: the shell's line is not below the final screen"; screen signal; }
 }
 
 # Keys from a pipe, the picture on the terminal.
