@@ -73,7 +73,13 @@ class HelpSourceReaderTest : public HelpTest {
     if (ExitCodeOf([&] { Convert(source, width); }) != 1) return "";
     const std::string screen = ScreenText();
     const std::size_t start = screen.find_first_not_of('\n');
-    return start == std::string::npos ? "" : screen.substr(start, screen.find('\n', start) - start);
+    if (start == std::string::npos) return "";
+    std::string message = screen.substr(start, screen.find('\n', start) - start);
+    // The message, without the hint of the wait that follows it.
+    const std::string hint = " - press Enter";
+    if (message.size() > hint.size() && message.compare(message.size() - hint.size(), hint.size(), hint) == 0)
+      message.resize(message.size() - hint.size());
+    return message;
   }
 };
 

@@ -5,6 +5,7 @@
 #include "install_base/run_end.h"
 #include "pc/console.h"
 #include "screen/installer_screen.h"
+#include "screen/wait_hint.h"
 
 namespace installer {
 namespace {
@@ -34,7 +35,9 @@ std::uint8_t ReadPlainKey(std::uint8_t at_end) {
 void FatalError(std::string_view message) {
   screen::ClearScreen();
   pc::console::WriteLine();
-  pc::console::WriteLine(Cut(message));
+  pc::console::Write(Cut(message));
+  screen::WriteWaitHint(screen::kPressEnter);
+  pc::console::WriteLine();
   pc::console::ReadLine("");
   EndRun(1);
 }

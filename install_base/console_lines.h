@@ -9,7 +9,8 @@
 
 namespace installer {
 
-// Shows the message on a cleared screen, waits for a line of input (Enter)
+// Shows the message on a cleared screen with " - press Enter" behind it (or
+// on the next row), waits for a line of input (Enter)
 // and ends the run with exit code 1, Ctrl-Break checking put back.
 [[noreturn]] void FatalError(std::string_view message);
 

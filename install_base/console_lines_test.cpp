@@ -145,17 +145,32 @@ TEST(FatalErrorTest, ClearsShowsWaitsForALineAndEndsWithCode1) {
     EXPECT_EQ(e.code, 1);
   }
   EXPECT_EQ(pc::testing::ScreenRow(1), "");
-  EXPECT_EQ(pc::testing::ScreenRow(2), "Executable file QV.EXE not found");
+  EXPECT_EQ(pc::testing::ScreenRow(2), "Executable file QV.EXE not found - press Enter");
+  EXPECT_EQ(pc::testing::ScreenRow(3), "typed");
   EXPECT_EQ(pc::Video().Attribute(1, 2), 0x07);  // the console's attribute at start
   EXPECT_EQ(host.Remaining(), 5u);                // the line up to Enter was taken
   EXPECT_TRUE(pc::console::BreakChecking());      // the kept setting is back
 }
 
 TEST(FatalErrorTest, EndsAlsoWhenTheKeysRunOut) {
-  ResetInstaller();
-  EXPECT_THROW(FatalError(std::string(100, 'm')), ProgramEnded);
-  EXPECT_EQ(pc::testing::ScreenRow(2), std::string(80, 'm'));  // cut to 80 characters
-  EXPECT_EQ(pc::testing::ScreenRow(3), "");
+  struct Case {
+    std::size_t length;
+    std::string row2, row3;
+  };
+  // The hint goes behind the message where the row has room, else below it.
+  const Case cases[] = {
+      {65, std::string(65, 'm') + " - press Enter", ""},
+      {66, std::string(66, 'm'), "press Enter"},
+      {100, std::string(80, 'm'), "press Enter"},  // cut to 80 characters
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    ResetInstaller();
+    EXPECT_THROW(FatalError(std::string(c.length, 'm')), ProgramEnded);
+    EXPECT_EQ(pc::testing::ScreenRow(2), c.row2);
+    EXPECT_EQ(pc::testing::ScreenRow(3), c.row3);
+    EXPECT_EQ(pc::testing::ScreenRow(4), "");
+  }
 }
 
 TEST(OpenForUpdateTest, ExistingWritableFilesOnly) {

@@ -97,13 +97,13 @@ TEST_F(EditorExecutableTest, BannerThenTheAreasFromOneFile) {
 
 TEST_F(EditorExecutableTest, MissingOrReadOnlyExecutableIsFatal) {
   EXPECT_EQ(FatalCode([] { OpenEditorExecutable("QV.EXE", "3.0 "); }), 1);
-  EXPECT_EQ(pc::testing::ScreenRow(2), "Executable file QV.EXE not found");
+  EXPECT_EQ(pc::testing::ScreenRow(2), "Executable file QV.EXE not found - press Enter");
 
   testing::ResetInstaller();
   Make({});
   testing::MakeReadOnly("QV.EXE");
   EXPECT_EQ(FatalCode([] { OpenEditorExecutable("QV.EXE", "3.0 "); }), 1);
-  EXPECT_EQ(pc::testing::ScreenRow(2), "Executable file QV.EXE not found");
+  EXPECT_EQ(pc::testing::ScreenRow(2), "Executable file QV.EXE not found - press Enter");
 }
 
 // Where a marker lies against the reads of the 65519-byte window.
@@ -145,7 +145,7 @@ TEST_F(EditorExecutableTest, AreaRunningPastTheFileIsFatal) {
   OpenEditorExecutable("QV.EXE", "3.0 ");
   std::vector<std::uint8_t> read(431, 0xEE);
   EXPECT_EQ(FatalCode([&] { ReadArea("MAIN INSTALLATION AREA", read.data(), 431); }), 1);
-  EXPECT_EQ(pc::testing::ScreenRow(2), "I/O error reading from QV.EXE");
+  EXPECT_EQ(pc::testing::ScreenRow(2), "I/O error reading from QV.EXE - press Enter");
 }
 
 TEST_F(EditorExecutableTest, MissingAreaGivesZeroAndLeavesTheDestination) {

@@ -324,7 +324,7 @@ TEST_F(ConfigurationFileTest, LoadIntoAnExecutableWithoutKeyboardAreaIsFatal) {
   Open(options);
   WriteBytes("MY.CFG", DefaultFile());
   EXPECT_EQ(RunEnds([] { LoadConfigurationFile("MY.CFG"); }), 1);
-  EXPECT_EQ(pc::testing::ScreenRow(2), "Unable to locate keyboard installation area");
+  EXPECT_EQ(pc::testing::ScreenRow(2), "Unable to locate keyboard installation area - press Enter");
 }
 
 }  // namespace

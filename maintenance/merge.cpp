@@ -107,9 +107,11 @@ void MergeDictionaries() {
   NextChangeWord();
   NextOldWord();
   if (change.bin == kUsedUp) {
-    Write("sort file appears to be empty");
+    WriteAt(1, MergeRow(), "sort file appears to be empty");
     WaitForEnter();
   }
+  // The progress line only grows: its row is cleared once, not every time.
+  ClearRow(MergeRow());
   while (change.bin != kUsedUp || old.bin != kUsedUp) {
     if (old.bin < change.bin) {
       stats.Count(old.bin);

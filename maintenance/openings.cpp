@@ -58,6 +58,8 @@ void AskAboutMissingSource() {
         screen::ShowCursor();
         EndRun();
       }
+      // The run's own lines follow there: the question and the answers go.
+      for (int row = pc::console::WhereY() - 1; row >= 6; --row) ClearRow(row);
       return;
     }
   }
@@ -100,9 +102,13 @@ void CheckFinishNames() {
 }
 
 void ReportWriteFailure(int io_code, const std::string& file_name) {
-  WriteLine(dictionary::WriteErrorMessage(io_code, file_name));
-  WaitForEnter();
-  EndRun();
+  EndWithMessage(dictionary::WriteErrorMessage(io_code, file_name), true);
+}
+
+// The openings' messages stand where the names' are refused, not behind the form.
+[[noreturn]] void EndWithOpeningError(int code, const std::string& name) {
+  WriteAt(1, 6, "");
+  EndWithMessage(IoErrorOnFile(code, name), true);
 }
 
 }  // namespace
@@ -139,7 +145,7 @@ void OpenFiles() {
   RunState& run = Run();
   if (Mode() != 'C') {
     const int code = run.change_file.Open(run.change_name);
-    if (code != 0) EndWithMessage(IoErrorOnFile(code, run.change_name), true);
+    if (code != 0) EndWithOpeningError(code, run.change_name);
   }
   bool opened = false;
   int code = 0;
@@ -156,7 +162,7 @@ void OpenFiles() {
       run.main_reader.MarkExhausted();
       run.no_old_dictionary = true;
     } else {
-      EndWithMessage(IoErrorOnFile(code, run.source_name), true);
+      EndWithOpeningError(code, run.source_name);
     }
   }
   // The file the new dictionary replaces: the source when the target names
@@ -170,17 +176,17 @@ void OpenFiles() {
     // One that could not be replaced is refused now, not at the end.
     pc::File probe;
     const int code = probe.Open(run.target_name, pc::OpenMode::kReadWrite);
-    if (code != 0) EndWithMessage(IoErrorOnFile(code, run.target_name), true);
+    if (code != 0) EndWithOpeningError(code, run.target_name);
     probe.Close();
     run.replacing_target = true;
   }
   CheckFinishNames();
   ArmLeftoverRemoval();
   if (const int code = replacement.Begin(); code != 0)
-    EndWithMessage(IoErrorOnFile(code, dictionary::CompleteName(replacement.NewFileName())), true);
+    EndWithOpeningError(code, dictionary::CompleteName(replacement.NewFileName()));
   run.target_name = dictionary::CompleteName(replacement.NewFileName());
   if (!run.writer.Create(std::move(replacement.NewFile())))
-    EndWithMessage(IoErrorOnFile(run.writer.IoCode(), run.target_name), true);
+    EndWithOpeningError(run.writer.IoCode(), run.target_name);
   run.input_word_count = 0;
   ResetChangeWords();
 }

@@ -3,11 +3,41 @@
 #include "maintenance/leftovers.h"
 #include "pc/console.h"
 #include "pc/process.h"
+#include "screen/cell_output.h"
 #include "screen/display_state.h"
+#include "screen/wait_hint.h"
 
 namespace maintenance {
 namespace {
 std::unique_ptr<RunState> state = std::make_unique<RunState>();
+
+// Where the last line written ended and where its line end left the cursor:
+// a wait that follows at once puts its hint behind that line.
+struct LineEnd {
+  int column = 0, row = 0;
+  int next_column = 0, next_row = 0;
+};
+LineEnd last_line;
+
+bool CursorAt(int column, int row) { return pc::console::WhereX() == column && pc::console::WhereY() == row; }
+
+void ShowEnterHint() {
+  const LineEnd line = last_line;
+  if (line.row >= 1 && CursorAt(line.next_column, line.next_row)) {
+    pc::console::GoTo(line.column, line.row);
+    screen::WriteWaitHint(screen::kPressEnter);
+    // The hint took the line's own row: the output goes on where it was.
+    if (pc::console::WhereY() == line.row) pc::console::GoTo(line.next_column, line.next_row);
+    return;
+  }
+  screen::WriteWaitHint(screen::kPressEnter);
+}
+
+// A message of its own starts on a row of its own.
+void StartOwnRow() {
+  if (pc::console::WhereX() != 1) WriteLine();
+}
+
 }  // namespace
 
 RunState& Run() { return *state; }
@@ -18,7 +48,21 @@ void WriteAt(int column, int row, std::string_view text) {
   pc::console::Write(text);
 }
 void Write(std::string_view text) { pc::console::Write(text); }
-void WriteLine(std::string_view text) { pc::console::WriteLine(text); }
+void WriteLine(std::string_view text) {
+  pc::console::Write(text);
+  LineEnd line{pc::console::WhereX(), pc::console::WhereY(), 0, 0};
+  pc::console::Write("\r\n");
+  line.next_column = pc::console::WhereX();
+  line.next_row = pc::console::WhereY();
+  if (line.next_row == line.row) --line.row;  // the window scrolled up under it
+  last_line = line;
+}
+
+void ClearRow(int row) {
+  const pc::console::Rect window = pc::console::Window();
+  screen::WriteText(1, row, std::string(static_cast<std::size_t>(window.right - window.left + 1), ' '));
+  pc::console::GoTo(1, row);
+}
 std::string Number(long long value) { return std::to_string(value); }
 
 std::string IoErrorOnFile(int code, std::string_view name) {
@@ -26,6 +70,7 @@ std::string IoErrorOnFile(int code, std::string_view name) {
 }
 
 void WaitForEnter() {
+  ShowEnterHint();
   for (;;) {
     const std::uint8_t key = pc::console::ReadKey(13);
     if (key == 13) return;
@@ -43,12 +88,14 @@ void EndRun() {
 }
 
 void EndWithMessage(std::string_view text, bool wait) {
+  StartOwnRow();
   WriteLine(text);
   if (wait) WaitForEnter();
   EndRun();
 }
 
 void EndAtOnce(std::string_view text, bool new_line) {
+  StartOwnRow();
   if (new_line) {
     WriteLine(text);
   } else {

@@ -59,19 +59,24 @@ inline int ReportRow() { return Run().layout == Layout::kOneFile ? 11 : 20; }
 void WriteAt(int column, int row, std::string_view text);
 void Write(std::string_view text);
 void WriteLine(std::string_view text = {});
+// Blanks the window's row; the cursor goes to its start.
+void ClearRow(int row);
 std::string Number(long long value);
 std::string IoErrorOnFile(int code, std::string_view name);
 
-// Waits for the Enter key; at the end of the key input it goes on.
+// Shows " - press Enter" behind the line just written (or behind the cursor;
+// on the next row where there is no room) and waits for the Enter key; at
+// the end of the key input it goes on.
 void WaitForEnter();
 // The end of every run but Esc: normal cursor, cursor below the window's
 // frame, exit code 0.
 [[noreturn]] void EndRun();
-// A message at the cursor, a new line, and the end: after a wait for Enter
+// A message at the cursor (on the next row when the cursor's row already
+// holds text before it), a new line, and the end: after a wait for Enter
 // when asked.
 [[noreturn]] void EndWithMessage(std::string_view text, bool wait);
-// A "** " message at the cursor and the end at once; the new line only where
-// the message has one.
+// A "** " message at the cursor (on a row of its own, as above) and the end
+// at once; the new line only where the message has one.
 [[noreturn]] void EndAtOnce(std::string_view text, bool new_line);
 
 }  // namespace maintenance

@@ -178,7 +178,7 @@ TEST(QvinstTest, AreaPastTheEndOfTheFileIsFatal) {
   const Folder f(options);
   const RunResult result = f.Run({"/C"});
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(Shown(result), (std::vector<std::string>{"", "I/O error reading from QV.EXE"}));
+  EXPECT_EQ(Shown(result), (std::vector<std::string>{"", "I/O error reading from QV.EXE - press Enter"}));
   EXPECT_FALSE(f.dir.Exists("QV.CFG"));
 }
 
@@ -190,14 +190,14 @@ TEST(QvinstTest, MissingOrReadOnlyExecutableIsFatal) {
   run.arguments = {"/C"};
   const RunResult missing = pc::testing::RunProgram(run);
   EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_EQ(Shown(missing), (std::vector<std::string>{"", "Executable file QV.EXE not found"}));
+  EXPECT_EQ(Shown(missing), (std::vector<std::string>{"", "Executable file QV.EXE not found - press Enter"}));
   EXPECT_TRUE(empty.ListFiles().empty());
 
   const Folder f;
   f.dir.Chmod("QV.EXE", 0444);
   const RunResult read_only = f.Run({});
   EXPECT_EQ(read_only.exit_code, 1);
-  EXPECT_EQ(Shown(read_only), (std::vector<std::string>{"", "Executable file QV.EXE not found"}));
+  EXPECT_EQ(Shown(read_only), (std::vector<std::string>{"", "Executable file QV.EXE not found - press Enter"}));
 }
 
 TEST(QvinstTest, WrongEditorVersionEndsBeforeAnyFileIsWritten) {
@@ -485,7 +485,7 @@ TEST(QvinstTest, InteractiveRunWithoutKeyboardAreaIsFatal) {
   f.dir.Write("QV.TXT", ReadSource(HelpSource()));
   const RunResult result = f.Run({});
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(Shown(result), (std::vector<std::string>{"", "Unable to locate keyboard installation area"}));
+  EXPECT_EQ(Shown(result), (std::vector<std::string>{"", "Unable to locate keyboard installation area - press Enter"}));
   EXPECT_EQ(f.Executable(), f.Original());
   EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"QV.EXE", "QV.TXT"}));
 }

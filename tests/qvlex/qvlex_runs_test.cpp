@@ -197,7 +197,8 @@ TEST(QvlexRunTest, UntouchedFormWithoutSourceAsksAndBuildsTheDictionary) {
                               "Change File: QV_AUX.DIC"}));
   const std::vector<std::string> words = {"apple", "banana", "icecream", "zebra"};
   EXPECT_EQ(s.Rows(6, 14), (std::vector<std::string>{
-                               "Creating work fileary not found is this ok? : (Y/N)Y",
+                               // The question's row is cleared once it is answered.
+                               "Creating work file",
                                "Pass  1 Reading  Sorting Writing  Done",
                                "Processed 4 words",
                                StatisticsLine(words),
@@ -357,9 +358,11 @@ TEST(QvlexRunTest, FormKeysMoveBetweenEntries) {
     const Screen s(r.stdout_bytes);
     EXPECT_EQ(Beeps(r), c.beeps);
     EXPECT_EQ(s.Row(3), c.rows[0]);
-    // The change file is missing: its message follows the name at the cursor.
+    // The change file is missing: its message stands on the message row,
+    // not behind the name, with the key it waits for.
     const std::string change = c.rows[1].substr(std::string("Change File: ").size());
-    EXPECT_EQ(s.Row(4), c.rows[1] + "IO error 2 on file " + f.Name(change));
+    EXPECT_EQ(s.Row(4), c.rows[1]);
+    EXPECT_EQ(s.Row(6), "IO error 2 on file " + f.Name(change) + " - press Enter");
     EXPECT_TRUE(f.Files().empty());
   }
 }
@@ -452,6 +455,9 @@ TEST(QvlexRunTest, MissingSourceQuestionTakesTheFirstLetterOfALine) {
     const RunResult r = f.Run(kAllEnter + c.answer);
     const Screen s(r.stdout_bytes);
     if (c.goes_on) {
+      // The question and the lines typed are gone; the run's own lines stand there.
+      EXPECT_EQ(s.Rows(6, 8), (std::vector<std::string>{"Creating work file", "Pass  1 Reading  Sorting Writing  Done",
+                                                         "Processed 1 words"}));
       EXPECT_EQ(s.Row(11), "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 1 words");
       // No line about an old dictionary.
       EXPECT_EQ(s.Row(12), "Input file " + f.Name("QV_AUX.DIC") + " contained 1 words");
@@ -495,11 +501,9 @@ TEST(QvlexRunTest, FilesThatCannotBeOpenedOrCreatedEndTheRunWithTheirErrorNumber
     // The wait for Enter after the message ends with the key input.
     const RunResult r = f.Run(c.keys);
     const Screen s(r.stdout_bytes);
-    // At the cursor, which the form left behind the change file's name.
+    // From column 1 of the message row, whatever the form left the cursor.
     const std::string message = "IO error " + std::to_string(c.code) + " on file " + f.Name(c.file);
-    const std::string row = s.Row(4);
-    ASSERT_GT(row.size(), message.size());
-    EXPECT_EQ(row.substr(row.size() - message.size()), message);
+    EXPECT_EQ(s.Flat().find(message + " - press Enter"), 78u * 5) << s.Flat();
     EXPECT_FALSE(s.Shows("not found is this ok?"));
     EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), old));
     EXPECT_EQ(f.Files(), (std::vector<std::string>{"DIR.LEX", "QV_AUX.DIC", "QV_MAIN.LEX"}));
@@ -680,7 +684,8 @@ TEST(QvlexRunTest, TheDistributionCounterStandsAtEachSixtyFourthWord) {
                                                       std::string(1, static_cast<char>('a' + i % 26)));
     OldDictionaryFolder f(Lines(words));
     const RunResult r = f.Run(kAllEnter, DiskFullAfter(kPlaceholderBytes));
-    EXPECT_EQ(Screen(r.stdout_bytes).Row(7), c.counter + "** IO ERROR 28 ON WORK FILE #0");
+    // The message on a row of its own below the counter.
+    EXPECT_EQ(Screen(r.stdout_bytes).Rows(7, 8), (std::vector<std::string>{c.counter, "** IO ERROR 28 ON WORK FILE #0"}));
     EXPECT_TRUE(f.OldIntact());
   }
 }
@@ -704,7 +709,7 @@ TEST(QvlexRunTest, MoreThan65535RecordsInOneWorkFileEndBeforeAnyRename) {
   const RunResult r = f.Run(kAllEnter);
   const Screen s(r.stdout_bytes);
   EXPECT_EQ(s.Row(6), "Creating 10 Work Files");
-  EXPECT_EQ(s.Row(7), "Pass  1 Reading ** SORT - TOO MANY ELEMENTS TO SORT");
+  EXPECT_EQ(s.Rows(7, 8), (std::vector<std::string>{"Pass  1 Reading", "** SORT - TOO MANY ELEMENTS TO SORT"}));
   EXPECT_TRUE(f.OldIntact());
   EXPECT_TRUE(f.NothingLeftBehind());
 }
@@ -714,7 +719,7 @@ TEST(QvlexRunTest, AChangeFileThatCannotBeReadEndsBeforeAnyRename) {
   // Opens, but every read fails (EIO).
   const RunResult r = f.Run(kEnter + kEnter + kEnter + Replace("/proc/self/mem", 10) + kEnter);
   const Screen s(r.stdout_bytes);
-  EXPECT_EQ(s.Row(8), "IO error 5 on file /PROC/SELF/MEM.");
+  EXPECT_EQ(s.Row(8), "IO error 5 on file /PROC/SELF/MEM. - press Enter");
   EXPECT_TRUE(f.OldIntact());
 }
 
@@ -723,8 +728,9 @@ TEST(QvlexRunTest, AnEmptyChangeFileRewritesTheOldDictionary) {
     OldDictionaryFolder f(change);
     const RunResult r = f.Run(kAllEnter);
     const Screen s(r.stdout_bytes);
-    // The message stands at the cursor; the progress line is written over it.
-    EXPECT_EQ(s.Row(8), "Processed 5 words to be empty");
+    // The message stood on the merge row while the run waited (see the tests
+    // on a terminal); the progress line takes the whole row after it.
+    EXPECT_EQ(s.Row(8), "Processed 5 words");
     EXPECT_EQ(s.Row(12), "Old dictionary saved as " + f.Name("QV_MAIN.BAK") + " contains 5 words");
     EXPECT_EQ(s.Row(13), "Input file " + f.Name("QV_AUX.DIC") + " contained 0 words");
     EXPECT_EQ(s.Row(14), "                        0 words added");
@@ -815,8 +821,9 @@ TEST(QvlexRunTest, TheMergeProgressLineStandsAtEachThirtySecondWord) {
   f.dir.Write("QV_MAIN.LEX", f.old);
   const RunResult r = f.Run(kAllEnter);
   const Screen s(r.stdout_bytes);
-  EXPECT_EQ(s.Row(8).rfind("Processed 32 words Dictionary ", 0), 0u) << s.Row(8);
-  EXPECT_TRUE(s.ShowsWrapped("Processed 32 words Dictionary " + f.Name("QV_MAIN.LEX") + " is damaged"));
+  EXPECT_EQ(s.Row(8), "Processed 32 words");
+  EXPECT_EQ(s.Row(9).rfind("Dictionary " + f.Name("QV_MAIN.LEX") + " is damaged", 0), 0u) << s.Row(9);
+  EXPECT_TRUE(s.ShowsWrapped(" is damaged: its words are out of order; nothing has been renamed - press Enter"));
   EXPECT_TRUE(f.OldIntact());
 }
 
@@ -852,7 +859,7 @@ TEST(QvlexRunTest, ABackupThatCannotBeMadeLeavesBothDictionariesWhereTheMessageS
       if (const auto at = what.find(mark); at != std::string::npos) what.replace(at, mark.size(), f.Name(file));
     EXPECT_TRUE(s.ShowsWrapped("IO error " + std::to_string(c.code) + " " + what)) << s.Flat();
     EXPECT_TRUE(s.ShowsWrapped("Old dictionary is " + f.Name("QV_MAIN.LEX") + ", new dictionary is " +
-                               f.Name("QV_MAIN.$$$")))
+                               f.Name("QV_MAIN.$$$") + " - press Enter"))
         << s.Flat();
     EXPECT_FALSE(s.Shows("saved as"));
     EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old));
