@@ -190,12 +190,13 @@ std::string ScreenRenderer::Render(const ScreenImage& next) {
 
 namespace {
 
-// A row holds something when a cell shows a glyph or a background colour.
+// A row holds something when a cell shows a glyph: a screen cleared in a
+// colour holds nothing in its blank rows.
 bool RowHolds(const ScreenImage& image, int row) {
   for (int column = 0; column < kColumns; ++column) {
     const std::size_t at = Offset(row, column);
     const char32_t glyph = GlyphOf(image.cells[at]);
-    if ((glyph != U' ' && glyph != U'\u00A0') || (image.cells[at + 1] & 0x70) != 0) return true;
+    if (glyph != U' ' && glyph != U'\u00A0') return true;
   }
   return false;
 }
@@ -217,7 +218,9 @@ std::string ScreenRenderer::ParkSequence() const {
   std::string out = "\x1b[";
   if (target < terminal_rows_) {
     AppendNumber(out, target + 1);
-    out += 'H';
+    // The rows from there down hold no text, only perhaps a colour that the
+    // shell's lines would otherwise stand on.
+    out += "H\x1b[J";
   } else {
     AppendNumber(out, terminal_rows_);
     out += "H\r\n";

@@ -46,8 +46,9 @@ class ScreenRenderer {
   // terminal is lower than the screen and the cursor is further down.
   int ViewTop() const { return view_top_; }
   // After the last image: the bytes that put the terminal's cursor at column 1
-  // of the first row below everything shown, or of the empty row the cursor
-  // is at the start of below it. Below the terminal's last row it scrolls.
+  // of the first row below all text shown, or of the empty row the cursor is
+  // at the start of below it, and blank the rows from there down (in the SGR
+  // of the moment). Below the terminal's last row it scrolls instead.
   std::string ParkSequence() const;
 
  private:

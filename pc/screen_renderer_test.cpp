@@ -341,14 +341,14 @@ TEST(ScreenRenderer, TheParkedCursorGoesBelowEverythingShown) {
     std::string park;
   };
   const Case cases[] = {
-      {"below the last row used", 25, 21, 1, 0, "\x1b[22H"},
-      {"the cursor's empty row below it", 25, 21, 22, 0, "\x1b[22H"},
-      {"an empty row further down", 30, 5, 12, 0, "\x1b[12H"},
-      {"not at its start", 25, 5, 12, 3, "\x1b[6H"},
-      {"a cursor above is no choice", 25, 10, 4, 0, "\x1b[11H"},
-      {"an empty screen", 25, 0, 1, 0, "\x1b[1H"},
+      {"below the last row used", 25, 21, 1, 0, "\x1b[22H\x1b[J"},
+      {"the cursor's empty row below it", 25, 21, 22, 0, "\x1b[22H\x1b[J"},
+      {"an empty row further down", 30, 5, 12, 0, "\x1b[12H\x1b[J"},
+      {"not at its start", 25, 5, 12, 3, "\x1b[6H\x1b[J"},
+      {"a cursor above is no choice", 25, 10, 4, 0, "\x1b[11H\x1b[J"},
+      {"an empty screen", 25, 0, 1, 0, "\x1b[1H\x1b[J"},
       {"a full screen scrolls", 25, 25, 25, 0, "\x1b[25H\r\n"},
-      {"a taller terminal", 30, 25, 25, 0, "\x1b[26H"},
+      {"a taller terminal", 30, 25, 25, 0, "\x1b[26H\x1b[J"},
       {"a lower terminal, rows 1 and 3 to 25", 24, 25, 25, 5, "\x1b[24H\r\n"},
   };
   for (const Case& c : cases) {
@@ -363,14 +363,17 @@ TEST(ScreenRenderer, TheParkedCursorGoesBelowEverythingShown) {
     renderer.Render(image);
     EXPECT_EQ(renderer.ParkSequence(), c.park);
   }
-  // Blanks in a colour count as something shown; black ones do not.
+  // Only text counts: a screen cleared in a colour holds nothing in its blank
+  // rows, nor do blanks of the code page's other blank characters.
   ScreenRenderer renderer;
   ScreenImage image = Blank(25);
-  image.Put(1, 7, ' ', 0x10);
-  image.Put(1, 9, ' ', 0x0F);
+  for (int r = 1; r <= 25; ++r) image.Put(1, r, ' ', 0x1A);
+  image.Put(3, 7, 'x', 0x1A);
+  image.Put(1, 9, 0xFF, 0x70);
+  image.cursor_row = 2;
   renderer.Render(image);
-  EXPECT_EQ(renderer.ParkSequence(), "\x1b[8H");
-  EXPECT_EQ(TerminalRestoreSequence(renderer.ParkSequence()), "\x1b[0m\x1b[8H\x1b[0 q\x1b[?25h");
+  EXPECT_EQ(renderer.ParkSequence(), "\x1b[8H\x1b[J");
+  EXPECT_EQ(TerminalRestoreSequence(renderer.ParkSequence()), "\x1b[0m\x1b[8H\x1b[J\x1b[0 q\x1b[?25h");
 }
 
 // Random screens one after another: whatever the differences, the terminal

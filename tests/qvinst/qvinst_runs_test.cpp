@@ -85,6 +85,13 @@ TEST(QvinstTest, HelpAndVersionTouchNothing) {
                            "Tab", "Shift-Tab", "clash with"}) {
     EXPECT_NE(help.stdout_bytes.find(part), std::string::npos) << part;
   }
+  // The usual other ways of asking give the same answer, and draw no screen.
+  for (const char* argument : {"-h", "/?"}) {
+    run.arguments = {argument};
+    const RunResult other = pc::testing::RunProgram(run);
+    EXPECT_EQ(other.exit_code, 0) << argument;
+    EXPECT_EQ(other.stdout_bytes, help.stdout_bytes) << argument;
+  }
   run.arguments = {"--version"};
   const RunResult version = pc::testing::RunProgram(run);
   EXPECT_EQ(version.exit_code, 0);

@@ -181,6 +181,14 @@ TEST(QvlexRunTest, HelpAndVersionTouchNothing) {
   const RunResult help = pc::testing::RunProgram(run);
   for (const char* text : {"/G", "/R", "/B", "/Q", "Ctrl-Alt-S", "Scroll Lock", "65535"})
     EXPECT_NE(help.stdout_bytes.find(text), std::string::npos) << text;
+  // The usual other ways of asking give the same answer, and draw no screen.
+  for (const char* argument : {"-h", "/?"}) {
+    run.arguments = {argument};
+    run.working_directory = f.dir.path();
+    const RunResult other = pc::testing::RunProgram(run);
+    EXPECT_EQ(other.exit_code, 0) << argument;
+    EXPECT_EQ(other.stdout_bytes, help.stdout_bytes) << argument;
+  }
   EXPECT_TRUE(f.Files().empty());
 }
 
