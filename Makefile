@@ -1,5 +1,6 @@
 # make         build the programs (build/bin/qvlex, build/bin/qvinst)
-# make demo    build, then start the programs on sample data in a scratch folder
+# make demo    build the two programs, then start them on sample data in demo/
+#              (demo/ is reset: everything in it is replaced)
 # make test    build and run every test: unit and end-to-end tests, the same
 #              suite under AddressSanitizer and UndefinedBehaviorSanitizer, and
 #              a short run of every fuzzer, and clang-tidy's bugprone checks
@@ -36,8 +37,8 @@ fuzz: deps
 
 test: unit asan fuzz tidy
 
-demo: build
-	@bash scripts/demo.sh
+demo:
+	@JOBS=$(JOBS) bash scripts/demo.sh
 
 tidy: build
 	bash scripts/tidy.sh

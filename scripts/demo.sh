@@ -1,37 +1,77 @@
 #!/usr/bin/env bash
-# Prepares a scratch folder with sample data and starts the programs there.
+# make demo: checks the terminal, builds just the two programs and the sample
+# makers, fills demo/ afresh with sample data and starts the programs there.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 bin="$top/build/bin"
 demo="$top/demo"
+jobs="${JOBS:-$(nproc)}"
+
+# The programs need 80 x 16 at least; say so before anything is built.
+on_terminal=no
+if [ -t 0 ] && [ -t 1 ]; then
+  on_terminal=yes
+  read -r rows columns < <(stty size)
+  if [ "$columns" -lt 80 ] || [ "$rows" -lt 16 ]; then
+    echo "The demo needs a terminal of at least 80 x 16; this one is $columns x $rows."
+    echo "Make the window larger and run make demo again."
+    exit 1
+  fi
+fi
+
+bash "$top/scripts/ensure-deps.sh"
+cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$top/build" -j "$jobs" --target qvlex qvinst make-sample-qvexe make-sample-dic
+
+echo
+echo "Resetting demo/ (everything in it is replaced) with fresh sample data:"
 rm -rf "$demo"
 mkdir -p "$demo"
-[ -f "$top/tools/sample_data/QV_AUX.DIC" ] && cp "$top/tools/sample_data/QV_AUX.DIC" "$demo/"
-[ -f "$top/tools/sample_data/QV.TXT" ] && cp "$top/tools/sample_data/QV.TXT" "$demo/"
-[ -x "$bin/make-sample-qvexe" ] && "$bin/make-sample-qvexe" "$demo/QV.EXE"
-echo "Sample data in $demo:"
-ls -l "$demo"
+cp "$top/tools/sample_data/QV_AUX.DIC" "$top/tools/sample_data/QV.TXT" "$demo/"
+"$bin/make-sample-dic" "$top/tools/sample_data/SAMPLE_WORDS.TXT" "$demo/SAMPLE.DIC" >/dev/null
+"$bin/make-sample-qvexe" "$demo/QV.EXE"
+echo "  QV_AUX.DIC  a word list, one word a line (the form's default change file)"
+echo "  SAMPLE.DIC  a small auxiliary dictionary, for a convert run"
+echo "  QV.EXE      a stand-in editor executable, QV.TXT its help source"
 echo
-if [ ! -t 0 ] || [ ! -t 1 ]; then
-  echo "Not on a terminal: start the programs yourself with"
-  echo "  cd $demo && $bin/qvlex      (Enter four times, then Y, builds QV_MAIN.LEX from QV_AUX.DIC)"
-  echo "  cd $demo && $bin/qvinst     (edit the key layout of the sample QV.EXE, W writes it and QV.HLP)"
+
+add_keys="Enter 4 times (the defaults), then Y and Enter (QV_MAIN.LEX is new)."
+convert_keys="Ctrl-P sample.dic Enter, Ctrl-P sample.lex Enter, C, Enter."
+qvinst_keys="Enter (no fast entry); Up/Down move; Enter edits a key field
+         (type the keys, Enter takes them); Esc leaves the editor;
+         then W writes QV.EXE and QV.HLP, or Q quits without writing."
+
+if [ "$on_terminal" = no ]; then
+  echo "Not on a terminal: start the programs yourself in a terminal, with"
+  echo "  cd $demo"
+  echo "and then"
+  echo "  ../build/bin/qvlex    adds QV_AUX.DIC to a new QV_MAIN.LEX."
+  echo "   Keys: $add_keys"
+  echo "  ../build/bin/qvlex    converts SAMPLE.DIC into SAMPLE.LEX."
+  echo "   Keys: $convert_keys"
+  echo "  ../build/bin/qvinst   edits the key layout of QV.EXE."
+  echo "   Keys: $qvinst_keys"
   exit 0
 fi
+
 cd "$demo"
-if [ -x "$bin/qvlex" ]; then
-  echo "Starting qvlex: press Enter four times, then Y, to build QV_MAIN.LEX from QV_AUX.DIC."
-  read -r -p "Press Enter to start it... " _
-  "$bin/qvlex" || true
-  echo
-fi
-if [ -x "$bin/qvinst" ]; then
-  echo "Next, qvinst edits the key layout of the sample QV.EXE here."
-  echo "(Enter for no fast entry; arrows move, Enter edits a field, Esc leaves; then W writes QV.EXE and QV.HLP, Q quits.)"
-  read -r -p "Press Enter to start it... " _
-  "$bin/qvinst" || true
-fi
+echo "1. qvlex adds the words of QV_AUX.DIC to a new dictionary QV_MAIN.LEX."
+echo "   Keys: $add_keys"
+read -r -p "   Press Enter to start it... " _
+"$bin/qvlex" || true
 echo
-echo "The demo folder stays at $demo; start the programs again there with"
-echo "  cd $demo && $bin/qvlex"
-echo "  cd $demo && $bin/qvinst"
+echo "2. qvlex converts the auxiliary dictionary SAMPLE.DIC into SAMPLE.LEX."
+echo "   Keys: $convert_keys"
+echo "   (Ctrl-P clears an entry; the mode letter moves on by itself.)"
+read -r -p "   Press Enter to start it... " _
+"$bin/qvlex" || true
+echo
+echo "3. qvinst edits the key layout of the sample QV.EXE and rebuilds QV.HLP."
+echo "   Keys: $qvinst_keys"
+read -r -p "   Press Enter to start it... " _
+"$bin/qvinst" || true
+echo
+echo "The demo folder stays; to start the programs again there:"
+echo "  cd $demo"
+echo "  ../build/bin/qvlex"
+echo "  ../build/bin/qvinst"
