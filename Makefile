@@ -9,6 +9,9 @@
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
 CMAKE_FLAGS ?=
+# make test passes --quiet: ninja then prints compiler output only.
+NINJA_FLAGS ?=
+NINJA := $(if $(NINJA_FLAGS),-- $(NINJA_FLAGS))
 
 .PHONY: all deps build test unit asan fuzz demo tidy bench clean
 
@@ -19,29 +22,31 @@ deps:
 
 build: deps
 	cmake -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
-	cmake --build build -j $(JOBS)
+	cmake --build build -j $(JOBS) $(NINJA)
 
 unit: build
-	ctest --test-dir build --output-on-failure -j $(JOBS) --timeout 300
+	@bash scripts/ctest_summary.sh build -j $(JOBS) --timeout 300
 
 asan: deps
 	cmake -S . -B build-asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
-	cmake --build build-asan -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir build-asan --output-on-failure -j $(JOBS) --timeout 600
+	cmake --build build-asan -j $(JOBS) $(NINJA)
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  bash scripts/ctest_summary.sh build-asan -j $(JOBS) --timeout 600
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
-	cmake --build build-fuzz -j $(JOBS) --target fuzzers
-	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS) -R '^fuzz\.'
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers $(NINJA)
+	@bash scripts/ctest_summary.sh build-fuzz -j $(JOBS) -R '^fuzz\.'
 
-test: unit asan fuzz tidy
+# The stages in turn, each named, and one line at the end for all of them.
+test:
+	@JOBS=$(JOBS) bash scripts/test_stages.sh
 
 demo:
 	@JOBS=$(JOBS) bash scripts/demo.sh
 
 tidy: build
-	bash scripts/tidy.sh
+	@JOBS=$(JOBS) bash scripts/tidy.sh
 
 bench: build
 	bash bench/run.sh

@@ -29,9 +29,22 @@ constexpr const char* kUsage =
     "\n"
     "Keys: Tab, Enter, Down and PgDn go to the next entry, Up and PgUp to the\n"
     "one before, Ctrl-Home to the first, Ctrl-End to the change file; Esc ends\n"
-    "without a run. In an entry: the arrows, Home, End, Del, Backspace, Ins\n"
-    "(insert or overwrite). Scroll Lock is read as the keyboard gives it, or\n"
-    "as the chord Ctrl-Alt-S where the terminal does not pass it on.\n";
+    "without a run. In an entry: the arrows, Home, End, Del, Backspace, Ctrl-P\n"
+    "(empty the entry), Ins (insert or overwrite). Entries start in overwrite\n"
+    "mode (an underline cursor; insert mode shows a block). Scroll Lock is read\n"
+    "as the keyboard gives it, or as the chord Ctrl-Alt-S where the terminal\n"
+    "does not pass it on.\n"
+    "\n"
+    "The screen is drawn in monochrome when TERM is unset, empty or dumb, or\n"
+    "NO_COLOR is set to a value that is not empty. A terminal needs at least\n"
+    "80 x 16 cells; with fewer than 25 rows the title row stays and the rest\n"
+    "follows the cursor.\n"
+    "\n"
+    "Exit code: 0 whenever the run ends, also after an error it has reported in\n"
+    "its window; 1 for a fatal error of the screen library (FATAL - ...) or a\n"
+    "terminal too small.\n"
+    "\n"
+    "  -h, /?, --help  this text        --version  the version\n";
 
 }  // namespace
 

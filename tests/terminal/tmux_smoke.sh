@@ -104,7 +104,11 @@ wait_for mono "Rows 50  Mode 7" && {
 }
 start nocolor 80 44 TERM=xterm-256color NO_COLOR=1
 wait_for nocolor "Rows 43  Mode 7" && { t send-keys -t nocolor q; wait_for nocolor "EXIT=3"; modes_restored nocolor; }
-# An empty NO_COLOR asks for nothing.
+# An empty TERM knows no colours; an empty NO_COLOR asks for nothing.
+start emptyterm 80 25 TERM=
+wait_for emptyterm "Rows 25  Mode 7" && { t send-keys -t emptyterm Escape; modes_restored emptyterm; }
+start noterm 80 25 -u TERM
+wait_for noterm "Rows 25  Mode 7" && { t send-keys -t noterm Escape; modes_restored noterm; }
 start emptynocolor 80 25 TERM=xterm-256color NO_COLOR=
 wait_for emptynocolor "Rows 25  Mode 3" && { t send-keys -t emptynocolor Escape; modes_restored emptynocolor; }
 
