@@ -85,12 +85,10 @@ void ScreenRenderer::MoveTo(std::string& out, int row, int column) {
   column_ = column;
 }
 
-void ScreenRenderer::DrawCell(std::string& out, const ScreenImage& image, int screen_row, int column,
-                              int terminal_row) {
+void ScreenRenderer::DrawCell(std::string& out, const ScreenImage& image, int screen_row, int column, int row) {
   const std::size_t at = Offset(screen_row, column);
   const std::uint8_t character = image.cells[at];
   const std::uint8_t attribute = image.cells[at + 1];
-  const int row = terminal_row;
   MoveTo(out, row, column);
   if (attribute != attribute_) {
     out += AttributeSequence(attribute, image.monochrome);

@@ -56,7 +56,8 @@ class ScreenRenderer {
   int ScreenRowOf(int terminal_row, int view_top) const;
   int TerminalRowOf(int screen_row) const;  // -1 when not shown
   void MoveTo(std::string& out, int row, int column);
-  void DrawCell(std::string& out, const ScreenImage& image, int screen_row, int column, int terminal_row);
+  // The cell of the screen row, drawn on the terminal's row.
+  void DrawCell(std::string& out, const ScreenImage& image, int screen_row, int column, int row);
 
   bool drawn_ = false;
   int terminal_columns_ = kColumns;
