@@ -75,6 +75,12 @@ void DistributeWords() {
     ++count;
     Distribute(word);
   }
+  // What the buffers still hold belongs to the appends: a failure to write it
+  // is a record that could not be appended, not a failed close.
+  for (int i = 0; i < WorkFilesInUse(); ++i) {
+    const int code = WorkFiles()[static_cast<std::size_t>(i)].writer->Flush();
+    if (code != 0) EndAtOnce(WorkFileError(code, i), true);
+  }
   for (int i = 0; i < WorkFilesInUse(); ++i) {
     WorkFile& w = WorkFiles()[static_cast<std::size_t>(i)];
     w.open = false;

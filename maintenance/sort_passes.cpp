@@ -46,14 +46,22 @@ bool PassInput() {
   }
 }
 
+[[noreturn]] void SortFileError(int code) {
+  EndAtOnce("** IO ERROR " + Number(code) + " ON SORT FILE ", false);
+}
+
 void PassOutput() {
   Write("Writing ");
   SortedList& list = TheSortedList();
   std::uint8_t record[256];
   while (GetRecord(record)) {
     const int code = list.writer->Append(record, std::size_t{record[0]} + 1);
-    if (code != 0) EndAtOnce("** IO ERROR " + Number(code) + " ON SORT FILE ", false);
+    if (code != 0) SortFileError(code);
   }
+  // The pass's records reach the file before it is called done, so that a
+  // failure is the failure of this pass's writes, not of the closing.
+  const int code = list.writer->Flush();
+  if (code != 0) SortFileError(code);
   WriteLine(" Done");
 }
 

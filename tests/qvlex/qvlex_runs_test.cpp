@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -663,8 +664,9 @@ TEST(QvlexRunTest, WorkFileAndSortedListFailuresEndTheRunAtOnce) {
        "** IO ERROR 28 ON WORK FILE #0"},
       {"sorted list cannot be created", [](const ScratchDir& d) { d.MakeDir("$$WORK$$.SRT"); }, {},
        "** IO ERROR 21 ON SORT OUTPUT"},
+      // Found by the flush before " Done", on the pass line.
       {"sorted list on a full disk", [](const ScratchDir&) {}, DiskFullAfter(kPlaceholderBytes + work_file),
-       "** IO ERROR 28 ON SORT OUTPUT"},
+       "Pass  1 Reading  Sorting Writing ** IO ERROR 28 ON SORT FILE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -675,6 +677,57 @@ TEST(QvlexRunTest, WorkFileAndSortedListFailuresEndTheRunAtOnce) {
     EXPECT_TRUE(f.OldIntact());
     if (c.environment.empty()) continue;  // the folder planted stays
     EXPECT_TRUE(f.NothingLeftBehind());
+  }
+}
+
+// The run under strace, every write to one of its files failing with ENOSPC:
+// a full disk met by that file alone. Empty when strace cannot run here.
+std::string RunWithWritesFailing(const Folder& f, const std::string& file) {
+  if (std::system("strace -qq -o /dev/null true >/dev/null 2>&1") != 0) return {};
+  pc::testing::RunSpec run;
+  run.program = "/usr/bin/strace";
+  run.arguments = {"-f", "-qq", "-o", "/dev/null", "-P", f.dir.PathOf(file), "-e", "inject=write:error=ENOSPC",
+                   pc::testing::ProgramPath("qvlex")};
+  run.working_directory = f.dir.path();
+  run.stdin_bytes = kAllEnter;
+  run.timeout_seconds = 120;
+  const RunResult result = pc::testing::RunProgram(run);
+  EXPECT_EQ(result.exit_code, 0);
+  return result.stdout_bytes;
+}
+
+// Records wait in buffers, yet a write that fails is reported as the write it
+// belongs to: each pass's sorted records reach the file before " Done", the
+// work files' records before the distribution ends.
+TEST(QvlexRunTest, AFullDiskUnderTheSortedListOrAWorkFileIsReportedByItsWrite) {
+  // Above 40000 bytes (ten work files), every word in the fourth (bins of r).
+  std::string many;
+  for (int i = 0; i < 7000; ++i) many += "r" + std::to_string(i) + "\r\n";
+  const std::string done = " Reading  Sorting Writing  Done";
+  const std::string failed = " Reading  Sorting Writing ** IO ERROR 28 ON SORT FILE";
+  struct Case {
+    const char* name;
+    std::string change;
+    std::string file;
+    std::vector<std::string> rows;  // 6 to 11
+  };
+  const Case cases[] = {
+      {"sorted list, one work file", "fig\ngrape\n", "$$WORK$$.SRT",
+       {"Creating work file", "Pass  1" + failed, "", "", "", ""}},
+      {"sorted list, the fourth of ten passes", many, "$$WORK$$.SRT",
+       {"Creating 10 Work Files", "Pass  1" + done, "Pass  2" + done, "Pass  3" + done, "Pass  4" + failed, ""}},
+      {"first work file", "fig\ngrape\n", "$$SORT$$.0",
+       {"Creating work file", "0 Words** IO ERROR 28 ON WORK FILE #0", "", "", "", ""}},
+      {"fourth of ten work files", many, "$$SORT$$.3",
+       {"Creating 10 Work Files", "6976 Words** IO ERROR 28 ON WORK FILE #3", "", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OldDictionaryFolder f(c.change);
+    const std::string out = RunWithWritesFailing(f, c.file);
+    if (out.empty()) GTEST_SKIP() << "strace cannot run here";
+    EXPECT_EQ(Screen(out).Rows(6, 11), c.rows);
+    EXPECT_TRUE(f.OldIntact());
   }
 }
 
