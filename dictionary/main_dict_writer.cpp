@@ -1,6 +1,7 @@
 #include "dictionary/main_dict_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -107,7 +108,22 @@ AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form) {
   // record can take over.
   const std::size_t common = std::min(length, previous_length_);
   std::size_t same = 0;
-  while (same < common && form[same] == previous_[same]) ++same;
+  // Eight bytes at a time: coded forms share long heads with the word before.
+  while (common - same >= 8) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, form + same, sizeof a);
+    std::memcpy(&b, previous_ + same, sizeof b);
+    if (a != b) {
+      const std::uint64_t differ = a ^ b;
+      same += static_cast<std::size_t>(std::endian::native == std::endian::little ? std::countr_zero(differ)
+                                                                                   : std::countl_zero(differ)) / 8;
+      break;
+    }
+    same += 8;
+  }
+  if (common - same < 8 || form[same] == previous_[same]) {
+    while (same < common && form[same] == previous_[same]) ++same;
+  }
   if (same == length && same == previous_length_) return AddResult::kRepeated;
   if (length > kMaxStoredCodedLength) return AddResult::kTooLong;
   if (length == 0) return AddResult::kEmpty;

@@ -1,6 +1,8 @@
 #include "dictionary/word_coding.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace dictionary {
 
@@ -21,24 +23,65 @@ constexpr std::array<std::uint32_t, 256> MakePackedNibbles() {
 }
 constexpr std::array<std::uint32_t, 256> kPackedNibbles = MakePackedNibbles();
 
+// The same for two bytes at once (the first in the low byte of the index),
+// for every pair of characters of the alphabet; 0 for a pair with a byte
+// outside it, whose four nibbles each would not fit beside the count. Most
+// words are letters of the alphabet: half the steps.
+struct PairTable {
+  std::uint32_t packed[65536];
+};
+constexpr PairTable MakePairTable() {
+  PairTable t{};
+  for (std::size_t first = 0; first < 256; ++first) {
+    const std::uint32_t a = kPackedNibbles[first];
+    if ((a >> 16) > 8) continue;
+    for (std::size_t second = 0; second < 256; ++second) {
+      const std::uint32_t b = kPackedNibbles[second];
+      if ((b >> 16) > 8) continue;
+      const std::uint32_t a_bits = a >> 16;
+      t.packed[first | second << 8] = ((a & 0xFFFFu) | (b & 0xFFFFu) << a_bits) | (a_bits + (b >> 16)) << 16;
+    }
+  }
+  return t;
+}
+constexpr PairTable kPairs = MakePairTable();
+
+void Take(std::uint32_t packed, std::uint64_t& pending, unsigned& bits) {
+  pending |= std::uint64_t{packed & 0xFFFFu} << bits;
+  bits += packed >> 16;
+}
+
 }  // namespace
 
 std::size_t EncodeWord(std::string_view word, std::uint8_t* out) {
   const std::size_t n = word.size() < kMaxWordLength ? word.size() : kMaxWordLength;
   const auto* in = reinterpret_cast<const std::uint8_t*>(word.data());
   std::uint64_t pending = 0;  // coded bits not yet stored, the first lowest
-  unsigned bits = 0;          // how many; below 32 between characters
+  unsigned bits = 0;          // how many; below 32 between steps
   std::size_t length = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t packed = kPackedNibbles[in[i]];
-    pending |= std::uint64_t{packed & 0xFFFFu} << bits;
-    bits += packed >> 16;
-    if (bits >= 32) {
-      // Only whole bytes of the code are stored, so nothing past its end.
-      for (int b = 0; b < 4; ++b) out[length++] = static_cast<std::uint8_t>(pending >> (8 * b));
-      pending >>= 32;
-      bits -= 32;
+  auto store_four = [&] {
+    // Four whole bytes of the code in one store: nothing past its end.
+    auto bytes = static_cast<std::uint32_t>(pending);
+    if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap32(bytes);
+    std::memcpy(out + length, &bytes, sizeof bytes);
+    length += 4;
+    pending >>= 32;
+    bits -= 32;
+  };
+  std::size_t i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const std::uint32_t pair = kPairs.packed[in[i] | std::size_t{in[i + 1]} << 8];
+    if (pair != 0) {
+      Take(pair, pending, bits);
+    } else {
+      Take(kPackedNibbles[in[i]], pending, bits);
+      Take(kPackedNibbles[in[i + 1]], pending, bits);
     }
+    if (bits >= 32) store_four();
+  }
+  if (i < n) {
+    Take(kPackedNibbles[in[i]], pending, bits);
+    if (bits >= 32) store_four();
   }
   if (bits % 8 != 0) {
     pending |= std::uint64_t{15} << bits;  // the filler of an odd count of nibbles

@@ -1,5 +1,6 @@
 // The distribution: every incoming word as a sort record in the work file
 // of its bin range.
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -29,19 +30,37 @@ void CreateWorkFiles() {
   }
 }
 
+// Records are coded straight into a block of their work file, which goes to
+// the file's writer whole: no copy and no call per record.
+constexpr std::size_t kStageBytes = std::size_t{16} * 1024;
+constexpr std::size_t kLargestRecord = 3 + dictionary::kMaxCodedLength;  // before the cut to 48
+struct Stage {
+  std::uint8_t bytes[kStageBytes];
+  std::size_t used = 0;
+};
+std::array<Stage, kWorkFileCount> stages;
+
+void PassOn(int index) {
+  Stage& stage = stages[static_cast<std::size_t>(index)];
+  WorkFile& w = WorkFiles()[static_cast<std::size_t>(index)];
+  const int code = w.writer->Append(stage.bytes, stage.used);
+  stage.used = 0;
+  if (code != 0) EndAtOnce(WorkFileError(code, index), true);
+}
+
 void Distribute(std::string_view word) {
-  std::uint8_t record[3 + dictionary::kMaxCodedLength];
   const int bin = dictionary::WordBin(word);
+  const int index = WorkFilesInUse() == kWorkFileCount ? bin / kBinsPerWorkFile : 0;
+  Stage& stage = stages[static_cast<std::size_t>(index)];
+  if (kStageBytes - stage.used < kLargestRecord) PassOn(index);
+  std::uint8_t* record = stage.bytes + stage.used;
   std::size_t coded = dictionary::EncodeWord(word, record + 3);
   if (coded > kMaxRecordCodedLength) coded = kMaxRecordCodedLength;
   record[0] = static_cast<std::uint8_t>(coded + 2);
   record[1] = static_cast<std::uint8_t>(bin >> 8);
   record[2] = static_cast<std::uint8_t>(bin & 0xFF);
-  const int index = WorkFilesInUse() == kWorkFileCount ? bin / kBinsPerWorkFile : 0;
-  WorkFile& w = WorkFiles()[static_cast<std::size_t>(index)];
-  const int code = w.writer->Append(record, coded + 3);
-  if (code != 0) EndAtOnce(WorkFileError(code, index), true);
-  ++w.record_count;
+  stage.used += coded + 3;
+  ++WorkFiles()[static_cast<std::size_t>(index)].record_count;
 }
 
 // Shown every 64 words: put together without a string.
@@ -67,6 +86,7 @@ void DistributeWords() {
     SetWorkFilesInUse(1);
   }
   CreateWorkFiles();
+  for (Stage& stage : stages) stage.used = 0;
   std::uint32_t count = 0;
   while (!InputAtEnd()) {
     const std::string_view word = NextIncomingWord();
@@ -78,6 +98,7 @@ void DistributeWords() {
   // What the buffers still hold belongs to the appends: a failure to write it
   // is a record that could not be appended, not a failed close.
   for (int i = 0; i < WorkFilesInUse(); ++i) {
+    PassOn(i);
     const int code = WorkFiles()[static_cast<std::size_t>(i)].writer->Flush();
     if (code != 0) EndAtOnce(WorkFileError(code, i), true);
   }

@@ -34,6 +34,17 @@ std::uint64_t KeyOf(const std::uint8_t* record) {
   return key;
 }
 
+// The same for a record with eight readable bytes after its length byte
+// whatever its length: one load, the bytes past its end masked off.
+std::uint64_t KeyOfPadded(const std::uint8_t* record) {
+  const std::size_t n = record[0];
+  std::uint64_t bytes = 0;
+  std::memcpy(&bytes, record + 1, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
+  if (n >= 8) return bytes;
+  return n == 0 ? 0 : bytes & ~(~std::uint64_t{0} >> (8 * n));
+}
+
 // The byte order of two variable records whose keys are equal: their first
 // eight bytes (or all of the shorter one) agree, so only the rest is looked at.
 bool TailLess(const std::uint8_t* a, const std::uint8_t* b) {
@@ -68,6 +79,10 @@ struct Page {
   Slot* slots;
 };
 constexpr std::size_t kPivotBytesVariable = 256;
+// Bytes past the end of the memory a caller asks for: a record at its end
+// can still be read as eight bytes after its length byte (its key), and
+// moved as a fixed block.
+constexpr std::size_t kKeyBytes = kSortMemorySpare;
 constexpr std::size_t kStackSize = 20;
 
 struct Engine {
@@ -77,6 +92,7 @@ struct Engine {
   std::uint8_t error = kSortDone;
   Page* pages = nullptr;
   Slot* slots = nullptr;  // the first page
+  Slot* sorted = nullptr;  // the slots in order: the pages, or the radix sort's spare array
   std::uint8_t* pivot = nullptr;
 };
 
@@ -161,6 +177,109 @@ void Quicksort(Slot* slots, std::uint32_t first, std::uint32_t last, Less less) 
   }
 }
 
+
+const std::uint8_t* AddressIn(const Slot& slot) {
+  const std::uint8_t* block = nullptr;
+  std::memcpy(&block, slot.bytes, sizeof block);
+  return block;
+}
+
+// The byte order of two variable records by their slots.
+bool SlotLess(const Slot& a, const Slot& b) {
+  if (a.key != b.key) return a.key < b.key;
+  return TailLess(AddressIn(a), AddressIn(b));
+}
+
+void InsertionSort(Slot* slots, std::size_t n) {
+  for (std::size_t i = 1; i < n; ++i) {
+    const Slot moving = slots[i];
+    std::size_t j = i;
+    for (; j > 0 && SlotLess(moving, slots[j - 1]); --j) slots[j] = slots[j - 1];
+    slots[j] = moving;
+  }
+}
+
+// Fewer records than this are sorted by insertion: the counters of a radix
+// sort would cost more than the records.
+constexpr std::size_t kRadixFrom = 64;
+constexpr unsigned kMaxDigitBits = 12;
+constexpr unsigned kMaxDigits = 6;
+std::uint32_t digit_counts[kMaxDigits][std::size_t{1} << kMaxDigitBits];
+
+// The counting passes of the radix sort, one per digit of width bits from the
+// lowest; a digit that is the same in every key moves nothing. The number of
+// digits is fixed here, so that counting all of them is one short run of
+// instructions per record.
+template <unsigned kDigits>
+Slot* DigitPasses(Slot* slots, Slot* spare, std::size_t n, unsigned width) {
+  const std::size_t buckets = std::size_t{1} << width;
+  const std::uint64_t digit_mask = buckets - 1;
+  for (unsigned d = 0; d < kDigits; ++d) std::memset(digit_counts[d], 0, buckets * sizeof(std::uint32_t));
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t key = slots[i].key;
+    for (unsigned d = 0; d < kDigits; ++d) ++digit_counts[d][(key >> (width * d)) & digit_mask];
+  }
+  const std::uint64_t first = slots[0].key;
+  for (unsigned d = 0; d < kDigits; ++d) {
+    std::uint32_t* counts = digit_counts[d];
+    const unsigned shift = width * d;
+    if (counts[(first >> shift) & digit_mask] == n) continue;
+    std::uint32_t sum = 0;
+    for (std::size_t b = 0; b < buckets; ++b) {
+      const std::uint32_t here = counts[b];
+      counts[b] = sum;
+      sum += here;
+    }
+    for (std::size_t i = 0; i < n; ++i) spare[counts[(slots[i].key >> shift) & digit_mask]++] = slots[i];
+    std::swap(slots, spare);
+  }
+  return slots;
+}
+
+// Variable records by their keys: a least-significant-digit radix sort over
+// only the key bits that differ between the records (bin numbers of one pass
+// share their top bits), each digit one counting pass that moves the slots
+// between the two arrays with no comparison at all. Records whose keys are
+// equal keep their input order; they are then put in order by what follows
+// the key. Gives the array that holds the result.
+Slot* RadixSort(Slot* slots, Slot* spare, std::size_t n) {
+  if (n < kRadixFrom) {
+    InsertionSort(slots, n);
+    return slots;
+  }
+  const std::uint64_t first = slots[0].key;
+  std::uint64_t differ = 0;
+  for (std::size_t i = 0; i < n; ++i) differ |= slots[i].key ^ first;
+  if (differ != 0) {
+    const unsigned bits = 64 - static_cast<unsigned>(std::countl_zero(differ));
+    const unsigned digits = (bits + kMaxDigitBits - 1) / kMaxDigitBits;
+    const unsigned width = (bits + digits - 1) / digits;
+    switch (digits) {
+      case 1: slots = DigitPasses<1>(slots, spare, n, width); break;
+      case 2: slots = DigitPasses<2>(slots, spare, n, width); break;
+      case 3: slots = DigitPasses<3>(slots, spare, n, width); break;
+      case 4: slots = DigitPasses<4>(slots, spare, n, width); break;
+      case 5: slots = DigitPasses<5>(slots, spare, n, width); break;
+      default: slots = DigitPasses<6>(slots, spare, n, width); break;
+    }
+  }
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i + 1;
+    while (j < n && slots[j].key == slots[i].key) ++j;
+    if (j - i > 1) {
+      if (j - i < kRadixFrom) {
+        InsertionSort(slots + i, j - i);
+      } else {
+        std::sort(slots + i, slots + j, [](const Slot& a, const Slot& b) {
+          return TailLess(AddressIn(a), AddressIn(b));
+        });
+      }
+    }
+    i = j;
+  }
+  return slots;
+}
+
 }  // namespace
 
 bool VariableRecordLess(const std::uint8_t* a, const std::uint8_t* b) {
@@ -190,6 +309,7 @@ std::uint8_t SortRecords(std::uint16_t capacity, std::uint16_t record_size, Sort
     } else {
       std::memset(static_cast<void*>(engine.slots), 0, page_count * page_bytes);
       for (std::size_t p = 0; p < page_count; ++p) engine.pages[p].slots = engine.slots + p * kRecordsPerPage;
+      engine.sorted = engine.slots;
     }
   }
 
@@ -197,21 +317,21 @@ std::uint8_t SortRecords(std::uint16_t capacity, std::uint16_t record_size, Sort
     input();
     if (engine.error == kSortDone) {
       if (engine.count > 1) {
-        pivot_random.Seed(pc::RandomBelow(0xFFFFFFFFu) * std::uint64_t{0x9E3779B97F4A7C15u});
         if (less == VariableRecordLess && record_size == kVariableRecords) {
-          Quicksort(engine.slots, 0, engine.count - 1u, [](const Slot& a, const Slot& b) {
-            if (a.key != b.key) return a.key < b.key;
-            const std::uint8_t* ra = nullptr;
-            const std::uint8_t* rb = nullptr;
-            std::memcpy(&ra, a.bytes, sizeof ra);
-            std::memcpy(&rb, b.bytes, sizeof rb);
-            return TailLess(ra, rb);
-          });
+          Slot* spare = nullptr;
+          if (engine.count >= kRadixFrom) {
+            spare = static_cast<Slot*>(arena.Allocate(std::size_t{engine.count} * sizeof(Slot)));
+            if (spare == nullptr) engine.error = kSortNoMemory;
+          }
+          if (engine.error == kSortDone) engine.sorted = RadixSort(engine.slots, spare, engine.count);
         } else {
+          pivot_random.Seed(pc::RandomBelow(0xFFFFFFFFu) * std::uint64_t{0x9E3779B97F4A7C15u});
           Quicksort(engine.slots, 0, engine.count - 1u,
                     [less](const Slot& a, const Slot& b) { return less(RecordOf(a), RecordOf(b)); });
         }
       }
+    }
+    if (engine.error == kSortDone) {
       engine.capacity_index = engine.count;
       engine.count = 0;
       output();
@@ -221,6 +341,16 @@ std::uint8_t SortRecords(std::uint16_t capacity, std::uint16_t record_size, Sort
   arena.ReleaseTo(mark);
   engine = Engine{};
   return error;
+}
+
+std::uint8_t* SortMemory(std::size_t bytes) {
+  if (engine.slots == nullptr) return nullptr;
+  auto* block = static_cast<std::uint8_t*>(arena.Allocate(bytes + kKeyBytes));
+  if (block == nullptr) {
+    engine.error = kSortNoMemory;
+    return nullptr;
+  }
+  return block;
 }
 
 bool PutRecord(const std::uint8_t* record) {
@@ -247,17 +377,34 @@ bool PutRecord(const std::uint8_t* record) {
   return true;
 }
 
+bool PutRecordInPlace(const std::uint8_t* record) {
+  if (engine.slots == nullptr || engine.record_size != kVariableRecords) return false;
+  if (engine.count > engine.capacity_index) {
+    engine.error = kSortTooMany;
+    return false;
+  }
+  Slot& slot = SlotAt(engine.count);
+  std::memcpy(slot.bytes, &record, sizeof record);
+  slot.key = KeyOfPadded(record);
+  ++engine.count;
+  return true;
+}
+
 bool GetRecord(std::uint8_t* buffer) {
-  if (engine.slots == nullptr || engine.count >= engine.capacity_index) return false;
+  const std::uint8_t* record = NextRecord();
+  if (record == nullptr) return false;
+  std::memcpy(buffer, record, BytesOf(record));
+  return true;
+}
+
+const std::uint8_t* NextRecord() {
+  if (engine.slots == nullptr || engine.count >= engine.capacity_index) return nullptr;
   // The records lie in the order they came in: the ones asked for next are
   // fetched into the cache ahead of time.
   constexpr std::uint32_t kAhead = 8;
   if (!InlineRecords() && std::uint32_t{engine.count} + kAhead < engine.capacity_index)
-    __builtin_prefetch(RecordOf(SlotAt(engine.count + kAhead)));
-  const std::uint8_t* record = RecordOf(SlotAt(engine.count));
-  std::memcpy(buffer, record, BytesOf(record));
-  ++engine.count;
-  return true;
+    __builtin_prefetch(RecordOf(engine.sorted[engine.count + kAhead]));
+  return RecordOf(engine.sorted[engine.count++]);
 }
 
 }  // namespace maintenance

@@ -41,4 +41,16 @@ bool PutRecord(const std::uint8_t* record);
 // Copies the next record into buffer (256 bytes hold any variable record).
 bool GetRecord(std::uint8_t* buffer);
 
+// Without copies, for variable records. SortMemory gives memory of the sort
+// (nullptr, with error 1, when it is short), given back with the rest when
+// the sort ends; records read into it are handed in where they lie.
+// NextRecord gives the next record in order where it lies, nullptr after the
+// last; it stays valid until the sort returns.
+// Every record that lies in it can be read as kSortMemorySpare bytes from its
+// start, whatever its length.
+inline constexpr std::size_t kSortMemorySpare = 64;
+std::uint8_t* SortMemory(std::size_t bytes);
+bool PutRecordInPlace(const std::uint8_t* record);  // the record lies in SortMemory
+const std::uint8_t* NextRecord();
+
 }  // namespace maintenance

@@ -1,9 +1,10 @@
 // The sort passes: each work file in turn sorted in memory and appended to
 // the sorted word list.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "maintenance/change_words.h"
-#include "maintenance/record_reader.h"
 #include "maintenance/run_state.h"
 #include "maintenance/sort_engine.h"
 #include "maintenance/work_files.h"
@@ -23,27 +24,45 @@ std::string PassLabel(int pass) {
   return label;
 }
 
+// Blocks of a work file read at once into the sort's memory, where its
+// records stay until they are written: no record is copied on its way in.
+constexpr std::size_t kPassBlock = std::size_t{64} * 1024;
+
 bool PassInput() {
   WorkFile& w = WorkFiles()[static_cast<std::size_t>(current_pass)];
   int code = w.file.Open(w.name, pc::OpenMode::kRead);
   if (code != 0) EndAtOnce(WorkFileError(code, current_pass), false);
   Write(PassLabel(current_pass) + " Reading ");
-  RecordReader reader(w.file);
-  for (;;) {
-    if (reader.AtEnd()) {
-      code = reader.Error();
-      if (code != 0) EndAtOnce(WorkFileError(code, current_pass), false);
-      Write(" Sorting ");
-      code = w.file.Close();
-      if (code == 0) code = pc::DeleteFile(w.name);
-      if (code != 0) EndAtOnce(WorkFileError(code, current_pass), false);
-      return true;
+  const std::int64_t size = w.file.Size();  // blocks no larger than the file; -1: unknown
+  std::int64_t taken = 0;
+  // A record that a block cuts goes to the front of the next one.
+  std::uint8_t cut[256];
+  std::size_t cut_bytes = 0;
+  for (bool at_end = false; !at_end;) {
+    std::size_t want = kPassBlock - cut_bytes;
+    if (size >= 0) want = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(want), size - taken));
+    if (want == 0) break;
+    std::uint8_t* block = SortMemory(cut_bytes + want);
+    if (block == nullptr) return false;
+    std::memcpy(block, cut, cut_bytes);
+    const std::size_t got = w.file.Read(block + cut_bytes, want);
+    if (w.file.Error() != 0) EndAtOnce(WorkFileError(w.file.Error(), current_pass), false);
+    at_end = got < want;
+    taken += static_cast<std::int64_t>(got);
+    const std::size_t filled = cut_bytes + got;
+    std::size_t at = 0;
+    while (at < filled && filled - at > block[at]) {
+      if (!PutRecordInPlace(block + at)) return false;
+      at += std::size_t{block[at]} + 1;
     }
-    const std::uint8_t* record = reader.Next();
-    if (reader.Error() != 0) EndAtOnce(WorkFileError(reader.Error(), current_pass), false);
-    if (record == nullptr) continue;  // cut short: the end of the file
-    if (!PutRecord(record)) return false;
+    cut_bytes = filled - at;  // at the end of the file: a record cut short, which is none
+    std::memcpy(cut, block + at, cut_bytes);
   }
+  Write(" Sorting ");
+  code = w.file.Close();
+  if (code == 0) code = pc::DeleteFile(w.name);
+  if (code != 0) EndAtOnce(WorkFileError(code, current_pass), false);
+  return true;
 }
 
 [[noreturn]] void SortFileError(int code) {
@@ -53,9 +72,29 @@ bool PassInput() {
 void PassOutput() {
   Write("Writing ");
   SortedList& list = TheSortedList();
-  std::uint8_t record[256];
-  while (GetRecord(record)) {
-    const int code = list.writer->Append(record, std::size_t{record[0]} + 1);
+  // Gathered into blocks that go to the writer whole.
+  constexpr std::size_t kGather = std::size_t{64} * 1024;
+  constexpr std::size_t kFixedCopy = 64;
+  static std::uint8_t gathered[kGather + kFixedCopy];
+  std::size_t used = 0;
+  while (const std::uint8_t* record = NextRecord()) {
+    const std::size_t bytes = std::size_t{record[0]} + 1;
+    if (kGather - used < bytes) {
+      const int code = list.writer->Append(gathered, used);
+      if (code != 0) SortFileError(code);
+      used = 0;
+    }
+    // A record of a work file has at most 51 bytes: moved as a fixed 64,
+    // which the sort's memory and the block's spare end have room for.
+    if (bytes <= kFixedCopy) {
+      std::memcpy(gathered + used, record, kFixedCopy);
+    } else {
+      std::memcpy(gathered + used, record, bytes);
+    }
+    used += bytes;
+  }
+  if (used > 0) {
+    const int code = list.writer->Append(gathered, used);
     if (code != 0) SortFileError(code);
   }
   // The pass's records reach the file before it is called done, so that a
