@@ -215,9 +215,12 @@ Slot* DigitPasses(Slot* slots, Slot* spare, std::size_t n, unsigned width) {
   const std::size_t buckets = std::size_t{1} << width;
   const std::uint64_t digit_mask = buckets - 1;
   for (unsigned d = 0; d < kDigits; ++d) std::memset(digit_counts[d], 0, buckets * sizeof(std::uint32_t));
+  std::array<unsigned, kDigits> shifts{};
+  for (unsigned d = 0; d < kDigits; ++d) shifts[d] = width * d;
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint64_t key = slots[i].key;
-    for (unsigned d = 0; d < kDigits; ++d) ++digit_counts[d][(key >> (width * d)) & digit_mask];
+#pragma GCC unroll 6
+    for (unsigned d = 0; d < kDigits; ++d) ++digit_counts[d][(key >> shifts[d]) & digit_mask];
   }
   const std::uint64_t first = slots[0].key;
   for (unsigned d = 0; d < kDigits; ++d) {
