@@ -24,9 +24,10 @@ constexpr std::array<std::uint32_t, 256> MakePackedNibbles() {
 constexpr std::array<std::uint32_t, 256> kPackedNibbles = MakePackedNibbles();
 
 // The same for two bytes at once (the first in the low byte of the index),
-// for every pair of characters of the alphabet; 0 for a pair with a byte
-// outside it, whose four nibbles each would not fit beside the count. Most
-// words are letters of the alphabet: half the steps.
+// for every pair of characters of the alphabet, with the consonant bits of
+// both in the top byte; 0 for a pair with a byte outside the alphabet, whose
+// four nibbles would not fit beside the count. Most words are letters of the
+// alphabet: half the steps.
 struct PairTable {
   std::uint32_t packed[65536];
 };
@@ -39,7 +40,9 @@ constexpr PairTable MakePairTable() {
       const std::uint32_t b = kPackedNibbles[second];
       if ((b >> 16) > 8) continue;
       const std::uint32_t a_bits = a >> 16;
-      t.packed[first | second << 8] = ((a & 0xFFFFu) | (b & 0xFFFFu) << a_bits) | (a_bits + (b >> 16)) << 16;
+      const std::uint32_t mask = coding_tables::kTables.mask[first] | coding_tables::kTables.mask[second];
+      t.packed[first | second << 8] =
+          ((a & 0xFFFFu) | (b & 0xFFFFu) << a_bits) | (a_bits + (b >> 16)) << 16 | mask << 24;
     }
   }
   return t;
@@ -48,17 +51,21 @@ constexpr PairTable kPairs = MakePairTable();
 
 void Take(std::uint32_t packed, std::uint64_t& pending, unsigned& bits) {
   pending |= std::uint64_t{packed & 0xFFFFu} << bits;
-  bits += packed >> 16;
+  bits += (packed >> 16) & 0xFFu;
 }
 
-}  // namespace
-
-std::size_t EncodeWord(std::string_view word, std::uint8_t* out) {
+// The coding of one word; with kBin, also the consonant mask of its
+// characters after the first, which is the bin's mask for words of fewer
+// than 12 characters.
+template <bool kBin>
+std::size_t Encode(std::string_view word, std::uint8_t* out, unsigned& mask) {
+  const auto& tables = coding_tables::kTables;
   const std::size_t n = word.size() < kMaxWordLength ? word.size() : kMaxWordLength;
   const auto* in = reinterpret_cast<const std::uint8_t*>(word.data());
   std::uint64_t pending = 0;  // coded bits not yet stored, the first lowest
   unsigned bits = 0;          // how many; below 32 between steps
   std::size_t length = 0;
+  mask = 0;
   auto store_four = [&] {
     // Four whole bytes of the code in one store: nothing past its end.
     auto bytes = static_cast<std::uint32_t>(pending);
@@ -69,18 +76,25 @@ std::size_t EncodeWord(std::string_view word, std::uint8_t* out) {
     bits -= 32;
   };
   std::size_t i = 0;
+  if (kBin && n > 0) {
+    Take(kPackedNibbles[in[0]], pending, bits);  // the first character picks the group only
+    i = 1;
+  }
   for (; i + 2 <= n; i += 2) {
     const std::uint32_t pair = kPairs.packed[in[i] | std::size_t{in[i + 1]} << 8];
     if (pair != 0) {
       Take(pair, pending, bits);
+      if (kBin) mask |= pair >> 24;
     } else {
       Take(kPackedNibbles[in[i]], pending, bits);
       Take(kPackedNibbles[in[i + 1]], pending, bits);
+      if (kBin) mask |= tables.mask[in[i]] | tables.mask[in[i + 1]];
     }
     if (bits >= 32) store_four();
   }
   if (i < n) {
     Take(kPackedNibbles[in[i]], pending, bits);
+    if (kBin) mask |= tables.mask[in[i]];
     if (bits >= 32) store_four();
   }
   if (bits % 8 != 0) {
@@ -90,6 +104,24 @@ std::size_t EncodeWord(std::string_view word, std::uint8_t* out) {
   for (; bits != 0; bits -= 8) {
     out[length++] = static_cast<std::uint8_t>(pending);
     pending >>= 8;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::size_t EncodeWord(std::string_view word, std::uint8_t* out) {
+  unsigned mask = 0;
+  return Encode<false>(word, out, mask);
+}
+
+std::size_t EncodeWordAndBin(std::string_view word, std::uint8_t* out, int& bin) {
+  unsigned mask = 0;
+  const std::size_t length = Encode<true>(word, out, mask);
+  if (word.size() >= 12 || word.empty()) {
+    bin = WordBin(word);  // the first quarter left out of the mask
+  } else {
+    bin = coding_tables::kTables.group[static_cast<std::uint8_t>(word[0])] * 256 + static_cast<int>(mask);
   }
   return length;
 }

@@ -133,6 +133,9 @@ inline int WordBin(std::string_view word) {
 // returns its length. Only the first kMaxWordLength characters are coded.
 std::size_t EncodeWord(std::string_view word, std::uint8_t* out);
 std::string EncodeWord(std::string_view word);
+// Both at once, in one pass over the word: EncodeWord's result, and WordBin
+// of the word in bin.
+std::size_t EncodeWordAndBin(std::string_view word, std::uint8_t* out, int& bin);
 
 // Writes the word into out, which holds kMaxWordLength characters, and
 // returns its length. A form that would give more characters stops there;

@@ -30,10 +30,9 @@ void CreateWorkFiles() {
   }
 }
 
-// Records are coded straight into a block of their work file, which goes to
-// the file's writer whole: no copy and no call per record.
+// Records are gathered in a block per work file, which goes to the file's
+// writer whole: no call per record.
 constexpr std::size_t kStageBytes = std::size_t{16} * 1024;
-constexpr std::size_t kLargestRecord = 3 + dictionary::kMaxCodedLength;  // before the cut to 48
 struct Stage {
   std::uint8_t bytes[kStageBytes];
   std::size_t used = 0;
@@ -49,16 +48,21 @@ void PassOn(int index) {
 }
 
 void Distribute(std::string_view word) {
-  const int bin = dictionary::WordBin(word);
-  const int index = WorkFilesInUse() == kWorkFileCount ? bin / kBinsPerWorkFile : 0;
-  Stage& stage = stages[static_cast<std::size_t>(index)];
-  if (kStageBytes - stage.used < kLargestRecord) PassOn(index);
-  std::uint8_t* record = stage.bytes + stage.used;
-  std::size_t coded = dictionary::EncodeWord(word, record + 3);
+  // Coded first (the bin comes with it), then moved as a fixed block into
+  // the block of the work file that the bin chooses.
+  constexpr std::size_t kFixedMove = 64;
+  std::uint8_t record[3 + dictionary::kMaxCodedLength];
+  static_assert(3 + kMaxRecordCodedLength <= kFixedMove && sizeof record >= kFixedMove);
+  int bin = 0;
+  std::size_t coded = dictionary::EncodeWordAndBin(word, record + 3, bin);
   if (coded > kMaxRecordCodedLength) coded = kMaxRecordCodedLength;
   record[0] = static_cast<std::uint8_t>(coded + 2);
   record[1] = static_cast<std::uint8_t>(bin >> 8);
   record[2] = static_cast<std::uint8_t>(bin & 0xFF);
+  const int index = WorkFilesInUse() == kWorkFileCount ? bin / kBinsPerWorkFile : 0;
+  Stage& stage = stages[static_cast<std::size_t>(index)];
+  if (kStageBytes - stage.used < kFixedMove) PassOn(index);
+  std::memcpy(stage.bytes + stage.used, record, kFixedMove);
   stage.used += coded + 3;
   ++WorkFiles()[static_cast<std::size_t>(index)].record_count;
 }

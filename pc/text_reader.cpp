@@ -6,6 +6,10 @@
 
 #include "pc/files.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pc {
 namespace {
 
@@ -22,8 +26,20 @@ std::uint64_t ZeroBytes(std::uint64_t v) {
 }
 
 // The first CR, LF or byte 26 in [at, stop), or stop. Lines are short and
-// the bytes many: eight are looked at in one step.
+// the bytes many: sixteen (or eight) are looked at in one step.
 const std::uint8_t* FindLineEnd(const std::uint8_t* at, const std::uint8_t* stop) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i eof = _mm_set1_epi8(static_cast<char>(kEndOfFile));
+  for (; stop - at >= 16; at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                       _mm_cmpeq_epi8(v, eof));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(found));
+    if (bits != 0) return at + std::countr_zero(bits);
+  }
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   for (; stop - at >= 8; at += 8) {
     std::uint64_t v = 0;
@@ -69,6 +85,20 @@ bool TextReader::AtEnd() {
 }
 
 int TextReader::ReadLine(std::string& line, std::size_t max_chars) {
+  // Most lines lie whole in the buffer, ended by CR LF or LF: taken in one
+  // step. A failure met while filling the buffer is told with the line below.
+  if (begin_ < end_ && error_ == 0) {
+    const std::uint8_t* start = buffer_.data() + begin_;
+    const std::uint8_t* stop = buffer_.data() + end_;
+    const std::uint8_t* at = FindLineEnd(start, stop);
+    if (at != stop && *at != kEndOfFile && (*at == '\n' || at + 1 != stop)) {
+      const auto length = static_cast<std::size_t>(at - start);
+      line.assign(reinterpret_cast<const char*>(start), std::min(length, max_chars));
+      begin_ += length + 1;
+      if (*at == '\r' && at[1] == '\n') ++begin_;
+      return 0;
+    }
+  }
   line.clear();
   for (;;) {
     if (begin_ == end_ && Peek() < 0) break;
