@@ -204,10 +204,138 @@ TEST_F(SortEngineTest, MemoryShortIsErrorOneAndAllMemoryComesBack) {
   EXPECT_EQ(pc::BytesAllocated(), before);
 }
 
+// The records handed in where they lie, in the sort's own memory, and
+// taken out where they lie: the path of the sort passes.
+std::vector<Record> in_place_given;
+bool InPlaceInput() {
+  std::size_t bytes = 0;
+  for (const Record& r : in_place_given) bytes += r.size();
+  std::uint8_t* block = SortMemory(bytes);
+  if (block == nullptr) return false;
+  std::uint8_t* at = block;
+  for (const Record& r : in_place_given) {
+    std::copy(r.begin(), r.end(), at);
+    if (!PutRecordInPlace(at)) return false;
+    at += r.size();
+  }
+  return true;
+}
+void InPlaceOutput() {
+  while (const std::uint8_t* r = NextRecord()) taken.emplace_back(r, r + r[0] + 1);
+}
+std::uint8_t SortInPlace(std::vector<Record> records, std::uint16_t capacity = 0) {
+  in_place_given = std::move(records);
+  taken.clear();
+  return SortRecords(capacity, kVariableRecords, InPlaceInput, VariableRecordLess, InPlaceOutput);
+}
+
+// Records of every length from 0 to 255 bytes, over few byte values so that
+// long shared heads, zero bytes and prefixes are common.
+std::vector<Record> EveryLength() {
+  std::mt19937 random(29);
+  std::vector<Record> r;
+  for (int round = 0; round < 8; ++round) {
+    for (std::size_t n = 0; n <= 255; ++n) {
+      Record record(n + 1, 0);
+      record[0] = static_cast<std::uint8_t>(n);
+      for (std::size_t i = 1; i <= n; ++i) record[i] = static_cast<std::uint8_t>(i < 6 ? 7 : random() % 3);
+      r.push_back(record);
+    }
+  }
+  return r;
+}
+// Keys that differ in every one of their 64 bits, and in only the lowest few.
+std::vector<Record> WideKeys() {
+  std::mt19937 random(31);
+  std::vector<Record> r;
+  for (int i = 0; i < 30000; ++i) {
+    Record record(1 + 2 + random() % 10);
+    record[0] = static_cast<std::uint8_t>(record.size() - 1);
+    for (std::size_t b = 1; b < record.size(); ++b) record[b] = static_cast<std::uint8_t>(random());
+    r.push_back(record);
+  }
+  return r;
+}
+std::vector<Record> NarrowKeys() {
+  std::mt19937 random(37);
+  std::vector<Record> r;
+  for (int i = 0; i < 5000; ++i) r.push_back({9, 1, 2, 3, 4, 5, 6, 7, static_cast<std::uint8_t>(random() % 4), 9});
+  return r;
+}
+// Sort records as the distribution makes them: bin, then coded form.
+std::vector<Record> LikeWords() {
+  std::mt19937 random(41);
+  std::vector<Record> r;
+  for (int i = 0; i < 65535; ++i) {
+    const unsigned bin = 410 * 3 + random() % 410;
+    Record record = {0, static_cast<std::uint8_t>(bin >> 8), static_cast<std::uint8_t>(bin)};
+    const std::size_t coded = 1 + random() % 12;
+    for (std::size_t b = 0; b < coded; ++b) record.push_back(static_cast<std::uint8_t>(random() % 40));
+    record[0] = static_cast<std::uint8_t>(record.size() - 1);
+    r.push_back(record);
+  }
+  return r;
+}
+std::vector<Record> SortedWords() { return Expected(LikeWords()); }
+std::vector<Record> ReversedWords() {
+  std::vector<Record> r = SortedWords();
+  std::reverse(r.begin(), r.end());
+  return r;
+}
+// More records with one key than insertion is used for.
+std::vector<Record> ManyOnOneKey() {
+  std::vector<Record> r = SharedHeads();
+  const std::vector<Record> more = SharedHeads();
+  r.insert(r.end(), more.begin(), more.end());
+  return r;
+}
+
+const OrderCase kInPlaceOrders[] = {
+    {"sorted", SortedWords},       {"reversed", ReversedWords}, {"equal", AllEqual},
+    {"random", Random},            {"like words", LikeWords},   {"every length", EveryLength},
+    {"wide keys", WideKeys},       {"narrow keys", NarrowKeys}, {"shared heads", SharedHeads},
+    {"many on one key", ManyOnOneKey}, {"prefixes", Prefixes},  {"single", Single},
+    {"two", Two},                  {"none", None},
+};
+
+TEST_F(SortEngineTest, RecordsHandedInWhereTheyLieComeOutInByteOrder) {
+  for (const OrderCase& c : kInPlaceOrders) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Record> records = c.make();
+    ASSERT_EQ(SortInPlace(records), kSortDone);
+    EXPECT_EQ(taken, Expected(records));
+  }
+}
+
+TEST_F(SortEngineTest, EveryLengthThroughTheCopyingPathAndThroughAGivenLess) {
+  for (SortLess less : {VariableRecordLess, CalledLess}) {
+    const std::vector<Record> records = EveryLength();
+    ASSERT_EQ(Sort(records, less), kSortDone);
+    EXPECT_EQ(taken, Expected(records));
+  }
+}
+
+TEST_F(SortEngineTest, InPlaceRecordsBeyondTheCapacityOrTheMemoryEndTheSort) {
+  const std::size_t before = pc::BytesAllocated();
+  EXPECT_EQ(SortInPlace(RandomWords(101, 5, 3), 100), kSortTooMany);
+  EXPECT_TRUE(taken.empty());
+  // Room for the pages of 60000 slots, not for the records' block as well.
+  pc::SetAllocationBudget(before + std::size_t{1000} * 1024);
+  EXPECT_EQ(SortInPlace(RandomWords(60000, 11, 40), 60000), kSortNoMemory);
+  EXPECT_TRUE(taken.empty());
+  EXPECT_EQ(pc::BytesAllocated(), before);
+  pc::SetAllocationBudget(std::numeric_limits<std::size_t>::max());
+  // Outside a sort no memory is given.
+  EXPECT_EQ(SortMemory(10), nullptr);
+  EXPECT_EQ(NextRecord(), nullptr);
+  EXPECT_EQ(pc::BytesAllocated(), before);
+}
+
 TEST_F(SortEngineTest, OutsideASortNothingIsTakenOrGiven) {
   const Record r = Variable("a");
   std::uint8_t buffer[256];
   EXPECT_FALSE(PutRecord(r.data()));
+  EXPECT_FALSE(PutRecordInPlace(r.data()));
   EXPECT_FALSE(GetRecord(buffer));
 }
 
