@@ -17,6 +17,17 @@ std::string WorkFileError(int code, int index) {
   return "** IO ERROR " + Number(code) + " ON WORK FILE #" + Number(index);
 }
 
+// Records are gathered in a block per work file, which goes to the file's
+// writer whole: no call per record.
+constexpr std::size_t kStageBytes = std::size_t{32} * 1024;
+// A record is moved into its block as a fixed 64 bytes.
+constexpr std::size_t kFixedMove = 64;
+struct Stage {
+  std::uint8_t bytes[kStageBytes];
+  std::size_t used = 0;
+};
+std::array<Stage, kWorkFileCount> stages;
+
 void CreateWorkFiles() {
   for (int i = 0; i < WorkFilesInUse(); ++i) {
     WorkFile& w = WorkFiles()[static_cast<std::size_t>(i)];
@@ -26,18 +37,11 @@ void CreateWorkFiles() {
     // Never through whatever someone else put under the name.
     const int code = w.file.CreateNew(w.name);
     if (code != 0) EndAtOnce(WorkFileError(code, i), false);
-    w.writer = std::make_unique<pc::BufferedWriter>(w.file);
+    // Smaller than any block passed on before the end, so that those go
+    // straight to the file.
+    w.writer = std::make_unique<pc::BufferedWriter>(w.file, kStageBytes - kFixedMove);
   }
 }
-
-// Records are gathered in a block per work file, which goes to the file's
-// writer whole: no call per record.
-constexpr std::size_t kStageBytes = std::size_t{16} * 1024;
-struct Stage {
-  std::uint8_t bytes[kStageBytes];
-  std::size_t used = 0;
-};
-std::array<Stage, kWorkFileCount> stages;
 
 void PassOn(int index) {
   Stage& stage = stages[static_cast<std::size_t>(index)];
@@ -48,9 +52,8 @@ void PassOn(int index) {
 }
 
 void Distribute(std::string_view word) {
-  // Coded first (the bin comes with it), then moved as a fixed block into
-  // the block of the work file that the bin chooses.
-  constexpr std::size_t kFixedMove = 64;
+  // Coded first (the bin comes with it), then moved into the block of the
+  // work file that the bin chooses.
   std::uint8_t record[3 + dictionary::kMaxCodedLength];
   static_assert(3 + kMaxRecordCodedLength <= kFixedMove && sizeof record >= kFixedMove);
   int bin = 0;

@@ -310,7 +310,6 @@ std::uint8_t SortRecords(std::uint16_t capacity, std::uint16_t record_size, Sort
     if (engine.slots == nullptr) {
       engine.error = kSortNoMemory;
     } else {
-      std::memset(static_cast<void*>(engine.slots), 0, page_count * page_bytes);
       for (std::size_t p = 0; p < page_count; ++p) engine.pages[p].slots = engine.slots + p * kRecordsPerPage;
       engine.sorted = engine.slots;
     }

@@ -703,6 +703,10 @@ TEST(QvlexRunTest, AFullDiskUnderTheSortedListOrAWorkFileIsReportedByItsWrite) {
   // Above 40000 bytes (ten work files), every word in the fourth (bins of r).
   std::string many;
   for (int i = 0; i < 7000; ++i) many += "r" + std::to_string(i) + "\r\n";
+  // Ten work files again, with fewer records than one block of the writer
+  // takes, padded by blank lines: the failure is met by the last flush.
+  std::string few(40000, ' ');
+  for (int i = 0; i < 1000; ++i) few += "r" + std::to_string(i) + "\r\n";
   const std::string done = " Reading  Sorting Writing  Done";
   const std::string failed = " Reading  Sorting Writing ** IO ERROR 28 ON SORT FILE";
   struct Case {
@@ -718,8 +722,8 @@ TEST(QvlexRunTest, AFullDiskUnderTheSortedListOrAWorkFileIsReportedByItsWrite) {
        {"Creating 10 Work Files", "Pass  1" + done, "Pass  2" + done, "Pass  3" + done, "Pass  4" + failed, ""}},
       {"first work file", "fig\ngrape\n", "$$SORT$$.0",
        {"Creating work file", "0 Words** IO ERROR 28 ON WORK FILE #0", "", "", "", ""}},
-      {"fourth of ten work files", many, "$$SORT$$.3",
-       {"Creating 10 Work Files", "6976 Words** IO ERROR 28 ON WORK FILE #3", "", "", "", ""}},
+      {"fourth of ten work files, at the last flush", few, "$$SORT$$.3",
+       {"Creating 10 Work Files", "960 Words** IO ERROR 28 ON WORK FILE #3", "", "", "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
