@@ -24,8 +24,9 @@ constexpr std::array<std::uint32_t, 256> MakePackedNibbles() {
 constexpr std::array<std::uint32_t, 256> kPackedNibbles = MakePackedNibbles();
 
 // The same for two bytes at once (the first in the low byte of the index),
-// for every pair of characters of the alphabet, with the consonant bits of
-// both in the top byte; 0 for a pair with a byte outside the alphabet, whose
+// for every pair of characters of the alphabet: the nibbles in the low 16
+// bits, the consonant bits of both above them, the count of bits in the top
+// byte; 0 for a pair with a byte outside the alphabet, whose
 // four nibbles would not fit beside the count. Most words are letters of the
 // alphabet: half the steps.
 struct PairTable {
@@ -42,7 +43,7 @@ constexpr PairTable MakePairTable() {
       const std::uint32_t a_bits = a >> 16;
       const std::uint32_t mask = coding_tables::kTables.mask[first] | coding_tables::kTables.mask[second];
       t.packed[first | second << 8] =
-          ((a & 0xFFFFu) | (b & 0xFFFFu) << a_bits) | (a_bits + (b >> 16)) << 16 | mask << 24;
+          ((a & 0xFFFFu) | (b & 0xFFFFu) << a_bits) | mask << 16 | (a_bits + (b >> 16)) << 24;
     }
   }
   return t;
@@ -81,20 +82,24 @@ std::size_t Encode(std::string_view word, std::uint8_t* out, unsigned& mask) {
     i = 1;
   }
   for (; i + 2 <= n; i += 2) {
-    const std::uint32_t pair = kPairs.packed[in[i] | std::size_t{in[i + 1]} << 8];
+    std::uint16_t two = 0;  // the two bytes as the table's index
+    std::memcpy(&two, in + i, sizeof two);
+    if constexpr (std::endian::native == std::endian::big) two = static_cast<std::uint16_t>(two >> 8 | two << 8);
+    const std::uint32_t pair = kPairs.packed[two];
     if (pair != 0) {
-      Take(pair, pending, bits);
-      if (kBin) mask |= pair >> 24;
+      pending |= std::uint64_t{pair & 0xFFFFu} << bits;
+      bits += pair >> 24;
+      if (kBin) mask |= pair;
     } else {
       Take(kPackedNibbles[in[i]], pending, bits);
       Take(kPackedNibbles[in[i + 1]], pending, bits);
-      if (kBin) mask |= tables.mask[in[i]] | tables.mask[in[i + 1]];
+      if (kBin) mask |= std::uint32_t{tables.mask[in[i]]} << 16 | std::uint32_t{tables.mask[in[i + 1]]} << 16;
     }
     if (bits >= 32) store_four();
   }
   if (i < n) {
     Take(kPackedNibbles[in[i]], pending, bits);
-    if (kBin) mask |= tables.mask[in[i]];
+    if (kBin) mask |= std::uint32_t{tables.mask[in[i]]} << 16;
     if (bits >= 32) store_four();
   }
   if (bits % 8 != 0) {
@@ -105,6 +110,7 @@ std::size_t Encode(std::string_view word, std::uint8_t* out, unsigned& mask) {
     out[length++] = static_cast<std::uint8_t>(pending);
     pending >>= 8;
   }
+  mask = (mask >> 16) & 0xFFu;
   return length;
 }
 

@@ -160,6 +160,33 @@ TEST(WordCodingTest, EncodeAgreesWithTheNibbleByNibbleCode) {
   }
 }
 
+// The coding with the bin in one pass gives what the two apart give: every
+// pair of bytes, every length up to past the limit (the mask's first quarter
+// left out from 12 characters on), bytes outside the alphabet among letters.
+TEST(WordCodingTest, EncodeWordAndBinAgreesWithEncodeWordAndWordBin) {
+  auto check = [](const std::string& word) {
+    std::uint8_t buffer[kMaxCodedLength + 8];
+    std::fill(std::begin(buffer), std::end(buffer), std::uint8_t{0xA5});
+    int bin = -1;
+    const std::size_t length = EncodeWordAndBin(word, buffer, bin);
+    for (std::size_t i = length; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], 0xA5) << "byte " << i;
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(buffer), length), EncodeWord(word))
+        << testing::PrintToString(word);
+    if (!word.empty()) ASSERT_EQ(bin, WordBin(word)) << testing::PrintToString(word);
+  };
+  for (int c = 0; c < 256; ++c)
+    for (int d = 0; d < 256; ++d) check({'t', static_cast<char>(c), static_cast<char>(d)});
+  std::mt19937 random(977);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> letter('a', 'z');
+  for (int i = 0; i < 30000; ++i) {
+    std::string word;
+    const int n = i % (static_cast<int>(kMaxWordLength) + 12);
+    for (int j = 0; j < n; ++j) word += static_cast<char>(random() % 8 == 0 ? byte(random) : letter(random));
+    check(word);
+  }
+}
+
 TEST(WordCodingTest, DistinctWordsHaveDistinctForms) {
   // Words that differ only in where a pending half byte falls.
   const std::vector<std::string> words = {"e", "ee", "eee", "g", "eg", "ge", "x", "\xE0", "0", "A", "AA"};
