@@ -172,7 +172,9 @@ TEST(WordCodingTest, EncodeWordAndBinAgreesWithEncodeWordAndWordBin) {
     for (std::size_t i = length; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], 0xA5) << "byte " << i;
     ASSERT_EQ(std::string(reinterpret_cast<const char*>(buffer), length), EncodeWord(word))
         << testing::PrintToString(word);
-    if (!word.empty()) ASSERT_EQ(bin, WordBin(word)) << testing::PrintToString(word);
+    if (!word.empty()) {
+      ASSERT_EQ(bin, WordBin(word)) << testing::PrintToString(word);
+    }
   };
   for (int c = 0; c < 256; ++c)
     for (int d = 0; d < 256; ++d) check({'t', static_cast<char>(c), static_cast<char>(d)});
