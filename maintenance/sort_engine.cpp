@@ -366,7 +366,8 @@ bool PutRecord(const std::uint8_t* record) {
     std::memcpy(slot.bytes, record, engine.record_size);
   } else {
     const std::size_t bytes = BytesOf(record);
-    auto* block = static_cast<std::uint8_t*>(arena.Allocate(bytes));
+    // With the spare end of all the sort's memory, for TakeRecords.
+    auto* block = static_cast<std::uint8_t*>(arena.Allocate(bytes + kKeyBytes));
     if (block == nullptr) {
       engine.error = kSortNoMemory;
       return false;
@@ -390,6 +391,52 @@ bool PutRecordInPlace(const std::uint8_t* record) {
   slot.key = KeyOfPadded(record);
   ++engine.count;
   return true;
+}
+
+std::size_t PutRecordsInPlace(const std::uint8_t* block, std::size_t bytes) {
+  if (engine.slots == nullptr || engine.record_size != kVariableRecords) return 0;
+  std::size_t at = 0;
+  std::uint32_t count = engine.count;
+  const std::uint32_t last = engine.capacity_index;
+  Slot* slots = engine.slots;
+  while (at < bytes && bytes - at > block[at]) {
+    if (count > last) {
+      engine.error = kSortTooMany;
+      break;
+    }
+    const std::uint8_t* record = block + at;
+    std::memcpy(slots[count].bytes, &record, sizeof record);
+    slots[count].key = KeyOfPadded(record);
+    ++count;
+    at += std::size_t{block[at]} + 1;
+  }
+  engine.count = static_cast<std::uint16_t>(count);
+  return at;
+}
+
+std::size_t TakeRecords(std::uint8_t* out, std::size_t room) {
+  if (engine.slots == nullptr || engine.record_size != kVariableRecords) return 0;
+  std::size_t used = 0;
+  std::uint32_t count = engine.count;
+  const std::uint32_t end = engine.capacity_index;
+  const Slot* sorted = engine.sorted;
+  constexpr std::uint32_t kAhead = 8;
+  for (; count < end; ++count) {
+    if (count + kAhead < end) __builtin_prefetch(AddressIn(sorted[count + kAhead]));
+    const std::uint8_t* record = AddressIn(sorted[count]);
+    const std::size_t bytes = std::size_t{record[0]} + 1;
+    if (room - used < bytes) break;
+    // Most records are moved as a fixed block, which the spare ends of the
+    // sort's memory and of the caller's buffer leave room for.
+    if (bytes <= kSortMemorySpare) {
+      std::memcpy(out + used, record, kSortMemorySpare);
+    } else {
+      std::memcpy(out + used, record, bytes);
+    }
+    used += bytes;
+  }
+  engine.count = static_cast<std::uint16_t>(count);
+  return used;
 }
 
 bool GetRecord(std::uint8_t* buffer) {

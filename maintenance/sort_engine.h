@@ -52,5 +52,13 @@ inline constexpr std::size_t kSortMemorySpare = 64;
 std::uint8_t* SortMemory(std::size_t bytes);
 bool PutRecordInPlace(const std::uint8_t* record);  // the record lies in SortMemory
 const std::uint8_t* NextRecord();
+// The same for many records at once. PutRecordsInPlace hands in the whole
+// records at the start of [block, block + bytes) (in SortMemory) and gives
+// the bytes they take, less when it stops at one beyond the capacity (error
+// 2 is then set); a record cut by the end is left. TakeRecords copies the
+// next records in order, whole, into out, as many as room bytes hold, and
+// gives their bytes (0 after the last); out holds room + kSortMemorySpare.
+std::size_t PutRecordsInPlace(const std::uint8_t* block, std::size_t bytes);
+std::size_t TakeRecords(std::uint8_t* out, std::size_t room);
 
 }  // namespace maintenance

@@ -207,6 +207,7 @@ TEST_F(SortEngineTest, MemoryShortIsErrorOneAndAllMemoryComesBack) {
 // The records handed in where they lie, in the sort's own memory, and
 // taken out where they lie: the path of the sort passes.
 std::vector<Record> in_place_given;
+bool batched = false;  // many records a call, in blocks and buffers of odd sizes
 bool InPlaceInput() {
   std::size_t bytes = 0;
   for (const Record& r : in_place_given) bytes += r.size();
@@ -215,13 +216,38 @@ bool InPlaceInput() {
   std::uint8_t* at = block;
   for (const Record& r : in_place_given) {
     std::copy(r.begin(), r.end(), at);
-    if (!PutRecordInPlace(at)) return false;
+    if (!batched && !PutRecordInPlace(at)) return false;
     at += r.size();
+  }
+  if (!batched) return true;
+  std::mt19937 random(3);
+  std::size_t taken_bytes = 0;
+  while (taken_bytes < bytes) {
+    const std::size_t offer = std::min(bytes - taken_bytes, std::size_t{1 + random() % 700});
+    const std::size_t used = PutRecordsInPlace(block + taken_bytes, offer);
+    taken_bytes += used;
+    // Stopped short of a whole record: beyond the capacity.
+    if (used < offer && offer - used > block[taken_bytes]) return false;
+    if (used == 0 && offer == bytes - taken_bytes) return false;  // a record cut by the end
   }
   return true;
 }
 void InPlaceOutput() {
-  while (const std::uint8_t* r = NextRecord()) taken.emplace_back(r, r + r[0] + 1);
+  if (!batched) {
+    while (const std::uint8_t* r = NextRecord()) taken.emplace_back(r, r + r[0] + 1);
+    return;
+  }
+  std::mt19937 random(5);
+  std::vector<std::uint8_t> out(256 + 700 + kSortMemorySpare);
+  for (;;) {
+    const std::size_t room = 256 + random() % 700;
+    const std::size_t used = TakeRecords(out.data(), room);
+    if (used == 0) break;
+    EXPECT_LE(used, room);
+    for (std::size_t at = 0; at < used; at += std::size_t{out[at]} + 1)
+      taken.emplace_back(out.begin() + static_cast<std::ptrdiff_t>(at),
+                         out.begin() + static_cast<std::ptrdiff_t>(at + out[at] + 1));
+  }
 }
 std::uint8_t SortInPlace(std::vector<Record> records, std::uint16_t capacity = 0) {
   in_place_given = std::move(records);
@@ -299,12 +325,26 @@ const OrderCase kInPlaceOrders[] = {
 };
 
 TEST_F(SortEngineTest, RecordsHandedInWhereTheyLieComeOutInByteOrder) {
-  for (const OrderCase& c : kInPlaceOrders) {
-    SCOPED_TRACE(c.name);
-    const std::vector<Record> records = c.make();
-    ASSERT_EQ(SortInPlace(records), kSortDone);
-    EXPECT_EQ(taken, Expected(records));
+  for (bool many : {false, true}) {
+    batched = many;
+    for (const OrderCase& c : kInPlaceOrders) {
+      SCOPED_TRACE(std::string(c.name) + (many ? ", many a call" : ", one a call"));
+      const std::vector<Record> records = c.make();
+      ASSERT_EQ(SortInPlace(records), kSortDone);
+      EXPECT_EQ(taken, Expected(records));
+    }
   }
+  batched = false;
+}
+
+TEST_F(SortEngineTest, RecordsTakenManyACallAfterTheCopyingInput) {
+  const std::vector<Record> records = EveryLength();
+  given = records;
+  taken.clear();
+  batched = true;
+  ASSERT_EQ(SortRecords(0, kVariableRecords, Input, VariableRecordLess, InPlaceOutput), kSortDone);
+  batched = false;
+  EXPECT_EQ(taken, Expected(records));
 }
 
 TEST_F(SortEngineTest, EveryLengthThroughTheCopyingPathAndThroughAGivenLess) {
@@ -317,8 +357,12 @@ TEST_F(SortEngineTest, EveryLengthThroughTheCopyingPathAndThroughAGivenLess) {
 
 TEST_F(SortEngineTest, InPlaceRecordsBeyondTheCapacityOrTheMemoryEndTheSort) {
   const std::size_t before = pc::BytesAllocated();
-  EXPECT_EQ(SortInPlace(RandomWords(101, 5, 3), 100), kSortTooMany);
-  EXPECT_TRUE(taken.empty());
+  for (bool many : {false, true}) {
+    batched = many;
+    EXPECT_EQ(SortInPlace(RandomWords(101, 5, 3), 100), kSortTooMany);
+    EXPECT_TRUE(taken.empty());
+  }
+  batched = false;
   // Room for the pages of 60000 slots, not for the records' block as well.
   pc::SetAllocationBudget(before + std::size_t{1000} * 1024);
   EXPECT_EQ(SortInPlace(RandomWords(60000, 11, 40), 60000), kSortNoMemory);

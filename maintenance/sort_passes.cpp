@@ -50,11 +50,8 @@ bool PassInput() {
     at_end = got < want;
     taken += static_cast<std::int64_t>(got);
     const std::size_t filled = cut_bytes + got;
-    std::size_t at = 0;
-    while (at < filled && filled - at > block[at]) {
-      if (!PutRecordInPlace(block + at)) return false;
-      at += std::size_t{block[at]} + 1;
-    }
+    const std::size_t at = PutRecordsInPlace(block, filled);
+    if (at < filled && filled - at > block[at]) return false;  // beyond the capacity
     cut_bytes = filled - at;  // at the end of the file: a record cut short, which is none
     std::memcpy(cut, block + at, cut_bytes);
   }
@@ -74,26 +71,8 @@ void PassOutput() {
   SortedList& list = TheSortedList();
   // Gathered into blocks that go to the writer whole.
   constexpr std::size_t kGather = std::size_t{64} * 1024;
-  constexpr std::size_t kFixedCopy = 64;
-  static std::uint8_t gathered[kGather + kFixedCopy];
-  std::size_t used = 0;
-  while (const std::uint8_t* record = NextRecord()) {
-    const std::size_t bytes = std::size_t{record[0]} + 1;
-    if (kGather - used < bytes) {
-      const int code = list.writer->Append(gathered, used);
-      if (code != 0) SortFileError(code);
-      used = 0;
-    }
-    // A record of a work file has at most 51 bytes: moved as a fixed 64,
-    // which the sort's memory and the block's spare end have room for.
-    if (bytes <= kFixedCopy) {
-      std::memcpy(gathered + used, record, kFixedCopy);
-    } else {
-      std::memcpy(gathered + used, record, bytes);
-    }
-    used += bytes;
-  }
-  if (used > 0) {
+  static std::uint8_t gathered[kGather + kSortMemorySpare];
+  while (const std::size_t used = TakeRecords(gathered, kGather)) {
     const int code = list.writer->Append(gathered, used);
     if (code != 0) SortFileError(code);
   }
