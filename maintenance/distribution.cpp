@@ -51,6 +51,10 @@ void PassOn(int index) {
   if (code != 0) EndAtOnce(WorkFileError(code, index), true);
 }
 
+// Looked up once per run rather than per word.
+bool ten_files = false;
+WorkFile* work_files = nullptr;
+
 void Distribute(std::string_view word) {
   // Coded first (the bin comes with it), then moved into the block of the
   // work file that the bin chooses.
@@ -62,12 +66,17 @@ void Distribute(std::string_view word) {
   record[0] = static_cast<std::uint8_t>(coded + 2);
   record[1] = static_cast<std::uint8_t>(bin >> 8);
   record[2] = static_cast<std::uint8_t>(bin & 0xFF);
-  const int index = WorkFilesInUse() == kWorkFileCount ? bin / kBinsPerWorkFile : 0;
+  const int index = ten_files ? bin / kBinsPerWorkFile : 0;
   Stage& stage = stages[static_cast<std::size_t>(index)];
   if (kStageBytes - stage.used < kFixedMove) PassOn(index);
-  std::memcpy(stage.bytes + stage.used, record, kFixedMove);
+  // Most records are short: a fixed 16 bytes, else a fixed 64.
+  if (coded + 3 <= 16) {
+    std::memcpy(stage.bytes + stage.used, record, 16);
+  } else {
+    std::memcpy(stage.bytes + stage.used, record, kFixedMove);
+  }
   stage.used += coded + 3;
-  ++WorkFiles()[static_cast<std::size_t>(index)].record_count;
+  ++work_files[index].record_count;
 }
 
 // Shown every 64 words: put together without a string.
@@ -94,6 +103,8 @@ void DistributeWords() {
   }
   CreateWorkFiles();
   for (Stage& stage : stages) stage.used = 0;
+  ten_files = WorkFilesInUse() == kWorkFileCount;
+  work_files = WorkFiles().data();
   std::uint32_t count = 0;
   while (!InputAtEnd()) {
     const std::string_view word = NextIncomingWord();

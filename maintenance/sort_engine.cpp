@@ -428,7 +428,9 @@ std::size_t TakeRecords(std::uint8_t* out, std::size_t room) {
     if (room - used < bytes) break;
     // Most records are moved as a fixed block, which the spare ends of the
     // sort's memory and of the caller's buffer leave room for.
-    if (bytes <= kSortMemorySpare) {
+    if (bytes <= 16) {
+      std::memcpy(out + used, record, 16);
+    } else if (bytes <= kSortMemorySpare) {
       std::memcpy(out + used, record, kSortMemorySpare);
     } else {
       std::memcpy(out + used, record, bytes);

@@ -78,6 +78,7 @@ int TextReader::Peek() {
 }
 
 bool TextReader::AtEnd() {
+  if (begin_ < end_) return buffer_[begin_] == kEndOfFile;
   int next = Peek();
   // A failure not yet reported is not the end: the next ReadLine reports it.
   if (next < 0) return error_ == 0 || error_reported_;
