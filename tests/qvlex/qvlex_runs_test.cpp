@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -220,6 +221,44 @@ TEST(QvlexRunTest, UntouchedFormWithoutSourceAsksAndBuildsTheDictionary) {
   EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(words)));
   EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.LEX"}));
   EXPECT_EQ(Beeps(r), 0u);
+}
+
+// A word list the size of a large real one (some 284 000 words of small
+// letters and apostrophes, CR LF, about 3.2 MB), made up here: first letters
+// about as often as in English, so that no work file takes more than 65535.
+std::vector<std::string> GeneratedWordList() {
+  const std::string firsts = "abcdefghijklmnopqrstuvwxyz";
+  const int first_weights[26] = {60, 55, 90, 55, 40, 40, 32, 35, 35, 8, 10, 32, 55,
+                                 25, 30, 75, 5, 50, 110, 50, 40, 15, 25, 2, 3, 3};
+  const std::string later = "eisatnrlocdugpmhbyfjkqvwxz";
+  const int later_weights[26] = {120, 90, 90, 80, 80, 70, 70, 60, 60, 50, 40, 40, 30,
+                                 30, 30, 30, 20, 20, 15, 3, 8, 2, 10, 10, 3, 3};
+  std::mt19937 random(20261220);
+  std::discrete_distribution<int> first(std::begin(first_weights), std::end(first_weights));
+  std::discrete_distribution<int> next(std::begin(later_weights), std::end(later_weights));
+  std::vector<std::string> words;
+  for (int i = 0; i < 284035; ++i) {
+    std::string word(1, firsts[static_cast<std::size_t>(first(random))]);
+    const int length = 2 + static_cast<int>(random() % 9) + static_cast<int>(random() % 8);
+    while (static_cast<int>(word.size()) < length) word += later[static_cast<std::size_t>(next(random))];
+    if (random() % 10 == 0) word += "'s";
+    words.push_back(word);
+  }
+  return words;
+}
+
+TEST(QvlexRunTest, ABenchmarkSizedListGivesTheDictionaryOfAPlainSort) {
+  Folder f;
+  const std::vector<std::string> words = GeneratedWordList();
+  f.dir.Write("QV_AUX.DIC", Lines(words));
+  const RunResult r = f.Run(kAllEnter + "Y" + kEnter);
+  const Screen s(r.stdout_bytes);
+  const std::set<std::string> distinct(words.begin(), words.end());
+  EXPECT_TRUE(s.Shows("Dictionary " + f.Name("QV_MAIN.LEX") + " written with " + std::to_string(distinct.size()) +
+                      " words"))
+      << s.Flat();
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(words)));
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.LEX"}));
 }
 
 TEST(QvlexRunTest, AddRunKeepsTheOldDictionaryAsBackupAndItsPermissions) {
