@@ -729,6 +729,8 @@ std::string RunWithWritesFailing(const Folder& f, const std::string& file) {
                    pc::testing::ProgramPath("qvlex")};
   run.working_directory = f.dir.path();
   run.stdin_bytes = kAllEnter;
+  // The leak check of a sanitizer build cannot run under a tracer.
+  run.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
   run.timeout_seconds = 120;
   const RunResult result = pc::testing::RunProgram(run);
   EXPECT_EQ(result.exit_code, 0);
