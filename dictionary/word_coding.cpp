@@ -55,9 +55,16 @@ void Take(std::uint32_t packed, std::uint64_t& pending, unsigned& bits) {
   bits += (packed >> 16) & 0xFFu;
 }
 
-// The coding of one word; with kBin, also the consonant mask of its
-// characters after the first, which is the bin's mask for words of fewer
-// than 12 characters.
+// Two bytes as an index of the pair table, from one load.
+std::uint16_t Index(const std::uint8_t* two_bytes) {
+  std::uint16_t two = 0;
+  std::memcpy(&two, two_bytes, sizeof two);
+  if constexpr (std::endian::native == std::endian::big) two = static_cast<std::uint16_t>(two >> 8 | two << 8);
+  return two;
+}
+
+// The coding of one word; with kBin, also the consonant mask of its bin (of
+// the characters it codes).
 template <bool kBin>
 std::size_t Encode(std::string_view word, std::uint8_t* out, unsigned& mask) {
   const auto& tables = coding_tables::kTables;
@@ -81,11 +88,29 @@ std::size_t Encode(std::string_view word, std::uint8_t* out, unsigned& mask) {
     Take(kPackedNibbles[in[0]], pending, bits);  // the first character picks the group only
     i = 1;
   }
+  // From 12 characters on, the first quarter of the word adds no consonant
+  // bits either: the pairs before it are coded alone first.
+  if (kBin && n >= 12) {
+    const std::size_t from = n / 4 - 1;  // the first character of the mask, from 0
+    for (; i + 2 <= from; i += 2) {
+      const std::uint32_t pair = kPairs.packed[Index(in + i)];
+      if (pair != 0) {
+        pending |= std::uint64_t{pair & 0xFFFFu} << bits;
+        bits += pair >> 24;
+      } else {
+        Take(kPackedNibbles[in[i]], pending, bits);
+        Take(kPackedNibbles[in[i + 1]], pending, bits);
+      }
+      if (bits >= 32) store_four();
+    }
+    if (i < from) {
+      Take(kPackedNibbles[in[i]], pending, bits);
+      if (bits >= 32) store_four();
+      ++i;
+    }
+  }
   for (; i + 2 <= n; i += 2) {
-    std::uint16_t two = 0;  // the two bytes as the table's index
-    std::memcpy(&two, in + i, sizeof two);
-    if constexpr (std::endian::native == std::endian::big) two = static_cast<std::uint16_t>(two >> 8 | two << 8);
-    const std::uint32_t pair = kPairs.packed[two];
+    const std::uint32_t pair = kPairs.packed[Index(in + i)];
     if (pair != 0) {
       pending |= std::uint64_t{pair & 0xFFFFu} << bits;
       bits += pair >> 24;
@@ -124,7 +149,7 @@ std::size_t EncodeWord(std::string_view word, std::uint8_t* out) {
 std::size_t EncodeWordAndBin(std::string_view word, std::uint8_t* out, int& bin) {
   unsigned mask = 0;
   const std::size_t length = Encode<true>(word, out, mask);
-  if (word.size() >= 12 || word.empty()) {
+  if (word.size() > kMaxWordLength || word.empty()) {
     bin = WordBin(word);  // the first quarter left out of the mask
   } else {
     bin = coding_tables::kTables.group[static_cast<std::uint8_t>(word[0])] * 256 + static_cast<int>(mask);

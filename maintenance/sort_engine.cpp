@@ -266,17 +266,18 @@ Slot* RadixSort(Slot* slots, Slot* spare, std::size_t n) {
       default: slots = DigitPasses<6>(slots, spare, n, width); break;
     }
   }
-  for (std::size_t i = 0; i < n;) {
-    std::size_t j = i + 1;
+  for (std::size_t i = 0; i + 1 < n;) {
+    if (slots[i + 1].key != slots[i].key) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 2;
     while (j < n && slots[j].key == slots[i].key) ++j;
-    if (j - i > 1) {
-      if (j - i < kRadixFrom) {
-        InsertionSort(slots + i, j - i);
-      } else {
-        std::sort(slots + i, slots + j, [](const Slot& a, const Slot& b) {
-          return TailLess(AddressIn(a), AddressIn(b));
-        });
-      }
+    if (j - i < kRadixFrom) {
+      InsertionSort(slots + i, j - i);
+    } else {
+      std::sort(slots + i, slots + j,
+                [](const Slot& a, const Slot& b) { return TailLess(AddressIn(a), AddressIn(b)); });
     }
     i = j;
   }

@@ -27,7 +27,7 @@ std::uint64_t ZeroBytes(std::uint64_t v) {
 
 // The first CR, LF or byte 26 in [at, stop), or stop. Lines are short and
 // the bytes many: sixteen (or eight) are looked at in one step.
-const std::uint8_t* FindLineEnd(const std::uint8_t* at, const std::uint8_t* stop) {
+[[gnu::always_inline]] inline const std::uint8_t* FindLineEnd(const std::uint8_t* at, const std::uint8_t* stop) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
