@@ -109,6 +109,19 @@ std::size_t Encode(std::string_view word, std::uint8_t* out, unsigned& mask) {
       ++i;
     }
   }
+  // Four characters a step while both pairs are of the alphabet: at most 32
+  // bits, which the 64 of pending hold beside the fewer than 32 waiting.
+  for (; i + 4 <= n; i += 4) {
+    const std::uint32_t first = kPairs.packed[Index(in + i)];
+    const std::uint32_t second = kPairs.packed[Index(in + i + 2)];
+    if (first == 0 || second == 0) break;
+    pending |= std::uint64_t{first & 0xFFFFu} << bits;
+    bits += first >> 24;
+    pending |= std::uint64_t{second & 0xFFFFu} << bits;
+    bits += second >> 24;
+    if (kBin) mask |= first | second;
+    if (bits >= 32) store_four();
+  }
   for (; i + 2 <= n; i += 2) {
     const std::uint32_t pair = kPairs.packed[Index(in + i)];
     if (pair != 0) {
