@@ -100,30 +100,33 @@ int TextReader::ReadLine(std::string& line, std::size_t max_chars) {
       return 0;
     }
   }
-  line.clear();
-  for (;;) {
-    if (begin_ == end_ && Peek() < 0) break;
-    // Scan the buffered bytes for the end of the line in one go.
-    const std::uint8_t* start = buffer_.data() + begin_;
-    const std::uint8_t* stop = buffer_.data() + end_;
-    const std::uint8_t* at = FindLineEnd(start, stop);
-    std::size_t length = static_cast<std::size_t>(at - start);
-    if (line.size() < max_chars) {
-      line.append(reinterpret_cast<const char*>(start), std::min(length, max_chars - line.size()));
+  // The rest apart, so that the step above keeps to few registers.
+  return [this, &line, max_chars]() __attribute__((noinline)) {
+    line.clear();
+    for (;;) {
+      if (begin_ == end_ && Peek() < 0) break;
+      // Scan the buffered bytes for the end of the line in one go.
+      const std::uint8_t* start = buffer_.data() + begin_;
+      const std::uint8_t* stop = buffer_.data() + end_;
+      const std::uint8_t* at = FindLineEnd(start, stop);
+      std::size_t length = static_cast<std::size_t>(at - start);
+      if (line.size() < max_chars) {
+        line.append(reinterpret_cast<const char*>(start), std::min(length, max_chars - line.size()));
+      }
+      begin_ += length;
+      if (at == stop) continue;
+      std::uint8_t ending = *at;
+      if (ending == kEndOfFile) break;  // stays, so AtEnd sees it
+      ++begin_;
+      if (ending == '\r' && Peek() == '\n') ++begin_;
+      break;
     }
-    begin_ += length;
-    if (at == stop) continue;
-    std::uint8_t ending = *at;
-    if (ending == kEndOfFile) break;  // stays, so AtEnd sees it
-    ++begin_;
-    if (ending == '\r' && Peek() == '\n') ++begin_;
-    break;
-  }
-  if (error_ != 0) {
-    error_reported_ = true;
-    return error_;
-  }
-  return 0;
+    if (error_ != 0) {
+      error_reported_ = true;
+      return error_;
+    }
+    return 0;
+  }();
 }
 
 int TextReader::Close() {
