@@ -26,6 +26,14 @@ bool RecordReader::AtEnd() {
 }
 
 const std::uint8_t* RecordReader::Next() {
+  // Most records lie whole in the block.
+  if (begin_ < end_) {
+    const std::uint8_t* record = block_.data() + begin_;
+    if (end_ - begin_ > record[0]) {
+      begin_ += std::size_t{record[0]} + 1;
+      return record;
+    }
+  }
   if (begin_ == end_ && !Fill()) return nullptr;
   std::size_t need = std::size_t{block_[begin_]} + 1;
   while (end_ - begin_ < need) {
