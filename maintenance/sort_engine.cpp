@@ -233,6 +233,7 @@ Slot* DigitPasses(Slot* slots, Slot* spare, std::size_t n, unsigned width) {
       counts[b] = sum;
       sum += here;
     }
+#pragma GCC unroll 4
     for (std::size_t i = 0; i < n; ++i) spare[counts[(slots[i].key >> shift) & digit_mask]++] = slots[i];
     std::swap(slots, spare);
   }
