@@ -217,6 +217,7 @@ Slot* DigitPasses(Slot* slots, Slot* spare, std::size_t n, unsigned width) {
   for (unsigned d = 0; d < kDigits; ++d) std::memset(digit_counts[d], 0, buckets * sizeof(std::uint32_t));
   std::array<unsigned, kDigits> shifts{};
   for (unsigned d = 0; d < kDigits; ++d) shifts[d] = width * d;
+#pragma GCC unroll 2
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint64_t key = slots[i].key;
 #pragma GCC unroll 6
@@ -253,6 +254,7 @@ Slot* RadixSort(Slot* slots, Slot* spare, std::size_t n) {
   }
   const std::uint64_t first = slots[0].key;
   std::uint64_t differ = 0;
+#pragma GCC unroll 4
   for (std::size_t i = 0; i < n; ++i) differ |= slots[i].key ^ first;
   if (differ != 0) {
     const unsigned bits = 64 - static_cast<unsigned>(std::countl_zero(differ));
