@@ -144,9 +144,21 @@ std::size_t Encode(std::string_view word, std::uint8_t* out, unsigned& mask) {
     pending |= std::uint64_t{15} << bits;  // the filler of an odd count of nibbles
     bits += 4;
   }
-  for (; bits != 0; bits -= 8) {
-    out[length++] = static_cast<std::uint8_t>(pending);
-    pending >>= 8;
+  // The last zero to four whole bytes, in at most two stores.
+  const unsigned last = bits / 8;
+  if (last >= 2) {
+    auto two = static_cast<std::uint16_t>(pending);
+    if constexpr (std::endian::native == std::endian::big) two = static_cast<std::uint16_t>(two >> 8 | two << 8);
+    std::memcpy(out + length, &two, sizeof two);
+    length += 2;
+    pending >>= 16;
+  }
+  if (last % 2 != 0) out[length++] = static_cast<std::uint8_t>(pending);
+  if (last == 4) {
+    auto two = static_cast<std::uint16_t>(pending);
+    if constexpr (std::endian::native == std::endian::big) two = static_cast<std::uint16_t>(two >> 8 | two << 8);
+    std::memcpy(out + length, &two, sizeof two);
+    length += 2;
   }
   mask = (mask >> 16) & 0xFFu;
   return length;

@@ -424,9 +424,9 @@ std::size_t TakeRecords(std::uint8_t* out, std::size_t room) {
   std::uint32_t count = engine.count;
   const std::uint32_t end = engine.capacity_index;
   const Slot* sorted = engine.sorted;
-  constexpr std::uint32_t kAhead = 8;
+  // No fetching ahead: a pass's records lie in a few blocks that the cache
+  // holds, having just been read and sorted.
   for (; count < end; ++count) {
-    if (count + kAhead < end) __builtin_prefetch(AddressIn(sorted[count + kAhead]));
     const std::uint8_t* record = AddressIn(sorted[count]);
     const std::size_t bytes = std::size_t{record[0]} + 1;
     if (room - used < bytes) break;
