@@ -203,7 +203,12 @@ void InsertionSort(Slot* slots, std::size_t n) {
 // sort would cost more than the records.
 constexpr std::size_t kRadixFrom = 64;
 constexpr unsigned kMaxDigitBits = 12;
-constexpr unsigned kMaxDigits = 6;
+constexpr unsigned kMaxDigits = 4;
+// The lowest bits of the keys, the last three of their eight bytes, are left
+// to the insertion that puts records of equal heads in order: few records
+// agree in all of the five bytes before (bin and the first ten nibbles), and
+// each digit fewer is a pass fewer.
+constexpr unsigned kUnsortedBits = 24;
 std::uint32_t digit_counts[kMaxDigits][std::size_t{1} << kMaxDigitBits];
 
 // The counting passes of the radix sort, one per digit of width bits from the
@@ -211,12 +216,12 @@ std::uint32_t digit_counts[kMaxDigits][std::size_t{1} << kMaxDigitBits];
 // digits is fixed here, so that counting all of them is one short run of
 // instructions per record.
 template <unsigned kDigits>
-Slot* DigitPasses(Slot* slots, Slot* spare, std::size_t n, unsigned width) {
+Slot* DigitPasses(Slot* slots, Slot* spare, std::size_t n, unsigned low, unsigned width) {
   const std::size_t buckets = std::size_t{1} << width;
   const std::uint64_t digit_mask = buckets - 1;
   for (unsigned d = 0; d < kDigits; ++d) std::memset(digit_counts[d], 0, buckets * sizeof(std::uint32_t));
   std::array<unsigned, kDigits> shifts{};
-  for (unsigned d = 0; d < kDigits; ++d) shifts[d] = width * d;
+  for (unsigned d = 0; d < kDigits; ++d) shifts[d] = low + width * d;
 #pragma GCC unroll 2
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint64_t key = slots[i].key;
@@ -226,7 +231,7 @@ Slot* DigitPasses(Slot* slots, Slot* spare, std::size_t n, unsigned width) {
   const std::uint64_t first = slots[0].key;
   for (unsigned d = 0; d < kDigits; ++d) {
     std::uint32_t* counts = digit_counts[d];
-    const unsigned shift = width * d;
+    const unsigned shift = shifts[d];
     if (counts[(first >> shift) & digit_mask] == n) continue;
     std::uint32_t sum = 0;
     for (std::size_t b = 0; b < buckets; ++b) {
@@ -242,11 +247,12 @@ Slot* DigitPasses(Slot* slots, Slot* spare, std::size_t n, unsigned width) {
 }
 
 // Variable records by their keys: a least-significant-digit radix sort over
-// only the key bits that differ between the records (bin numbers of one pass
-// share their top bits), each digit one counting pass that moves the slots
-// between the two arrays with no comparison at all. Records whose keys are
-// equal keep their input order; they are then put in order by what follows
-// the key. Gives the array that holds the result.
+// only the bits of the keys' heads that differ between the records (bin
+// numbers of one pass share their top bits), each digit one counting pass
+// that moves the slots between the two arrays with no comparison at all.
+// Records whose heads are equal keep their input order; they are then put in
+// order by the rest of the key and what follows it. Gives the array that
+// holds the result.
 Slot* RadixSort(Slot* slots, Slot* spare, std::size_t n) {
   if (n < kRadixFrom) {
     InsertionSort(slots, n);
@@ -256,31 +262,29 @@ Slot* RadixSort(Slot* slots, Slot* spare, std::size_t n) {
   std::uint64_t differ = 0;
 #pragma GCC unroll 4
   for (std::size_t i = 0; i < n; ++i) differ |= slots[i].key ^ first;
-  if (differ != 0) {
-    const unsigned bits = 64 - static_cast<unsigned>(std::countl_zero(differ));
+  if (differ >> kUnsortedBits != 0) {
+    const unsigned bits = 64 - static_cast<unsigned>(std::countl_zero(differ)) - kUnsortedBits;
     const unsigned digits = (bits + kMaxDigitBits - 1) / kMaxDigitBits;
     const unsigned width = (bits + digits - 1) / digits;
     switch (digits) {
-      case 1: slots = DigitPasses<1>(slots, spare, n, width); break;
-      case 2: slots = DigitPasses<2>(slots, spare, n, width); break;
-      case 3: slots = DigitPasses<3>(slots, spare, n, width); break;
-      case 4: slots = DigitPasses<4>(slots, spare, n, width); break;
-      case 5: slots = DigitPasses<5>(slots, spare, n, width); break;
-      default: slots = DigitPasses<6>(slots, spare, n, width); break;
+      case 1: slots = DigitPasses<1>(slots, spare, n, kUnsortedBits, width); break;
+      case 2: slots = DigitPasses<2>(slots, spare, n, kUnsortedBits, width); break;
+      case 3: slots = DigitPasses<3>(slots, spare, n, kUnsortedBits, width); break;
+      default: slots = DigitPasses<4>(slots, spare, n, kUnsortedBits, width); break;
     }
   }
   for (std::size_t i = 0; i + 1 < n;) {
-    if (slots[i + 1].key != slots[i].key) {
+    const std::uint64_t head = slots[i].key >> kUnsortedBits;
+    if (slots[i + 1].key >> kUnsortedBits != head) {
       ++i;
       continue;
     }
     std::size_t j = i + 2;
-    while (j < n && slots[j].key == slots[i].key) ++j;
+    while (j < n && slots[j].key >> kUnsortedBits == head) ++j;
     if (j - i < kRadixFrom) {
       InsertionSort(slots + i, j - i);
     } else {
-      std::sort(slots + i, slots + j,
-                [](const Slot& a, const Slot& b) { return TailLess(AddressIn(a), AddressIn(b)); });
+      std::sort(slots + i, slots + j, SlotLess);
     }
     i = j;
   }
