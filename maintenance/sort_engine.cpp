@@ -206,8 +206,8 @@ constexpr unsigned kMaxDigitBits = 12;
 constexpr unsigned kMaxDigits = 4;
 // The lowest bits of the keys, the last three of their eight bytes, are left
 // to the insertion that puts records of equal heads in order: few records
-// agree in all of the five bytes before (bin and the first ten nibbles), and
-// each digit fewer is a pass fewer.
+// agree in all of the five bytes before (the bin and the coded form's first
+// three bytes), and each digit fewer is a pass fewer.
 constexpr unsigned kUnsortedBits = 24;
 std::uint32_t digit_counts[kMaxDigits][std::size_t{1} << kMaxDigitBits];
 
