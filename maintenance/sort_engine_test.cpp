@@ -293,7 +293,7 @@ std::vector<Record> LikeWords() {
   std::mt19937 random(41);
   std::vector<Record> r;
   for (int i = 0; i < 65535; ++i) {
-    const unsigned bin = 410 * 3 + random() % 410;
+    const auto bin = static_cast<unsigned>(std::uint32_t{1230} + random() % 410u);  // the fourth work file's bins
     Record record = {0, static_cast<std::uint8_t>(bin >> 8), static_cast<std::uint8_t>(bin)};
     const std::size_t coded = 1 + random() % 12;
     for (std::size_t b = 0; b < coded; ++b) record.push_back(static_cast<std::uint8_t>(random() % 40));
