@@ -205,14 +205,15 @@ constexpr std::size_t kRadixFrom = 64;
 constexpr unsigned kMaxDigitBits = 12;
 constexpr unsigned kMaxDigits = 4;
 // The lowest bits of the keys, the last three of their eight bytes, are left
-// to the insertion that puts records of equal heads in order: few records
-// agree in all of the five bytes before (the bin and the coded form's first
-// three bytes), and each digit fewer is a pass fewer.
+// to the insertion that puts records of equal heads in order: the records
+// that agree in all of the five bytes before (the bin and the coded form's
+// first three bytes) come a few at a time, and each digit fewer is a pass
+// fewer over all of them.
 constexpr unsigned kUnsortedBits = 24;
 std::uint32_t digit_counts[kMaxDigits][std::size_t{1} << kMaxDigitBits];
 
-// The counting passes of the radix sort, one per digit of width bits from the
-// lowest; a digit that is the same in every key moves nothing. The number of
+// The counting passes of the radix sort, one per digit of width bits from bit
+// low of the keys upward; a digit that is the same in every key moves nothing. The number of
 // digits is fixed here, so that counting all of them is one short run of
 // instructions per record.
 template <unsigned kDigits>
