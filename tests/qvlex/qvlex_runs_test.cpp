@@ -703,9 +703,9 @@ TEST(QvlexRunTest, WorkFileAndSortedListFailuresEndTheRunAtOnce) {
        "** IO ERROR 28 ON WORK FILE #0"},
       {"sorted list cannot be created", [](const ScratchDir& d) { d.MakeDir("$$WORK$$.SRT"); }, {},
        "** IO ERROR 21 ON SORT OUTPUT"},
-      // Found by the flush before " Done", on the pass line.
+      // Found by the flush before " Done".
       {"sorted list on a full disk", [](const ScratchDir&) {}, DiskFullAfter(kPlaceholderBytes + work_file),
-       "Pass  1 Reading  Sorting Writing ** IO ERROR 28 ON SORT FILE"},
+       "** IO ERROR 28 ON SORT FILE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -749,7 +749,8 @@ TEST(QvlexRunTest, AFullDiskUnderTheSortedListOrAWorkFileIsReportedByItsWrite) {
   std::string few(40000, ' ');
   for (int i = 0; i < 1000; ++i) few += "r" + std::to_string(i) + "\r\n";
   const std::string done = " Reading  Sorting Writing  Done";
-  const std::string failed = " Reading  Sorting Writing ** IO ERROR 28 ON SORT FILE";
+  const std::string writing = " Reading  Sorting Writing";
+  const std::string failed = "** IO ERROR 28 ON SORT FILE";
   struct Case {
     const char* name;
     std::string change;
@@ -758,13 +759,13 @@ TEST(QvlexRunTest, AFullDiskUnderTheSortedListOrAWorkFileIsReportedByItsWrite) {
   };
   const Case cases[] = {
       {"sorted list, one work file", "fig\ngrape\n", "$$WORK$$.SRT",
-       {"Creating work file", "Pass  1" + failed, "", "", "", ""}},
+       {"Creating work file", "Pass  1" + writing, failed, "", "", ""}},
       {"sorted list, the fourth of ten passes", many, "$$WORK$$.SRT",
-       {"Creating 10 Work Files", "Pass  1" + done, "Pass  2" + done, "Pass  3" + done, "Pass  4" + failed, ""}},
+       {"Creating 10 Work Files", "Pass  1" + done, "Pass  2" + done, "Pass  3" + done, "Pass  4" + writing, failed}},
       {"first work file", "fig\ngrape\n", "$$SORT$$.0",
-       {"Creating work file", "0 Words** IO ERROR 28 ON WORK FILE #0", "", "", "", ""}},
+       {"Creating work file", "0 Words", "** IO ERROR 28 ON WORK FILE #0", "", "", ""}},
       {"fourth of ten work files, at the last flush", few, "$$SORT$$.3",
-       {"Creating 10 Work Files", "960 Words** IO ERROR 28 ON WORK FILE #3", "", "", "", ""}},
+       {"Creating 10 Work Files", "960 Words", "** IO ERROR 28 ON WORK FILE #3", "", "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
