@@ -1,135 +1,75 @@
 #include "maintenance/change_words.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstring>
+#include <memory>
 
 #include "dictionary/aux_dict_reader.h"
+#include "dictionary_change/change_word_reader.h"
 #include "maintenance/run_state.h"
 
 namespace maintenance {
 namespace {
 
-constexpr std::array<char, 256> MakeLowerTable() {
-  std::array<char, 256> t{};
-  for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<char>(c);
-  for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = static_cast<char>(c + 32);
-  constexpr std::uint8_t kPairs[][2] = {{0x80, 0x87}, {0x8E, 0x84}, {0x8F, 0x86}, {0x90, 0x82}, {0x92, 0x91},
-                                        {0x99, 0x94}, {0x9A, 0x81}, {0x9D, 0x9B}, {0xA5, 0xA4}};
-  for (const auto& p : kPairs) t[p[0]] = static_cast<char>(p[1]);
-  return t;
-}
-constexpr std::array<char, 256> kLower = MakeLowerTable();
+class ChangeFileLines : public dictionary_change::LineSource {
+ public:
+  bool AtEnd() override { return Run().change_file.AtEnd(); }
+  int ReadLine(std::string& line, std::size_t max_bytes) override {
+    return Run().change_file.ReadLine(line, max_bytes);
+  }
+};
 
-// True when none of eight bytes (as one number) is 32 or below, a capital
-// A-Z or 128 and above, that is, when StripAndLowerInPlace keeps them.
-bool PlainBytes(std::uint64_t v) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHigh = 0x8080808080808080u;
-  if ((v & kHigh) != 0) return false;
-  // Each byte is below 128 now, so these sums carry into no other byte.
-  const std::uint64_t above_blank = v + kOnes * (0x80 - 33);
-  const std::uint64_t from_a = v + kOnes * (0x80 - 'A');
-  const std::uint64_t past_z = v + kOnes * (0x80 - 'Z' - 1);
-  return (~above_blank & kHigh) == 0 && (from_a & ~past_z & kHigh) == 0;
-}
+ChangeFileLines lines;
+std::unique_ptr<dictionary_change::ChangeWordReader> reader;
 
-// Buffers kept from word to word: no allocation per word once they have grown.
-// The line, the current and the previous word change places by their
-// indexes, so no text is moved or swapped.
-std::array<std::string, 3> buffers;
-std::size_t line = 0, current = 1, previous = 2;
-bool read_failed = false;
+// The whole change file is looked at first: one character that is not UTF-8
+// makes it a code page 865 file from its first line on. Its bytes are read
+// through the open file, which then starts again from its front.
+dictionary_change::Encoding ChangeFileEncoding() {
+  pc::File& file = Run().change_file.Underlying();
+  if (!file.IsOpen()) return dictionary_change::Encoding::kCodePage865;
+  dictionary_change::EncodingDetector detector;
+  std::string block(std::size_t{64} * 1024, '\0');
+  while (!detector.Settled()) {
+    const std::size_t got = file.Read(block.data(), block.size());
+    detector.Feed(std::string_view(block.data(), got));
+    // A read error shows again, and is reported, when the lines are read.
+    if (got < block.size()) break;
+  }
+  const int code = file.Seek(0);
+  if (code != 0) EndWithMessage(IoErrorOnFile(code, Run().change_name), true);
+  return detector.Result();
+}
 
 std::string_view NextChangeWord() {
   RunState& run = Run();
-  std::swap(previous, current);  // current is set again before it is returned
-  for (;;) {
-    if (read_failed || run.change_file.AtEnd()) {
-      buffers[current].assign(1, dictionary::kEndMarker[0]);
-      return buffers[current];
-    }
-    std::string& text = buffers[line];
-    const int code = run.change_file.ReadLine(text, kLineCharacters);
-    if (code != 0) {
-      read_failed = true;
-      // A dictionary built from part of the list would pass for a whole one.
-      WriteLine();
-      EndWithMessage(IoErrorOnFile(code, run.change_name), true);
-    }
-    StripAndLowerInPlace(text);
-    if (text.empty()) continue;
-    if (text != buffers[previous]) {
-      std::swap(current, line);
-      ++run.input_word_count;
-      return buffers[current];
-    }
+  const auto status = reader->Next();
+  run.input_word_count = static_cast<std::uint32_t>(reader->WordCount());
+  if (status == dictionary_change::ChangeWordReader::Status::kError) {
+    // A dictionary built from part of the list would pass for a whole one.
+    WriteLine();
+    EndWithMessage(IoErrorOnFile(reader->Error(), run.change_name), true);
   }
+  if (status == dictionary_change::ChangeWordReader::Status::kEnd) return dictionary::kEndMarker;
+  return reader->Word();
 }
 
 }  // namespace
 
-void StripBlanksInPlace(std::string& text) {
-  text.erase(std::remove_if(text.begin(), text.end(),
-                            [](char c) { return static_cast<unsigned char>(c) <= 32; }),
-             text.end());
-}
-
-char LowerChar(char c) { return kLower[static_cast<unsigned char>(c)]; }
-
-void LowerWordInPlace(std::string& text) {
-  for (char& c : text) c = LowerChar(c);
-}
-
-std::string LowerWord(std::string_view text) {
-  std::string out(text);
-  LowerWordInPlace(out);
-  return out;
-}
-
-void StripAndLowerInPlace(std::string& text) {
-  // Most lines are one word in small letters already: only looked at, eight
-  // bytes at a time.
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t v = 0;
-    std::memcpy(&v, text.data() + i, sizeof v);
-    if (!PlainBytes(v)) break;
-  }
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c <= 32 || kLower[c] != static_cast<char>(c)) break;
-    ++i;
-  }
-  if (i == n) return;
-  std::size_t kept = i;
-  for (; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c > 32) text[kept++] = kLower[c];
-  }
-  text.resize(kept);
-}
-
 void ResetChangeWords() {
-  for (std::string& text : buffers) text.clear();
-  line = 0;
-  current = 1;
-  previous = 2;
-  read_failed = false;
+  reader = std::make_unique<dictionary_change::ChangeWordReader>(lines, ChangeFileEncoding());
 }
 
 bool InputAtEnd() {
   RunState& run = Run();
   if (Mode() == 'C') return run.aux_reader.AtEnd();
-  return read_failed || run.change_file.AtEnd();
+  return reader == nullptr || reader->AtEnd();
 }
 
 std::string_view NextIncomingWord() {
   if (Mode() == 'C') return Run().aux_reader.NextWord();
   return NextChangeWord();
 }
+
+std::uint64_t SkippedChangeWords() { return reader == nullptr ? 0 : reader->SkippedCount(); }
 
 void CloseInput() {
   RunState& run = Run();

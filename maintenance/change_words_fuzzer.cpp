@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dictionary/word_coding.h"
-#include "maintenance/change_words.h"
+#include "dictionary_change/word_normalisation.h"
 #include "maintenance/sort_engine.h"
 #include "maintenance/work_files.h"
 
@@ -45,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (at <= text.size() && records.size() < 5000) {
     std::size_t end = text.find_first_of("\r\n", at);
     if (end == std::string::npos) end = text.size();
-    std::string word = text.substr(at, std::min(end - at, maintenance::kLineCharacters));
+    std::string word = text.substr(at, std::min(end - at, dictionary_change::kLineCharacters));
     at = end + 1;
-    maintenance::StripBlanksInPlace(word);
+    dictionary_change::StripBlanksInPlace(word);
     if (word.empty()) continue;
-    maintenance::LowerWordInPlace(word);
+    dictionary_change::LowerWordInPlace(word);
     std::uint8_t coded[dictionary::kMaxCodedLength];
     std::size_t length = dictionary::EncodeWord(word, coded);
     if (length > maintenance::kMaxRecordCodedLength) length = maintenance::kMaxRecordCodedLength;

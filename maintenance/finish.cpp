@@ -4,6 +4,7 @@
 
 #include "dictionary/complete_name.h"
 #include "dictionary/main_dict_reader.h"
+#include "maintenance/change_words.h"
 #include "maintenance/leftovers.h"
 #include "maintenance/run_state.h"
 #include "maintenance/work_files.h"
@@ -91,6 +92,8 @@ void FinishRun() {
     WriteLine("Input file " + run.change_name + " contained " + Number(run.input_word_count) + " words");
     const auto difference = static_cast<std::int32_t>(mode == 'A' ? n - m : m - n);
     WriteLine(std::string(24, ' ') + Number(difference) + (mode == 'A' ? " words added" : " words deleted"));
+    if (const std::uint64_t skipped = SkippedChangeWords(); skipped > 0)
+      WriteLine(Number(static_cast<long long>(skipped)) + " words skipped: characters outside code page 865");
   }
   if (!work_note.empty()) WriteLine(work_note);
   screen::ShowCursor();

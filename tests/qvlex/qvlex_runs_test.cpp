@@ -1059,6 +1059,7 @@ TEST(QvlexRunTest, AnExistingTargetIsReplacedOnlyByAFinishedDictionary) {
     EXPECT_EQ(f.Files(), (std::vector<std::string>{"NEW.LEX", "QV_AUX.DIC", "QV_MAIN.LEX"}));
   }
 }
+
 // A run killed at any step of its finish (the file layer kills it before its
 // Nth delete, rename, link or rewrite) leaves each name holding a whole
 // dictionary, old or new, and the backup's name the old dictionary or its
@@ -1387,4 +1388,44 @@ TEST(QvlexRunTest, ASourceOrChangeFileUnderAnyTemporaryNameIsRefused) {
   EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
   EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX"}));
 }
+
+TEST(QvlexRunTest, Utf8ChangeFilesAreReadAsTheCodePage865ListTheyStandFor) {
+  // æ ø å in both cases, ß, a word with the euro sign and one with a
+  // character outside code page 865 (a Greek letter code page 865 lacks).
+  const std::string utf8 = "\xEF\xBB\xBF" "Bl\xC3\xA5" "b\xC3\xA6r\n\xC3\x98L\nS\xC3\x86R\nstra\xC3\x9F" "e\n"
+                           "\xE2\x82\xAC" "uro\n\xCE\xBB" "ambda\n";
+  const std::vector<std::string> words = {"bl\x86" "b\x91r", "\x9Bl", "s\x91r", "stra\xE1" "e"};
+  {
+    Folder f;
+    f.dir.Write("QV_AUX.DIC", utf8);
+    const Screen s(f.Run(kAllEnter + "Y" + kEnter).stdout_bytes);
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(words)));
+    EXPECT_EQ(s.Rows(11, 14), (std::vector<std::string>{
+                                  "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 4 words",
+                                  "Input file " + f.Name("QV_AUX.DIC") + " contained 6 words",
+                                  "                        4 words added",
+                                  "2 words skipped: characters outside code page 865"}));
+  }
+  {
+    // The same list in code page 865, and a delete run with the UTF-8 list
+    // takes out what the code page 865 list put in.
+    Folder f;
+    f.dir.Write("QV_AUX.DIC", "Bl\x86" "b\x91r\n\x9DL\nS\x92R\nstra\xE1" "e\n");
+    const Screen s(f.Run(kAllEnter + "Y" + kEnter).stdout_bytes);
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(words)));
+    EXPECT_FALSE(s.Shows("skipped"));
+    f.dir.Write("QV_AUX.DIC", utf8);
+    const Screen d(f.Run(kEnter + kEnter + "D" + kEnter).stdout_bytes);
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf({})));
+    EXPECT_EQ(d.Row(14), "                        4 words deleted");
+  }
+  {
+    // One byte that is no UTF-8 makes the whole file code page 865, as before.
+    Folder f;
+    f.dir.Write("QV_AUX.DIC", "Bl\xC3\xA5" "b\xC3\xA6r\n\x9Bl\n");
+    f.Run(kAllEnter + "Y" + kEnter);
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf({"bl\xC3\xA4" "b\xC3\xA6r", "\x9Bl"})));
+  }
+}
+
 }  // namespace

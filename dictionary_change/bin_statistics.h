@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace maintenance {
+namespace dictionary_change {
 
 inline constexpr std::size_t kChainCounts = 4097;
 
@@ -22,4 +22,4 @@ struct BinStatistics {
   std::vector<std::string> ReportLines() const;
 };
 
-}  // namespace maintenance
+}  // namespace dictionary_change

@@ -1,11 +1,11 @@
-#include "maintenance/change_words.h"
+#include "dictionary_change/word_normalisation.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-namespace maintenance {
+namespace dictionary_change {
 namespace {
 
 TEST(ChangeWordsTest, LowerWordMapsPlainAndAccentedCapitals) {
@@ -71,4 +71,4 @@ TEST(ChangeWordsTest, StripAndLowerInOnePassIsStripThenLower) {
 }
 
 }  // namespace
-}  // namespace maintenance
+}  // namespace dictionary_change

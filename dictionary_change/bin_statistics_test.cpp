@@ -1,8 +1,8 @@
-#include "maintenance/bin_statistics.h"
+#include "dictionary_change/bin_statistics.h"
 
 #include <gtest/gtest.h>
 
-namespace maintenance {
+namespace dictionary_change {
 namespace {
 
 TEST(BinStatisticsTest, LowestBinWinsATieAndTheAverageIsAnIntegerQuotient) {
@@ -34,4 +34,4 @@ TEST(BinStatisticsTest, ProgressCounterWraps) {
 }
 
 }  // namespace
-}  // namespace maintenance
+}  // namespace dictionary_change

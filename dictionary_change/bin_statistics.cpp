@@ -1,6 +1,6 @@
-#include "maintenance/bin_statistics.h"
+#include "dictionary_change/bin_statistics.h"
 
-namespace maintenance {
+namespace dictionary_change {
 
 void BinStatistics::Count(int bin) {
   if (bin < 0 || bin >= static_cast<int>(kChainCounts)) return;
@@ -28,4 +28,4 @@ std::vector<std::string> BinStatistics::ReportLines() const {
   return lines;
 }
 
-}  // namespace maintenance
+}  // namespace dictionary_change

@@ -1,0 +1,100 @@
+#include "dictionary_change/dictionary_merge.h"
+
+#include "dictionary/aux_dict_reader.h"
+#include "dictionary/word_coding.h"
+
+namespace dictionary_change {
+
+DictionaryMerge::DictionaryMerge(MergeMode mode, dictionary::MainDictReader* old, SortedRecords& list,
+                                 dictionary::MainDictWriter& writer)
+    : mode_(mode), old_(mode == MergeMode::kConvert ? nullptr : old), list_(list), writer_(writer) {}
+
+bool DictionaryMerge::Start() {
+  stats_ = BinStatistics{};
+  change_ = Stream{};
+  old_word_ = Stream{};
+  NextChangeWord();
+  NextOldWord();
+  return change_.bin == kUsedUp;
+}
+
+// Repeated records of the list are taken once: the next one that differs
+// from the current one becomes the change word.
+void DictionaryMerge::NextChangeWord() {
+  for (;;) {
+    if (change_.bin == kUsedUp) return;
+    const std::uint8_t* record = list_.Next();
+    if (record == nullptr || record[0] < 2) {
+      change_.SetWord(dictionary::kEndMarker);
+      change_.bin = kUsedUp;
+      return;
+    }
+    const int bin = record[1] * 256 + record[2];
+    const std::string_view word(reinterpret_cast<const char*>(record + 3), record[0] - 2u);
+    if (word == change_.Word()) continue;
+    change_.bin = bin;
+    change_.SetWord(word);
+    return;
+  }
+}
+
+void DictionaryMerge::NextOldWord() {
+  if (old_ == nullptr) {
+    old_word_.SetWord(dictionary::kEndMarker);
+    old_word_.bin = kUsedUp;
+    return;
+  }
+  for (;;) {
+    if (!old_->NextWord()) {
+      old_word_.bin = kUsedUp;
+      return;
+    }
+    // A coded form that decodes to nothing is no word.
+    if (old_->CurrentWord().empty()) continue;
+    old_word_.SetWord(old_->CodedForm());
+    // The bin comes from the word, not from the chain it was found in.
+    old_word_.bin = dictionary::WordBin(old_->CurrentWord());
+    return;
+  }
+}
+
+bool DictionaryMerge::Add(int bin, std::string_view word) {
+  return writer_.AddWord(bin, word) != dictionary::AddResult::kOutOfOrder;
+}
+
+bool DictionaryMerge::Step() {
+  const bool keep_new = mode_ != MergeMode::kDelete;
+  if (old_word_.bin < change_.bin) {
+    stats_.Count(old_word_.bin);
+    if (!Add(old_word_.bin, old_word_.Word())) return false;
+    NextOldWord();
+  } else if (old_word_.bin == change_.bin) {
+    if (old_word_.Word() < change_.Word()) {
+      if (!Add(old_word_.bin, old_word_.Word())) return false;
+      stats_.Count(old_word_.bin);
+      NextOldWord();
+    } else if (old_word_.Word() == change_.Word()) {
+      if (mode_ == MergeMode::kAdd) {
+        if (!Add(old_word_.bin, old_word_.Word())) return false;
+        stats_.Count(old_word_.bin);
+      }
+      NextOldWord();
+      NextChangeWord();
+    } else {
+      if (mode_ == MergeMode::kAdd) {
+        stats_.Count(change_.bin);
+        if (!Add(change_.bin, change_.Word())) return false;
+      }
+      NextChangeWord();
+    }
+  } else {
+    if (keep_new) {
+      stats_.Count(change_.bin);
+      if (!Add(change_.bin, change_.Word())) return false;
+    }
+    NextChangeWord();
+  }
+  return true;
+}
+
+}  // namespace dictionary_change

@@ -1,0 +1,85 @@
+// The merge of a sorted word list with an old main dictionary into a new
+// one, in one pass over both: an add keeps every old word and adds the new
+// ones, a delete keeps the old words the list does not name, a conversion
+// writes the list alone. The chain statistics are gathered on the way.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "dictionary/main_dict_reader.h"
+#include "dictionary/main_dict_writer.h"
+#include "dictionary_change/bin_statistics.h"
+
+namespace dictionary_change {
+
+enum class MergeMode { kAdd, kDelete, kConvert };
+
+// Sort records in dictionary order (bin, then coded form): a length byte L,
+// the bin's high and low byte, L - 2 bytes of coded form.
+class SortedRecords {
+ public:
+  virtual ~SortedRecords() = default;
+  // The next record, valid until the next call; nullptr at the end (a
+  // record cut short or damaged ends the list as well).
+  virtual const std::uint8_t* Next() = 0;
+};
+
+class DictionaryMerge {
+ public:
+  // Without an old dictionary (old == nullptr, or a conversion) only the
+  // list is written.
+  DictionaryMerge(MergeMode mode, dictionary::MainDictReader* old, SortedRecords& list,
+                  dictionary::MainDictWriter& writer);
+
+  // Takes the first word of each stream; true when the list holds none.
+  bool Start();
+  // Merges to the end of both streams. progress is called after each step
+  // that leaves the statistics' progress counter at a multiple of 32. False
+  // when the writer refused a word as out of order: the old dictionary is
+  // damaged, and the merge stopped there.
+  template <typename Progress>
+  bool Run(Progress&& progress);
+
+  const BinStatistics& Statistics() const { return stats_; }
+
+ private:
+  static constexpr int kUsedUp = 9999;  // above every bin: a used-up stream comes last
+
+  // A stream's current word, kept in place: no allocation per word.
+  struct Stream {
+    char bytes[256] = {};
+    std::size_t length = 0;
+    int bin = 0;
+    std::string_view Word() const { return {bytes, length}; }
+    void SetWord(std::string_view word) {
+      length = word.size() < sizeof bytes ? word.size() : sizeof bytes;
+      std::memcpy(bytes, word.data(), length);
+    }
+  };
+
+  void NextChangeWord();
+  void NextOldWord();
+  bool Add(int bin, std::string_view word);
+  // One step of the merge; false when a word was refused.
+  bool Step();
+
+  MergeMode mode_;
+  dictionary::MainDictReader* old_;
+  SortedRecords& list_;
+  dictionary::MainDictWriter& writer_;
+  Stream change_;
+  Stream old_word_;
+  BinStatistics stats_;
+};
+
+template <typename Progress>
+bool DictionaryMerge::Run(Progress&& progress) {
+  while (change_.bin != kUsedUp || old_word_.bin != kUsedUp) {
+    if (!Step()) return false;
+    if (stats_.progress % 32 == 0) progress();
+  }
+  return true;
+}
+
+}  // namespace dictionary_change

@@ -1,0 +1,140 @@
+#include "dictionary_change/dictionary_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dictionary/word_coding.h"
+#include "pc/testing/scratch_dir.h"
+
+namespace dictionary_change {
+namespace {
+
+// Sort records of these words in dictionary order, each as often as given.
+class Records : public SortedRecords {
+ public:
+  explicit Records(const std::vector<std::string>& words) {
+    std::multiset<std::pair<int, std::string>> sorted;
+    for (const std::string& w : words) sorted.insert({dictionary::WordBin(w), dictionary::EncodeWord(w)});
+    for (const auto& [bin, coded] : sorted) {
+      std::string r(1, static_cast<char>(coded.size() + 2));
+      r += static_cast<char>(bin >> 8);
+      r += static_cast<char>(bin & 0xFF);
+      records_.push_back(r + coded);
+    }
+  }
+  const std::uint8_t* Next() override {
+    if (at_ == records_.size()) return nullptr;
+    return reinterpret_cast<const std::uint8_t*>(records_[at_++].data());
+  }
+
+ private:
+  std::vector<std::string> records_;
+  std::size_t at_ = 0;
+};
+
+struct Result {
+  std::vector<std::string> words;
+  std::int32_t total = 0;
+  int progress_calls = 0;
+  bool empty_list = false;
+};
+
+// A merge of the list into a dictionary of the old words, read back.
+Result Merge(MergeMode mode, const std::vector<std::string>& old_words, const std::vector<std::string>& list) {
+  pc::testing::ScratchDir dir;
+  {
+    dictionary::MainDictWriter w;
+    EXPECT_TRUE(w.Create(dir.PathOf("OLD.LEX")));
+    Records old(old_words);
+    DictionaryMerge build(MergeMode::kConvert, nullptr, old, w);
+    build.Start();
+    EXPECT_TRUE(build.Run([] {}));
+    w.Finish();
+    w.Close();
+  }
+  dictionary::MainDictReader old;
+  EXPECT_TRUE(old.Open(dir.PathOf("OLD.LEX")));
+  dictionary::MainDictWriter writer;
+  EXPECT_TRUE(writer.Create(dir.PathOf("NEW.LEX")));
+  Records records(list);
+  DictionaryMerge merge(mode, &old, records, writer);
+  Result r;
+  r.empty_list = merge.Start();
+  EXPECT_TRUE(merge.Run([&] { ++r.progress_calls; }));
+  writer.Finish();
+  writer.Close();
+  r.total = merge.Statistics().total;
+  dictionary::MainDictReader back;
+  EXPECT_TRUE(back.Open(dir.PathOf("NEW.LEX")));
+  while (back.NextWord()) r.words.emplace_back(back.CurrentWord());
+  return r;
+}
+
+std::vector<std::string> InDictionaryOrder(std::vector<std::string> words) {
+  std::set<std::pair<int, std::string>> sorted;
+  for (const std::string& w : words) sorted.insert({dictionary::WordBin(w), dictionary::EncodeWord(w)});
+  std::vector<std::string> out;
+  for (const auto& [bin, coded] : sorted) out.push_back(dictionary::DecodeWord(coded));
+  return out;
+}
+
+TEST(DictionaryMergeTest, EachModeKeepsAndTakesTheWordsItShould) {
+  const std::vector<std::string> old = {"tee", "tea", "apple", "the", "zebra"};
+  struct Case {
+    MergeMode mode;
+    std::vector<std::string> list, expected;
+  };
+  const Case cases[] = {
+      {MergeMode::kAdd, {"ten", "tea", "tea", "ant"}, {"tee", "tea", "apple", "the", "zebra", "ten", "ant"}},
+      {MergeMode::kDelete, {"tea", "quince", "zebra", "zebra"}, {"tee", "apple", "the"}},
+      {MergeMode::kConvert, {"ten", "ant"}, {"ten", "ant"}},
+      {MergeMode::kAdd, {}, old},
+      {MergeMode::kDelete, old, {}},
+  };
+  for (const Case& c : cases) {
+    const Result r = Merge(c.mode, old, c.list);
+    EXPECT_EQ(r.words, InDictionaryOrder(c.expected));
+    EXPECT_EQ(r.total, static_cast<std::int32_t>(c.expected.size()));
+    EXPECT_EQ(r.empty_list, c.list.empty());
+  }
+}
+
+TEST(DictionaryMergeTest, ProgressComesAtEachThirtySecondCountedWord) {
+  std::vector<std::string> list;
+  for (int i = 0; i < 100; ++i) list.push_back("w" + std::to_string(i));
+  const Result r = Merge(MergeMode::kConvert, {}, list);
+  EXPECT_EQ(r.words.size(), 100u);
+  EXPECT_EQ(r.progress_calls, 3);
+}
+
+TEST(DictionaryMergeTest, AnOldDictionaryOutOfOrderStopsTheMerge) {
+  pc::testing::ScratchDir dir;
+  // Bin 512 holds "tea" before "tee": the coded forms go down.
+  std::string file(dictionary::kMainDataOffset, ' ');
+  {
+    dictionary::MainDictWriter w;
+    ASSERT_TRUE(w.Create(dir.PathOf("OLD.LEX")));
+    w.AddWord(512, dictionary::EncodeWord("tee"));
+    w.Finish();
+    w.Close();
+  }
+  std::string bytes = dir.Read("OLD.LEX");
+  // The chain: control bytes and coded forms; put a second, lower word after.
+  bytes.insert(bytes.size() - 1, std::string("\x02\x04\xE0", 3));
+  dir.Write("OLD.LEX", bytes);
+  dictionary::MainDictReader old;
+  ASSERT_TRUE(old.Open(dir.PathOf("OLD.LEX")));
+  dictionary::MainDictWriter writer;
+  ASSERT_TRUE(writer.Create(dir.PathOf("NEW.LEX")));
+  Records none({});
+  DictionaryMerge merge(MergeMode::kAdd, &old, none, writer);
+  merge.Start();
+  EXPECT_FALSE(merge.Run([] {}));
+}
+
+}  // namespace
+}  // namespace dictionary_change

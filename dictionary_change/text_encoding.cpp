@@ -1,0 +1,163 @@
+#include "dictionary_change/text_encoding.h"
+
+#include <array>
+
+#include "pc/code_page_865.h"
+
+namespace dictionary_change {
+namespace {
+
+constexpr std::uint8_t kEndOfText = 26;
+
+// The bytes 128-255 of a Latin-1 or UTF-8 text that code page 865 can hold,
+// looked up once instead of searching the table for every character.
+std::array<std::int16_t, 256> MakeLatinTable() {
+  std::array<std::int16_t, 256> t{};
+  for (int cp = 0; cp < 256; ++cp) {
+    const std::optional<std::uint8_t> b = pc::ByteOf(static_cast<char32_t>(cp));
+    t[static_cast<std::size_t>(cp)] = cp < 0x80 ? static_cast<std::int16_t>(cp)
+                                      : (b && *b >= 0x80) ? static_cast<std::int16_t>(*b)
+                                                          : std::int16_t{-1};
+  }
+  return t;
+}
+
+const std::array<std::int16_t, 256>& LatinTable() {
+  static const std::array<std::int16_t, 256> table = MakeLatinTable();
+  return table;
+}
+
+}  // namespace
+
+void EncodingDetector::Feed(std::string_view bytes) {
+  for (const char ch : bytes) {
+    if (Settled()) return;
+    const auto c = static_cast<std::uint8_t>(ch);
+    if (pending_ > 0) {
+      if (c < low_ || c > high_) {
+        invalid_ = true;
+        return;
+      }
+      --pending_;
+      low_ = 0x80;
+      high_ = 0xBF;
+      continue;
+    }
+    if (c < 0x80) {
+      if (c == kEndOfText && stop_at_end_) ended_ = true;
+      continue;
+    }
+    // The lead byte fixes how many bytes follow and, against overlong forms,
+    // surrogates and numbers past U+10FFFF, the range of the first of them.
+    multibyte_ = true;
+    if (c >= 0xC2 && c <= 0xDF) {
+      pending_ = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      pending_ = 2;
+      if (c == 0xE0) low_ = 0xA0;
+      if (c == 0xED) high_ = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      pending_ = 3;
+      if (c == 0xF0) low_ = 0x90;
+      if (c == 0xF4) high_ = 0x8F;
+    } else {
+      invalid_ = true;
+    }
+  }
+}
+
+Encoding EncodingDetector::Result() const {
+  // A character cut short by the end is invalid too.
+  return !invalid_ && pending_ == 0 && multibyte_ ? Encoding::kUtf8 : Encoding::kCodePage865;
+}
+
+Encoding DetectEncoding(std::string_view bytes, bool stop_at_end_of_text) {
+  EncodingDetector detector(stop_at_end_of_text);
+  detector.Feed(bytes);
+  return detector.Result();
+}
+
+std::optional<std::uint8_t> TextByteOf(char32_t code_point) {
+  if (code_point < 0x100) {
+    const std::int16_t b = LatinTable()[code_point];
+    if (b < 0) return std::nullopt;
+    return static_cast<std::uint8_t>(b);
+  }
+  const std::optional<std::uint8_t> b = pc::ByteOf(code_point);
+  if (b && *b >= 0x80) return b;
+  return std::nullopt;
+}
+
+char32_t NextUtf8(const char*& at, const char* end) {
+  const auto c = static_cast<std::uint8_t>(*at);
+  if (c < 0x80) {
+    ++at;
+    return c;
+  }
+  int more = 0;
+  char32_t cp = 0;
+  std::uint8_t low = 0x80, high = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    more = 1;
+    cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    more = 2;
+    cp = c & 0x0F;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    more = 3;
+    cp = c & 0x07;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    ++at;
+    return kNoCharacter;
+  }
+  const char* p = at + 1;
+  for (int i = 0; i < more; ++i, ++p) {
+    if (p == end) {
+      ++at;
+      return kNoCharacter;
+    }
+    const auto b = static_cast<std::uint8_t>(*p);
+    if (b < low || b > high) {
+      ++at;
+      return kNoCharacter;
+    }
+    low = 0x80;
+    high = 0xBF;
+    cp = cp << 6 | (b & 0x3F);
+  }
+  at = p;
+  return cp;
+}
+
+bool AppendCodePage865(std::string_view line, Encoding encoding, std::size_t max_chars, std::string& out) {
+  if (encoding == Encoding::kCodePage865) {
+    out.append(line.substr(0, max_chars));
+    return true;
+  }
+  bool all = true;
+  const char* at = line.data();
+  const char* end = at + line.size();
+  for (std::size_t n = 0; n < max_chars && at != end; ++n) {
+    const char* start = at;
+    char32_t cp = 0;
+    if (encoding == Encoding::kLatin1) {
+      cp = static_cast<std::uint8_t>(*at++);
+    } else {
+      cp = NextUtf8(at, end);
+    }
+    const std::optional<std::uint8_t> b = cp == kNoCharacter ? std::nullopt : TextByteOf(cp);
+    if (b) {
+      out += static_cast<char>(*b);
+    } else {
+      all = false;
+      out.append(start, static_cast<std::size_t>(at - start));
+    }
+  }
+  return all;
+}
+
+}  // namespace dictionary_change

@@ -1,0 +1,84 @@
+#include "dictionary_change/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pc/code_page_865.h"
+
+namespace dictionary_change {
+namespace {
+
+TEST(TextEncodingTest, OnlyValidUtf8WithAMultiByteCharacterIsUtf8) {
+  struct Case {
+    std::string bytes;
+    Encoding expected;
+  };
+  const Case cases[] = {
+      {"bl\xC3\xA5" "b\xC3\xA6r\n", Encoding::kUtf8},
+      {"\xEF\xBB\xBF" "apple\n", Encoding::kUtf8},  // a byte-order mark before ASCII only
+      {"apple\nbanana\n", Encoding::kCodePage865},  // ASCII alone reads the same either way
+      {"bl\x86" "b\x91r\n", Encoding::kCodePage865},
+      {"\xC3\xA5\x86", Encoding::kCodePage865},     // one byte that is not UTF-8 decides
+      {"\xC3", Encoding::kCodePage865},              // cut short at the end
+      {"\xC0\xAF", Encoding::kCodePage865},          // overlong
+      {"\xED\xA0\x80", Encoding::kCodePage865},      // a surrogate
+      {"\xF4\x90\x80\x80", Encoding::kCodePage865},  // past U+10FFFF
+      {"\xF0\x9F\x98\x80", Encoding::kUtf8},
+      {"\xC3\xA5\x1A\x86", Encoding::kUtf8},         // byte 26 ends the text
+      {"", Encoding::kCodePage865},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << ::testing::PrintToString(c.bytes);
+  EXPECT_EQ(DetectEncoding("\xC3\xA5\x1A\x86", false), Encoding::kCodePage865);
+  // Fed in pieces that split a character.
+  EncodingDetector pieces;
+  pieces.Feed("bl\xC3");
+  pieces.Feed("\xA5");
+  EXPECT_EQ(pieces.Result(), Encoding::kUtf8);
+}
+
+TEST(TextEncodingTest, CharactersBecomeTheirCodePage865Bytes) {
+  struct Case {
+    std::string line;
+    Encoding encoding;
+    std::string out;
+    bool all;
+  };
+  const Case cases[] = {
+      {"bl\xC3\xA5" "b\xC3\xA6r", Encoding::kUtf8, "bl\x86" "b\x91r", true},
+      {"\xC3\x98l \xC3\x85S \xC3\x9F", Encoding::kUtf8, "\x9Dl \x8FS \xE1", true},
+      {"caf\xC3\xA9", Encoding::kLatin1, "caf\xC3\xA9", false},  // Latin-1 0xC3 is a capital A-tilde, absent
+      {"\xE5\xE6\xF8", Encoding::kLatin1, "\x86\x91\x9B", true},
+      {"\xE5\xE6\xF8", Encoding::kCodePage865, "\xE5\xE6\xF8", true},
+      {"\xE2\x82\xAC", Encoding::kUtf8, "\xE2\x82\xAC", false},  // the euro sign
+      {"\xE2\x98\xBA", Encoding::kUtf8, "\xE2\x98\xBA", false},  // a control byte's picture is no character
+      {"a\tb", Encoding::kUtf8, "a\tb", true},
+      {"\xC3", Encoding::kUtf8, "\xC3", false},  // forced UTF-8 on bytes that are not
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(AppendCodePage865(c.line, c.encoding, 50, out), c.all) << ::testing::PrintToString(c.line);
+    EXPECT_EQ(out, c.out) << ::testing::PrintToString(c.line);
+  }
+  // The cut counts characters, not bytes; what lies beyond it does not count.
+  std::string line;
+  for (int i = 0; i < 60; ++i) line += "\xC3\xB8";
+  std::string out;
+  EXPECT_TRUE(AppendCodePage865(line + "\xE2\x82\xAC", Encoding::kUtf8, 50, out));
+  EXPECT_EQ(out, std::string(50, '\x9B'));
+}
+
+TEST(TextEncodingTest, EveryHighByteComesBackFromTheCharacterItShows) {
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    std::string utf8;
+    pc::AppendUtf8(utf8, pc::GlyphOf(static_cast<std::uint8_t>(b)));
+    std::string out;
+    ASSERT_TRUE(AppendCodePage865(utf8, Encoding::kUtf8, 50, out)) << b;
+    EXPECT_EQ(out, std::string(1, static_cast<char>(b)));
+  }
+  EXPECT_FALSE(TextByteOf(U'\u263A'));
+  EXPECT_FALSE(TextByteOf(U'\u2302'));
+}
+
+}  // namespace
+}  // namespace dictionary_change

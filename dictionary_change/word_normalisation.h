@@ -1,0 +1,22 @@
+// A line of a word list made into the word it stands for: blanks out,
+// capitals down, in code page 865.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dictionary_change {
+
+// Of a line only this many characters count, blanks included.
+inline constexpr std::size_t kLineCharacters = 50;
+
+// Removes every character whose code is 32 or below, in place.
+void StripBlanksInPlace(std::string& text);
+// Capitals to small letters: A-Z and the accented capitals of code page 865.
+char LowerChar(char c);
+void LowerWordInPlace(std::string& text);
+std::string LowerWord(std::string_view text);
+// StripBlanksInPlace, then LowerWordInPlace, in one pass over the text.
+void StripAndLowerInPlace(std::string& text);
+
+}  // namespace dictionary_change
