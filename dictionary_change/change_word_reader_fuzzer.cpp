@@ -6,33 +6,10 @@
 #include <string_view>
 
 #include "dictionary_change/change_word_reader.h"
+#include "dictionary_change/memory_lines.h"
 #include "dictionary_change/word_normalisation.h"
 
-namespace {
-
-// Lines of the bytes with the line ends of a DOS text.
-class MemoryLines : public dictionary_change::LineSource {
- public:
-  explicit MemoryLines(std::string_view bytes) : bytes_(bytes) {}
-  bool AtEnd() override { return at_ >= bytes_.size() || bytes_[at_] == 26; }
-  int ReadLine(std::string& line, std::size_t max_bytes) override {
-    std::size_t end = at_;
-    while (end < bytes_.size() && bytes_[end] != '\r' && bytes_[end] != '\n' && bytes_[end] != 26) ++end;
-    line.assign(bytes_.substr(at_, std::min(end - at_, max_bytes)));
-    at_ = end;
-    if (at_ < bytes_.size() && bytes_[at_] != 26) {
-      if (bytes_[at_] == '\r' && at_ + 1 < bytes_.size() && bytes_[at_ + 1] == '\n') ++at_;
-      ++at_;
-    }
-    return 0;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t at_ = 0;
-};
-
-}  // namespace
+using dictionary_change::MemoryLines;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -1,0 +1,25 @@
+#include "dictionary_change/memory_lines.h"
+
+#include <algorithm>
+
+namespace dictionary_change {
+namespace {
+
+constexpr char kEndOfText = 26;
+
+}  // namespace
+
+bool MemoryLines::AtEnd() { return at_ >= bytes_.size() || bytes_[at_] == kEndOfText; }
+
+int MemoryLines::ReadLine(std::string& line, std::size_t max_bytes) {
+  const std::size_t stop = std::min(bytes_.find_first_of(std::string_view("\r\n\x1A", 3), at_), bytes_.size());
+  line.assign(bytes_.substr(at_, std::min(stop - at_, max_bytes)));
+  at_ = stop;
+  if (at_ < bytes_.size() && bytes_[at_] != kEndOfText) {
+    if (bytes_[at_] == '\r' && at_ + 1 < bytes_.size() && bytes_[at_ + 1] == '\n') ++at_;
+    ++at_;
+  }
+  return 0;
+}
+
+}  // namespace dictionary_change

@@ -1,0 +1,156 @@
+// qvdict add, delete and convert: the words of word lists (or of an
+// auxiliary dictionary) sorted in memory and merged with the old dictionary
+// into a new one beside it, which then takes its place; the old one is kept
+// as the backup. The new file is the one qvlex writes for the same words.
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "dictionary/aux_dict_reader.h"
+#include "dictionary/main_dict_reader.h"
+#include "dictionary/main_dict_writer.h"
+#include "dictionary/write_error_report.h"
+#include "dictionary_change/change_word_reader.h"
+#include "dictionary_change/dictionary_merge.h"
+#include "dictionary_change/memory_lines.h"
+#include "dictionary_tool/commands.h"
+#include "dictionary_tool/dictionary_load.h"
+#include "dictionary_tool/dictionary_replacement.h"
+#include "dictionary_tool/progress_line.h"
+#include "dictionary_tool/tool_io.h"
+#include "dictionary_tool/word_collection.h"
+#include "pc/files.h"
+
+namespace dictionary_tool {
+namespace {
+
+using dictionary_change::MergeMode;
+
+void WriteFailure(int io_code, const std::string& file_name) { FailOnFile(file_name, io_code == 0 ? EIO : io_code); }
+
+// Whether the dictionary is there; one that is there must be a sound main
+// dictionary the run may replace, or the run ends before anything is written.
+bool CheckExisting(const std::string& dict) {
+  pc::File probe;
+  int code = probe.Open(dict, pc::OpenMode::kRead);
+  if (code == ENOENT) return false;
+  if (code != 0) FailOnFile(dict, code);
+  probe.Close();
+  (void)LoadDictionary(dict, true);
+  code = probe.Open(dict, pc::OpenMode::kReadWrite);
+  if (code != 0) FailOnFile(dict, code);
+  probe.Close();
+  return true;
+}
+
+struct Written {
+  std::uint64_t words = 0;
+  std::uint64_t old_words = 0;
+};
+
+// The merge into the temporary file and the replacement.
+Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, WordCollection& words) {
+  ProgressLine progress;
+  const std::string temporary = TemporaryNameOf(dict);
+  dictionary::SetWriteErrorReport(WriteFailure);
+  dictionary::MainDictReader old;
+  if (exists && mode != MergeMode::kConvert && !old.Open(dict)) FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
+  dictionary::MainDictWriter writer;
+  if (!writer.Create(temporary)) FailOnFile(temporary, writer.IoCode() == 0 ? ENOMEM : writer.IoCode());
+  SetTemporaryFile(temporary);
+  dictionary_change::DictionaryMerge merge(mode, exists ? &old : nullptr, words, writer);
+  merge.Start();
+  if (!merge.Run([&] { progress.Show("merged", writer.WordCount()); }))
+    Fail(dict + ": damaged: its words are out of order");
+  if (old.IoCode() != 0) FailOnFile(dict, old.IoCode());
+  writer.Finish();
+  writer.Close();
+  Written w;
+  w.words = writer.WordCount();
+  w.old_words = old.WordCount();
+  (void)old.Close();
+  progress.Clear();
+  const std::string problem = ReplaceDictionary(temporary, dict, BackupNameOf(dict), exists);
+  if (!problem.empty()) {
+    SetTemporaryFile("");  // the message says where it stands
+    Fail(problem);
+  }
+  SetTemporaryFile("");
+  return w;
+}
+
+std::string Shown(const std::string& name) { return name == "-" ? "standard input" : name; }
+
+}  // namespace
+
+int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
+                     EncodingChoice from) {
+  const std::string dict = pc::ResolveOnDisk(given);  // names as they are spelt on disk
+  const bool exists = CheckExisting(dict);
+  WordCollection words;
+  std::string report;
+  std::uint64_t skipped = 0;
+  {
+    ProgressLine progress;
+    std::string bytes;
+    for (const std::string& list : lists) {
+      if (const int code = ReadWholeFile(list, bytes); code != 0) FailOnFile(Shown(list), code);
+      dictionary_change::MemoryLines lines(bytes);
+      dictionary_change::ChangeWordReader reader(lines, from ? *from : dictionary_change::DetectEncoding(bytes));
+      while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {
+        words.Add(reader.Word());
+        progress.Show("read", reader.WordCount());
+      }
+      report += "Input file " + Shown(list) + " contained " + std::to_string(reader.WordCount()) + " words\n";
+      skipped += reader.SkippedCount();
+    }
+    progress.Show("sorting", words.Size());
+    words.Sort();
+  }
+  const Written w = WriteDictionary(mode, dict, exists, words);
+  std::string out;
+  if (!exists) out += "Dictionary " + dict + " created\n";
+  out += "Dictionary " + dict + " written with " + std::to_string(w.words) + " words\n";
+  if (exists) out += "Old dictionary saved as " + BackupNameOf(dict) + " contains " + std::to_string(w.old_words) + " words\n";
+  out += report;
+  const auto difference = static_cast<std::int64_t>(mode == MergeMode::kAdd ? w.words - w.old_words : w.old_words - w.words);
+  out += std::to_string(difference) + (mode == MergeMode::kAdd ? " words added\n" : " words deleted\n");
+  if (skipped > 0) out += std::to_string(skipped) + " words skipped: characters outside code page 865\n";
+  Out(out);
+  FinishOutput();
+  return 0;
+}
+
+int ConvertDictionary(const std::string& aux, const std::string& given) {
+  const std::string dict = pc::ResolveOnDisk(given);
+  dictionary::AuxDictReader reader;
+  if (!reader.Open(aux)) FailOnFile(aux, reader.IoCode());
+  if (pc::SameFile(aux, dict)) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");
+  const bool exists = CheckExisting(dict);
+  WordCollection words;
+  // As a conversion distributes them: each word as it stands, the end
+  // marker passed over; a word that comes with the end is still taken.
+  while (!reader.AtEnd()) {
+    const std::string_view word = reader.NextWord();
+    if (word != dictionary::kEndMarker) words.Add(word);
+  }
+  const std::uint64_t aux_words = reader.WordCount();
+  (void)reader.Close();
+  words.Sort();
+  std::uint64_t replaced = 0;
+  if (exists) {
+    dictionary::MainDictReader old;
+    if (old.Open(dict))
+      while (old.NextWord()) ++replaced;
+  }
+  const Written w = WriteDictionary(MergeMode::kConvert, dict, exists, words);
+  std::string out = exists ? "" : "Dictionary " + dict + " created\n";
+  out += "Dictionary " + dict + " written with " + std::to_string(w.words) + " words\n";
+  out += "Auxiliary dictionary " + aux + " contains " + std::to_string(aux_words) + " words\n";
+  if (exists) out += "Replaced dictionary kept as " + BackupNameOf(dict) + " contains " + std::to_string(replaced) + " words\n";
+  Out(out);
+  FinishOutput();
+  return 0;
+}
+
+}  // namespace dictionary_tool

@@ -1,0 +1,68 @@
+// qvdict check: the words of texts that the dictionary lacks, like
+// `aspell list`; with --count each once, most frequent first.
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "dictionary_tool/chain_search.h"
+#include "dictionary_tool/commands.h"
+#include "dictionary_tool/dictionary_load.h"
+#include "dictionary_tool/text_words.h"
+#include "dictionary_tool/tool_io.h"
+
+namespace dictionary_tool {
+
+int CheckTexts(const std::string& dict, const std::vector<std::string>& files, bool count, EncodingChoice from) {
+  const std::string bytes = LoadDictionary(dict, false);
+  // A text repeats its words: each is looked up once.
+  std::unordered_map<std::string, bool> known;
+  struct Missing {
+    std::uint64_t count = 0;
+    std::size_t first = 0;
+  };
+  std::unordered_map<std::string, Missing> missing;
+  std::vector<const std::string*> order;
+  std::string out;
+  bool any = false;
+  const std::vector<std::string> names = files.empty() ? std::vector<std::string>{"-"} : files;
+  std::string text;
+  for (const std::string& name : names) {
+    if (const int code = ReadWholeFile(name, text); code != 0) FailOnFile(name == "-" ? "standard input" : name, code);
+    const auto encoding = from ? *from : dictionary_change::DetectEncoding(text, false);
+    ForEachTextWord(text, encoding, [&](std::string_view as_written, std::string_view word) {
+      const std::string folded = FoldedWord(word);
+      auto [it, fresh] = known.try_emplace(folded, false);
+      if (fresh) it->second = DictionaryHolds(bytes, folded);
+      if (it->second) return;
+      any = true;
+      if (!count) {
+        out.append(as_written);
+        out += '\n';
+        if (out.size() >= std::size_t{1} << 16) {
+          Out(out);
+          out.clear();
+        }
+        return;
+      }
+      auto [m, added] = missing.try_emplace(std::string(as_written));
+      if (added) {
+        m->second.first = order.size();
+        order.push_back(&m->first);
+      }
+      ++m->second.count;
+    });
+  }
+  if (count) {
+    std::vector<const std::string*> sorted = order;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const std::string* a, const std::string* b) {
+      return missing[*a].count > missing[*b].count;
+    });
+    for (const std::string* w : sorted) out += std::to_string(missing[*w].count) + " " + *w + "\n";
+  }
+  Out(out);
+  FinishOutput();
+  return any ? 1 : 0;
+}
+
+}  // namespace dictionary_tool

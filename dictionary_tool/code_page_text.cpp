@@ -1,0 +1,38 @@
+#include "dictionary_tool/code_page_text.h"
+
+#include <cstdint>
+
+#include "pc/code_page_865.h"
+
+namespace dictionary_tool {
+
+std::string Utf8Of(std::string_view code_page_865) {
+  std::string out;
+  out.reserve(code_page_865.size() * 2);
+  for (const char c : code_page_865) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b >= 32 && b < 127) {
+      out += c;
+    } else {
+      pc::AppendUtf8(out, pc::GlyphOf(b));
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> ArgumentWord(std::string_view argument,
+                                        std::optional<dictionary_change::Encoding> encoding) {
+  const dictionary_change::Encoding e = encoding ? *encoding : dictionary_change::DetectEncoding(argument, false);
+  std::string out;
+  if (!dictionary_change::AppendCodePage865(argument, e, argument.size(), out)) return std::nullopt;
+  return out;
+}
+
+std::optional<dictionary_change::Encoding> EncodingNamed(std::string_view name) {
+  if (name == "utf8" || name == "utf-8" || name == "UTF-8") return dictionary_change::Encoding::kUtf8;
+  if (name == "cp865") return dictionary_change::Encoding::kCodePage865;
+  if (name == "latin1") return dictionary_change::Encoding::kLatin1;
+  return std::nullopt;
+}
+
+}  // namespace dictionary_tool

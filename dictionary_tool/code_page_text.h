@@ -1,0 +1,24 @@
+// Words between code page 865, in which the dictionary holds them, and the
+// UTF-8 of a Linux terminal, command line and text files.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dictionary_change/text_encoding.h"
+
+namespace dictionary_tool {
+
+// Each byte as the character code page 865 shows for it.
+std::string Utf8Of(std::string_view code_page_865);
+
+// A word given on the command line in code page 865 bytes: in the encoding
+// asked for, or else UTF-8 when it reads as UTF-8. Empty when a character
+// has no byte there.
+std::optional<std::string> ArgumentWord(std::string_view argument,
+                                        std::optional<dictionary_change::Encoding> encoding);
+
+// "utf8", "cp865" or "latin1".
+std::optional<dictionary_change::Encoding> EncodingNamed(std::string_view name);
+
+}  // namespace dictionary_tool

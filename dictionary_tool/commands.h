@@ -1,0 +1,26 @@
+// The commands of qvdict, each given what its command line said; each
+// returns the exit code, and ends the program itself (exit code 2) on an
+// error.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dictionary_change/dictionary_merge.h"
+#include "dictionary_change/text_encoding.h"
+
+namespace dictionary_tool {
+
+using EncodingChoice = std::optional<dictionary_change::Encoding>;
+
+int ListWords(const std::string& dict, bool stored_bytes);
+int LookUpWords(const std::string& dict, const std::vector<std::string>& words, EncodingChoice from);
+int CheckTexts(const std::string& dict, const std::vector<std::string>& files, bool count, EncodingChoice from);
+int ShowStatistics(const std::string& dict);
+int VerifyDictionary(const std::string& dict);
+// Add and delete take word lists; a conversion takes an auxiliary dictionary.
+int ChangeDictionary(dictionary_change::MergeMode mode, const std::string& dict,
+                     const std::vector<std::string>& lists, EncodingChoice from);
+int ConvertDictionary(const std::string& aux, const std::string& dict);
+
+}  // namespace dictionary_tool

@@ -1,0 +1,22 @@
+#include "dictionary_tool/dictionary_load.h"
+
+#include "dictionary/main_dict_format.h"
+#include "dictionary_tool/dictionary_walk.h"
+#include "dictionary_tool/tool_io.h"
+
+namespace dictionary_tool {
+
+std::string LoadDictionary(const std::string& name, bool whole_check) {
+  std::string bytes;
+  if (const int code = ReadWholeFile(name, bytes); code != 0) FailOnFile(name, code);
+  if (!HasMainHeader(bytes)) Fail(name + ": not a main dictionary");
+  if (bytes.size() < dictionary::kMainDataOffset)
+    Fail(name + ": damaged at offset " + std::to_string(bytes.size()) + ": the directory is cut short");
+  if (whole_check) {
+    const WalkResult r = WalkDictionary(bytes);
+    if (!r.ok) Fail(name + ": damaged at offset " + std::to_string(r.problem.offset) + ": " + r.problem.what);
+  }
+  return bytes;
+}
+
+}  // namespace dictionary_tool

@@ -1,0 +1,102 @@
+// qvdict: looks inside the QV editor's main dictionaries, checks texts
+// against them and maintains them from the command line.
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
+
+#include "dictionary_tool/code_page_text.h"
+#include "dictionary_tool/commands.h"
+#include "dictionary_tool/tool_io.h"
+
+namespace {
+
+using dictionary_change::MergeMode;
+using dictionary_tool::EncodingChoice;
+
+constexpr const char* kEncodingHelp =
+    "how the input is read: utf8, cp865 or latin1 (default: UTF-8 when the file is valid UTF-8 "
+    "holding a character of more than one byte, else cp865)";
+
+EncodingChoice Choice(const std::string& from) {
+  if (from.empty()) return std::nullopt;
+  return dictionary_tool::EncodingNamed(from);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "qvdict - look inside QV main dictionaries (.LEX), check texts against them and maintain them.\n"
+      "Exit codes: 0 success, 1 a word missing or a problem found, 2 an error.",
+      "qvdict"};
+  app.set_version_flag("--version", "qvdict 3.0 (Word Orvel main dictionary tool)");
+  app.require_subcommand(1);
+  app.footer("Run 'qvdict COMMAND --help' for the options of a command; 'man qvdict' has examples.");
+  const auto encodings = CLI::IsMember({"utf8", "cp865", "latin1"});
+
+  std::string dict, aux, from, encoding = "utf8";
+  std::vector<std::string> items;
+  bool count = false;
+  int result = 0;
+
+  CLI::App* list = app.add_subcommand("list", "every word of DICT, one a line, in the dictionary's order");
+  list->add_option("DICT", dict, "main dictionary")->required();
+  list->add_option("--encoding", encoding, "utf8 (code page 865 converted; default) or cp865 (the stored bytes)")
+      ->check(CLI::IsMember({"utf8", "cp865"}));
+  list->callback([&] { result = dictionary_tool::ListWords(dict, encoding == "cp865"); });
+
+  CLI::App* lookup = app.add_subcommand("lookup", "whether each WORD is in DICT (exit 0 when all are, 1 when one is not)");
+  lookup->add_option("DICT", dict, "main dictionary")->required();
+  lookup->add_option("WORD", items, "words to look up")->required();
+  lookup->add_option("--from", from, kEncodingHelp)->check(encodings);
+  lookup->callback([&] { result = dictionary_tool::LookUpWords(dict, items, Choice(from)); });
+
+  CLI::App* check = app.add_subcommand(
+      "check", "the words of texts (FILEs or standard input) that DICT lacks, one a line as they stand in the text "
+               "(exit 0 when none, 1 when one was printed)");
+  check->add_option("DICT", dict, "main dictionary")->required();
+  check->add_option("FILE", items, "texts to check (none or -: standard input)");
+  check->add_flag("--count", count, "each missing word once, with how often it occurs, most frequent first");
+  check->add_option("--from", from, kEncodingHelp)->check(encodings);
+  check->callback([&] { result = dictionary_tool::CheckTexts(dict, items, count, Choice(from)); });
+
+  CLI::App* stats = app.add_subcommand("stats", "word count, chain statistics, file size and chain lengths of DICT");
+  stats->add_option("DICT", dict, "main dictionary")->required();
+  stats->callback([&] { result = dictionary_tool::ShowStatistics(dict); });
+
+  CLI::App* verify = app.add_subcommand(
+      "verify", "reads all of DICT and checks it: \"ok\" and the word count, or the first problem and its offset "
+                "(exit 0 sound, 1 a problem, 2 cannot be read)");
+  verify->add_option("DICT", dict, "main dictionary")->required();
+  verify->callback([&] { result = dictionary_tool::VerifyDictionary(dict); });
+
+  CLI::App* add = app.add_subcommand("add", "adds the words of word LISTs (one a line; - for standard input) to DICT, "
+                                            "which is created when missing; the old one is kept as .BAK");
+  add->add_option("DICT", dict, "main dictionary")->required();
+  add->add_option("LIST", items, "word lists")->required();
+  add->add_option("--from", from, kEncodingHelp)->check(encodings);
+  add->callback([&] { result = dictionary_tool::ChangeDictionary(MergeMode::kAdd, dict, items, Choice(from)); });
+
+  CLI::App* del = app.add_subcommand("delete", "deletes the words of word LISTs (one a line; - for standard input) "
+                                               "from DICT; the old one is kept as .BAK");
+  del->add_option("DICT", dict, "main dictionary")->required();
+  del->add_option("LIST", items, "word lists")->required();
+  del->add_option("--from", from, kEncodingHelp)->check(encodings);
+  del->callback([&] { result = dictionary_tool::ChangeDictionary(MergeMode::kDelete, dict, items, Choice(from)); });
+
+  CLI::App* convert = app.add_subcommand("convert", "turns the auxiliary dictionary AUX (.DIC) into the main "
+                                                    "dictionary DICT, as qvlex's convert run does");
+  convert->add_option("AUX", aux, "auxiliary dictionary")->required();
+  convert->add_option("DICT", dict, "main dictionary to write")->required();
+  convert->callback([&] { result = dictionary_tool::ConvertDictionary(aux, dict); });
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and version are answers (exit 0); a wrong command line is an error (2).
+    const int code = app.exit(e);
+    return code == 0 ? 0 : dictionary_tool::kExitError;
+  }
+  return result;
+}

@@ -1,0 +1,105 @@
+#include "dictionary_tool/text_words.h"
+
+#include <cstdint>
+#include <string>
+
+namespace dictionary_tool {
+namespace {
+
+enum class Kind : std::uint8_t { kOther, kLetter, kDigit, kApostrophe };
+
+Kind KindOf(std::uint8_t b) {
+  if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) return Kind::kLetter;
+  if (b >= '0' && b <= '9') return Kind::kDigit;
+  if (b == '\'') return Kind::kApostrophe;
+  if ((b >= 0x80 && b <= 0x9B) || b == 0x9D || (b >= 0xA0 && b <= 0xA5) || b == 0xE1) return Kind::kLetter;
+  return Kind::kOther;
+}
+
+constexpr char32_t kTypographicApostrophe = 0x2019;
+
+// One character of the text: where it starts and ends, its code page 865 byte.
+struct Character {
+  std::size_t begin = 0, end = 0;
+  std::uint8_t byte = 0;
+  Kind kind = Kind::kOther;
+};
+
+Character Next(std::string_view text, std::size_t at, dictionary_change::Encoding encoding) {
+  Character c;
+  c.begin = at;
+  if (encoding == dictionary_change::Encoding::kUtf8) {
+    const char* p = text.data() + at;
+    const char32_t cp = dictionary_change::NextUtf8(p, text.data() + text.size());
+    c.end = static_cast<std::size_t>(p - text.data());
+    if (cp == kTypographicApostrophe) {
+      c.byte = '\'';
+      c.kind = Kind::kApostrophe;
+      return c;
+    }
+    const auto b = cp == dictionary_change::kNoCharacter ? std::nullopt : dictionary_change::TextByteOf(cp);
+    if (b) {
+      c.byte = *b;
+      c.kind = KindOf(*b);
+    }
+    return c;
+  }
+  c.end = at + 1;
+  const auto raw = static_cast<std::uint8_t>(text[at]);
+  if (encoding == dictionary_change::Encoding::kLatin1) {
+    const auto b = dictionary_change::TextByteOf(raw);
+    if (b) {
+      c.byte = *b;
+      c.kind = KindOf(*b);
+    }
+    return c;
+  }
+  c.byte = raw;
+  c.kind = KindOf(raw);
+  return c;
+}
+
+}  // namespace
+
+void ForEachTextWord(std::string_view text, dictionary_change::Encoding encoding, const TextWordVisitor& visit) {
+  std::string word;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    Character c = Next(text, at, encoding);
+    if (c.kind != Kind::kLetter && c.kind != Kind::kDigit) {
+      at = c.end;
+      continue;
+    }
+    const std::size_t begin = c.begin;
+    std::size_t end = c.end;
+    bool letter = c.kind == Kind::kLetter;
+    word.assign(1, static_cast<char>(c.byte));
+    Kind last = c.kind;
+    at = c.end;
+    while (at < text.size()) {
+      c = Next(text, at, encoding);
+      if (c.kind == Kind::kLetter || c.kind == Kind::kDigit) {
+        word += static_cast<char>(c.byte);
+        letter = letter || c.kind == Kind::kLetter;
+        last = c.kind;
+        end = at = c.end;
+        continue;
+      }
+      if (c.kind == Kind::kApostrophe && last == Kind::kLetter && c.end < text.size()) {
+        const Character after = Next(text, c.end, encoding);
+        if (after.kind == Kind::kLetter) {
+          word += '\'';
+          word += static_cast<char>(after.byte);
+          letter = true;
+          last = Kind::kLetter;
+          end = at = after.end;
+          continue;
+        }
+      }
+      break;
+    }
+    if (letter) visit(text.substr(begin, end - begin), word);
+  }
+}
+
+}  // namespace dictionary_tool

@@ -1,0 +1,19 @@
+// The words of a text as a spelling check takes them: runs of letters and
+// digits holding at least one letter, with an apostrophe between two letters
+// (in UTF-8 also the typographic one, U+2019) belonging to the word. The
+// letters are those of code page 865.
+#pragma once
+#include <functional>
+#include <string_view>
+
+#include "dictionary_change/text_encoding.h"
+
+namespace dictionary_tool {
+
+// Each word: its bytes as they stand in the text, and its code page 865
+// form (the typographic apostrophe as ').
+using TextWordVisitor = std::function<void(std::string_view as_written, std::string_view code_page_865)>;
+
+void ForEachTextWord(std::string_view text, dictionary_change::Encoding encoding, const TextWordVisitor& visit);
+
+}  // namespace dictionary_tool

@@ -1,0 +1,65 @@
+#include "dictionary_tool/tool_io.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/files.h"
+
+namespace dictionary_tool {
+namespace {
+
+std::string temporary_file;
+
+}  // namespace
+
+void SetTemporaryFile(std::string name) { temporary_file = std::move(name); }
+
+std::string Reason(int code) {
+  if (code == 0) return "unknown error";
+  return std::strerror(code);
+}
+
+void Fail(const std::string& message) {
+  if (!temporary_file.empty()) {
+    // The old dictionary has not been touched; the half-written new one goes.
+    (void)pc::DeleteFile(temporary_file);
+    temporary_file.clear();
+  }
+  std::fflush(stdout);
+  std::fprintf(stderr, "qvdict: %s\n", message.c_str());
+  std::exit(kExitError);
+}
+
+void FailOnFile(const std::string& name, int code) { Fail(name + ": " + Reason(code)); }
+
+int ReadWholeFile(const std::string& name, std::string& bytes) {
+  pc::File file;
+  if (const int code = file.Open(name == "-" ? "/dev/stdin" : name, pc::OpenMode::kRead); code != 0) return code;
+  bytes.clear();
+  std::size_t used = 0;
+  for (;;) {
+    if (bytes.size() - used < std::size_t{1} << 16) bytes.resize(std::max<std::size_t>(bytes.size() * 2, 1 << 20));
+    const std::size_t got = file.Read(bytes.data() + used, bytes.size() - used);
+    used += got;
+    if (file.Error() != 0) return file.Error();
+    if (got == 0) break;
+  }
+  bytes.resize(used);
+  return file.Close();
+}
+
+void Out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void FinishOutput() {
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int code = errno != 0 ? errno : EIO;
+    std::fprintf(stderr, "qvdict: standard output: %s\n", Reason(code).c_str());
+    std::exit(kExitError);
+  }
+}
+
+}  // namespace dictionary_tool

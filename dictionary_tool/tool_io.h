@@ -1,0 +1,32 @@
+// How qvdict meets its files and its user: whole files read into memory,
+// standard output checked to its end, failures told on standard error with
+// the file and the reason, and the end with exit code 2.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dictionary_tool {
+
+inline constexpr int kExitError = 2;
+
+// "qvdict: " and the message on standard error, then the end with exit code
+// 2; a temporary file the run made (see SetTemporaryFile) is removed first.
+[[noreturn]] void Fail(const std::string& message);
+// "NAME: reason", the reason the operating system's text for the error number.
+[[noreturn]] void FailOnFile(const std::string& name, int code);
+std::string Reason(int code);
+
+// The temporary new dictionary of the run, removed when the run fails;
+// empty when there is none (any more).
+void SetTemporaryFile(std::string name);
+
+// The whole file ("-" is standard input); 0 or the error number.
+int ReadWholeFile(const std::string& name, std::string& bytes);
+
+// Text to standard output.
+void Out(std::string_view text);
+// Standard output written to its end, or the failure told (a full disk).
+void FinishOutput();
+
+}  // namespace dictionary_tool

@@ -1,0 +1,24 @@
+// qvdict verify: the whole file checked; a problem is the command's answer
+// (exit code 1), a file that cannot be read an error (2).
+#include "dictionary_tool/commands.h"
+#include "dictionary_tool/dictionary_walk.h"
+#include "dictionary_tool/tool_io.h"
+
+namespace dictionary_tool {
+
+int VerifyDictionary(const std::string& dict) {
+  std::string bytes;
+  if (const int code = ReadWholeFile(dict, bytes); code != 0) FailOnFile(dict, code);
+  const WalkResult r = WalkDictionary(bytes);
+  if (r.ok) {
+    Out(dict + ": ok, " + std::to_string(r.words) + " words\n");
+  } else if (r.problem.not_a_dictionary) {
+    Out(dict + ": not a main dictionary (its header differs at offset " + std::to_string(r.problem.offset) + ")\n");
+  } else {
+    Out(dict + ": damaged at offset " + std::to_string(r.problem.offset) + ": " + r.problem.what + "\n");
+  }
+  FinishOutput();
+  return r.ok ? 0 : 1;
+}
+
+}  // namespace dictionary_tool
