@@ -98,7 +98,8 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
       dictionary_change::MemoryLines lines(bytes);
       dictionary_change::ChangeWordReader reader(lines, from ? *from : dictionary_change::DetectEncoding(bytes));
       while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {
-        words.Add(reader.Word());
+        // A word that is the end marker's one byte is no word for qvlex either.
+        if (reader.Word() != dictionary::kEndMarker) words.Add(reader.Word());
         progress.Show("read", reader.WordCount());
       }
       report += "Input file " + Shown(list) + " contained " + std::to_string(reader.WordCount()) + " words\n";

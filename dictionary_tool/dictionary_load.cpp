@@ -8,7 +8,7 @@ namespace dictionary_tool {
 
 std::string LoadDictionary(const std::string& name, bool whole_check) {
   std::string bytes;
-  if (const int code = ReadWholeFile(name, bytes); code != 0) FailOnFile(name, code);
+  if (const int code = ReadFileOfItsSize(name, bytes); code != 0) FailOnFile(name, code);
   if (!HasMainHeader(bytes)) Fail(name + ": not a main dictionary");
   if (bytes.size() < dictionary::kMainDataOffset)
     Fail(name + ": damaged at offset " + std::to_string(bytes.size()) + ": the directory is cut short");

@@ -35,12 +35,13 @@ void Fail(const std::string& message) {
 
 void FailOnFile(const std::string& name, int code) { Fail(name + ": " + Reason(code)); }
 
-int ReadWholeFile(const std::string& name, std::string& bytes) {
+int ReadWholeFile(const std::string& name, std::string& bytes, std::uint64_t limit) {
   pc::File file;
   if (const int code = file.Open(name == "-" ? "/dev/stdin" : name, pc::OpenMode::kRead); code != 0) return code;
   bytes.clear();
   std::size_t used = 0;
   for (;;) {
+    if (used > limit) return EFBIG;
     if (bytes.size() - used < std::size_t{1} << 16) bytes.resize(std::max<std::size_t>(bytes.size() * 2, 1 << 20));
     const std::size_t got = file.Read(bytes.data() + used, bytes.size() - used);
     used += got;
@@ -48,6 +49,17 @@ int ReadWholeFile(const std::string& name, std::string& bytes) {
     if (got == 0) break;
   }
   bytes.resize(used);
+  return file.Close();
+}
+
+int ReadFileOfItsSize(const std::string& name, std::string& bytes) {
+  pc::File file;
+  if (const int code = file.Open(name, pc::OpenMode::kRead); code != 0) return code;
+  const std::int64_t size = file.Size();
+  if (size < 0) return file.Error();
+  bytes.assign(static_cast<std::size_t>(size), '\0');
+  bytes.resize(file.Read(bytes.data(), bytes.size()));
+  if (file.Error() != 0) return file.Error();
   return file.Close();
 }
 

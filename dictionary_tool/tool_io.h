@@ -21,8 +21,11 @@ std::string Reason(int code);
 // empty when there is none (any more).
 void SetTemporaryFile(std::string name);
 
-// The whole file ("-" is standard input); 0 or the error number.
-int ReadWholeFile(const std::string& name, std::string& bytes);
+// The whole file ("-" is standard input); 0 or the error number (EFBIG for
+// more than the limit: a device that never ends is no word list).
+int ReadWholeFile(const std::string& name, std::string& bytes, std::uint64_t limit = std::uint64_t{1} << 30);
+// As many bytes as the file's size says: a device gives none.
+int ReadFileOfItsSize(const std::string& name, std::string& bytes);
 
 // Text to standard output.
 void Out(std::string_view text);

@@ -8,7 +8,7 @@ namespace dictionary_tool {
 
 int VerifyDictionary(const std::string& dict) {
   std::string bytes;
-  if (const int code = ReadWholeFile(dict, bytes); code != 0) FailOnFile(dict, code);
+  if (const int code = ReadFileOfItsSize(dict, bytes); code != 0) FailOnFile(dict, code);
   const WalkResult r = WalkDictionary(bytes);
   if (r.ok) {
     Out(dict + ": ok, " + std::to_string(r.words) + " words\n");

@@ -1,0 +1,365 @@
+// qvdict as a user meets it: the real program in scratch folders, its
+// dictionaries compared byte for byte with what qvlex writes for the same
+// words.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dictionary/word_coding.h"
+#include "pc/testing/program_run.h"
+#include "pc/testing/scratch_dir.h"
+
+namespace {
+
+using pc::testing::RunResult;
+using pc::testing::ScratchDir;
+
+RunResult Qvdict(const ScratchDir& dir, std::vector<std::string> arguments, const std::string& input = "") {
+  pc::testing::RunSpec run;
+  run.program = pc::testing::ProgramPath("qvdict");
+  run.arguments = std::move(arguments);
+  run.working_directory = dir.path();
+  run.stdin_bytes = input;
+  run.timeout_seconds = 120;
+  RunResult r = pc::testing::RunProgram(run);
+  EXPECT_FALSE(r.timed_out);
+  return r;
+}
+
+// A headless qvlex run on the form's defaults: QV_MAIN.LEX into itself, the
+// change file QV_AUX.DIC.
+const std::string kEnter = "\r";
+void Qvlex(const ScratchDir& dir, const std::string& keys) {
+  pc::testing::RunSpec run;
+  run.program = pc::testing::ProgramPath("qvlex");
+  run.working_directory = dir.path();
+  run.stdin_bytes = keys;
+  run.timeout_seconds = 120;
+  const RunResult r = pc::testing::RunProgram(run);
+  ASSERT_EQ(r.exit_code, 0);
+}
+const std::string kQvlexAddToNew = kEnter + kEnter + kEnter + kEnter + "Y" + kEnter;
+const std::string kQvlexAdd = kEnter + kEnter + kEnter + kEnter;
+const std::string kQvlexDelete = kEnter + kEnter + "D" + kEnter;
+// Source QV_AUX.DIC (eleven Del keys clear the default), mode C, Enter on the change file.
+const std::string kQvlexConvert = std::string(11 * 4, ' ').replace(0, 44, [] {
+  std::string dels;
+  for (int i = 0; i < 11; ++i) dels += "\x1b[3~";
+  return dels;
+}()) + "qv_aux.dic" + kEnter + kEnter + "c" + kEnter;
+
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                       << ", first difference at byte " << at;
+}
+
+std::string Lines(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& w : words) text += w + "\n";
+  return text;
+}
+
+// Distinct words made of letters, digits and the accented letters of code
+// page 865, many to a bin.
+std::vector<std::string> ManyWords(std::size_t n, std::size_t seed) {
+  const std::string alphabet = "abcdefghijklmnopqrstuvwxyz\x86\x91\x9B\x84\x94\x81-'0";
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::size_t v = i * 7919 + seed;
+    std::string w(1, alphabet[v % 26]);
+    for (v /= 26; v > 0 || w.size() < 3; v /= alphabet.size()) w += alphabet[v % alphabet.size()];
+    words.push_back(i % 3 == 0 ? std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])))) + w.substr(1) : w);
+  }
+  return words;
+}
+
+// Every byte value inside a word and alone on a line; byte 26 last, since
+// it ends a text file.
+std::string EveryByteList() {
+  std::string text;
+  for (int b = 0; b < 256; ++b) {
+    if (b == 26) continue;
+    text += "w" + std::string(1, static_cast<char>(b)) + "x\n";
+    text += std::string(1, static_cast<char>(b)) + "\n";
+  }
+  return text + "end\x1a" "after\n";
+}
+
+// The same change made by qvlex in one folder and by qvdict in another, from
+// the same old dictionary; both dictionaries and both backups compared.
+struct Twins {
+  ScratchDir by_qvlex, by_qvdict;
+  void Start(const std::string& old_dictionary) {
+    if (old_dictionary.empty()) return;
+    by_qvlex.Write("QV_MAIN.LEX", old_dictionary);
+    by_qvdict.Write("QV_MAIN.LEX", old_dictionary);
+  }
+  RunResult Change(const std::string& command, const std::string& list, const std::string& keys) {
+    by_qvlex.Write("QV_AUX.DIC", list);
+    by_qvdict.Write("QV_AUX.DIC", list);
+    Qvlex(by_qvlex, keys);
+    return Qvdict(by_qvdict, {command, "QV_MAIN.LEX", "QV_AUX.DIC"});
+  }
+  void ExpectSame() const {
+    EXPECT_TRUE(SameBytes(by_qvdict.Read("QV_MAIN.LEX"), by_qvlex.Read("QV_MAIN.LEX")));
+    EXPECT_TRUE(SameBytes(by_qvdict.Read("QV_MAIN.BAK"), by_qvlex.Read("QV_MAIN.BAK")));
+    EXPECT_EQ(by_qvdict.ListFiles(), by_qvlex.ListFiles());
+  }
+};
+
+TEST(QvdictRunTest, AddAndDeleteWriteWhatQvlexWritesByteForByte) {
+  const std::vector<std::string> medium = ManyWords(6000, 1);  // above 40000 bytes: qvlex's ten work files
+  const std::vector<std::string> deleted(medium.begin(), medium.begin() + 2500);
+  struct Case {
+    const char* name;
+    std::string first, second, third;
+  };
+  const Case cases[] = {
+      {"small", Lines({"apple", "banana", "cherry", "damson", "elder"}), Lines({"Cherry", "fig", "banana", "grape", "APPLE"}),
+       Lines({"banana", "quince", "ELDER"})},
+      {"medium", Lines(medium), Lines(ManyWords(3000, 2)), Lines(deleted)},
+      {"every byte", Lines({"apple"}), EveryByteList(), EveryByteList()},
+      {"utf-8", Lines({"apple"}), "\xEF\xBB\xBF" "Bl\xC3\xA5" "b\xC3\xA6r\n\xC3\x98l\n\xE2\x82\xAC" "uro\n",
+       "bl\xC3\xA5" "b\xC3\xA6r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Twins t;
+    // Into a dictionary that is not there yet, then an add and a delete.
+    RunResult r = t.Change("add", c.first, kQvlexAddToNew);
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+    EXPECT_NE(r.stdout_bytes.find(" created\n"), std::string::npos);
+    t.ExpectSame();
+    r = t.Change("add", c.second, kQvlexAdd);
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+    t.ExpectSame();
+    r = t.Change("delete", c.third, kQvlexDelete);
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+    t.ExpectSame();
+  }
+}
+
+// An auxiliary dictionary of these words, each chain one bin's words in
+// plain letters (the shared-prefix counts 0).
+std::string AuxDictionary(const std::vector<std::string>& words) {
+  std::string file(3976, '\0');
+  const std::size_t per_chain = 700;
+  for (std::size_t first = 0, bin = 0; first < words.size(); first += per_chain, bin += 3) {
+    const auto offset = static_cast<std::uint32_t>(file.size());
+    for (int i = 0; i < 4; ++i) file[128 + 4 * bin + static_cast<std::size_t>(i)] = static_cast<char>(offset >> (8 * i));
+    for (std::size_t i = first; i < std::min(words.size(), first + per_chain); ++i) file += words[i] + '\0';
+    file += '\0';
+  }
+  return file;
+}
+
+TEST(QvdictRunTest, ConvertWritesWhatQvlexsConvertRunWrites) {
+  std::vector<std::string> words;
+  for (const std::string& w : ManyWords(4000, 3))
+    if (std::all_of(w.begin(), w.end(), [](char c) { return static_cast<unsigned char>(c) >= 16 && static_cast<unsigned char>(c) < 128; }))
+      words.push_back(w);
+  words.push_back(words[5]);  // a repeat
+  Twins t;
+  t.by_qvlex.Write("QV_AUX.DIC", AuxDictionary(words));
+  t.by_qvdict.Write("QV_AUX.DIC", AuxDictionary(words));
+  Qvlex(t.by_qvlex, kQvlexConvert);
+  const RunResult r = Qvdict(t.by_qvdict, {"convert", "QV_AUX.DIC", "QV_MAIN.LEX"});
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+  ASSERT_GT(t.by_qvlex.Read("QV_MAIN.LEX").size(), 16453u);
+  t.ExpectSame();
+}
+
+TEST(QvdictRunTest, AListBeyondQvlexsLimitGoesInInOneRun) {
+  ScratchDir dir;
+  const std::vector<std::string> words = ManyWords(300000, 4);
+  std::string text = Lines(words) + Lines(std::vector<std::string>(words.begin(), words.begin() + 1000));
+  dir.Write("big.txt", text);
+  const RunResult r = Qvdict(dir, {"add", "big.lex", "big.txt"});
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_bytes;
+  EXPECT_NE(r.stdout_bytes.find("Input file big.txt contained 301000 words\n"), std::string::npos) << r.stdout_bytes;
+  // Read back in the dictionary's order: by bin, then by coded form, each once.
+  std::set<std::pair<int, std::string>> sorted;
+  for (std::string w : words) {
+    std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    sorted.insert({dictionary::WordBin(w), dictionary::EncodeWord(w)});
+  }
+  std::string expected;
+  for (const auto& [bin, coded] : sorted) expected += dictionary::DecodeWord(coded) + "\n";
+  const RunResult list = Qvdict(dir, {"list", "--encoding", "cp865", "big.lex"});
+  EXPECT_EQ(list.exit_code, 0);
+  EXPECT_TRUE(SameBytes(list.stdout_bytes, expected));
+  const RunResult verify = Qvdict(dir, {"verify", "big.lex"});
+  EXPECT_EQ(verify.stdout_bytes, "big.lex: ok, " + std::to_string(sorted.size()) + " words\n");
+}
+
+// A small dictionary with the letters of code page 865: blåbær, Øl, straße.
+struct Nordic {
+  ScratchDir dir;
+  Nordic() {
+    dir.Write("words.txt", "bl\x86" "b\x91r\n\x9Dl\nstra\xE1" "e\ndon't\nx1\n");
+    const RunResult r = Qvdict(dir, {"add", "no.lex", "words.txt"});
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+  }
+};
+
+TEST(QvdictRunTest, ListLookupAndCheckInBothEncodings) {
+  Nordic n;
+  const RunResult utf8 = Qvdict(n.dir, {"list", "no.lex"});
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = utf8.stdout_bytes.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(utf8.stdout_bytes.substr(at, end - at));
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"bl\xC3\xA5" "b\xC3\xA6r", "don't", "stra\xC3\x9F" "e", "x1", "\xC3\xB8l"}));
+  const RunResult stored = Qvdict(n.dir, {"list", "--encoding", "cp865", "no.lex"});
+  EXPECT_NE(stored.stdout_bytes.find("bl\x86" "b\x91r\n"), std::string::npos);
+
+  struct Lookup {
+    std::vector<std::string> arguments;
+    std::string out;
+    int exit_code;
+  };
+  const Lookup lookups[] = {
+      {{"lookup", "no.lex", "BL\xC3\x85" "B\xC3\x86R", "\xC3\x98l"}, "BL\xC3\x85" "B\xC3\x86R: found\n\xC3\x98l: found\n", 0},
+      {{"lookup", "no.lex", "bl\x86" "b\x91r"}, "bl\x86" "b\x91r: found\n", 0},  // code page 865 bytes
+      {{"lookup", "--from", "latin1", "no.lex", "bl\xE5" "b\xE6r"}, "bl\xE5" "b\xE6r: found\n", 0},
+      {{"lookup", "no.lex", "apple", "don't"}, "apple: not found\ndon't: found\n", 1},
+      {{"lookup", "no.lex", "\xE2\x82\xAC"}, "\xE2\x82\xAC: not found\n", 1},
+  };
+  for (const Lookup& l : lookups) {
+    const RunResult r = Qvdict(n.dir, l.arguments);
+    EXPECT_EQ(r.stdout_bytes, l.out);
+    EXPECT_EQ(r.exit_code, l.exit_code);
+  }
+
+  // A text: words as they stand, the typographic apostrophe looked up as '.
+  const std::string text = "Bl\xC3\xA5" "b\xC3\xA6r and \xC3\x98L, don\xE2\x80\x99t x1 42 stra\xC3\x9F" "e-Kuchen and 'x1'\n";
+  n.dir.Write("text.txt", text);
+  RunResult r = Qvdict(n.dir, {"check", "no.lex", "text.txt"});
+  EXPECT_EQ(r.stdout_bytes, "and\nKuchen\nand\n");
+  EXPECT_EQ(r.exit_code, 1);
+  r = Qvdict(n.dir, {"check", "--count", "no.lex"}, text + "Kuchen\nKuchen\n");
+  EXPECT_EQ(r.stdout_bytes, "3 Kuchen\n2 and\n");
+  r = Qvdict(n.dir, {"check", "no.lex", "-"}, "bl\x86" "b\x91r x1\n");
+  EXPECT_EQ(r.stdout_bytes, "");
+  EXPECT_EQ(r.exit_code, 0);
+  r = Qvdict(n.dir, {"check", "no.lex", "missing.txt"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.stderr_bytes, "qvdict: missing.txt: No such file or directory\n");
+}
+
+TEST(QvdictRunTest, StatsReportsAsQvlexDoes) {
+  Nordic n;
+  const RunResult r = Qvdict(n.dir, {"stats", "no.lex"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.stdout_bytes.substr(0, r.stdout_bytes.find("File size")),
+            "Words: 5\nBins used = 5, Longest = #292 with 1 entries, Average = 1\n");
+  EXPECT_NE(r.stdout_bytes.find("File size: " + std::to_string(n.dir.Read("no.lex").size()) + " bytes\n"),
+            std::string::npos);
+  EXPECT_NE(r.stdout_bytes.find("  1                5 #"), std::string::npos) << r.stdout_bytes;
+}
+
+// The dictionary of "the", "tee", "tea" (bin 512) and "a" (bin 0), damaged.
+TEST(QvdictRunTest, VerifyFindsEachKindOfDamageAtItsOffset) {
+  ScratchDir dir;
+  dir.Write("w.txt", "the\ntee\ntea\na\n");
+  ASSERT_EQ(Qvdict(dir, {"add", "good.lex", "w.txt"}).exit_code, 0);
+  const std::string good = dir.Read("good.lex");
+  const std::size_t bin512 = 64 + 4 * 512;
+  auto with = [&](std::size_t at, std::string bytes) {
+    std::string d = good;
+    d.replace(at, bytes.size(), bytes);
+    return d;
+  };
+  struct Case {
+    std::string bytes;
+    int exit_code;
+    std::string says;
+  };
+  const Case cases[] = {
+      {good, 0, "good.lex: ok, 4 words\n"},
+      {with(1, "X"), 1, "not a main dictionary (its header differs at offset 1)"},
+      {"short", 1, "not a main dictionary"},
+      {good.substr(0, 1000), 1, "damaged at offset 1000: the directory is cut short"},
+      {with(bin512, std::string("\xFF\xFF\x00\x00", 4)), 1, "damaged at offset 2112: the directory's offset 65535 of bin 512 lies beyond"},
+      {with(bin512, std::string("\x10\x00\x00\x00", 4)), 1, "damaged at offset 2112: the directory's offset 16 of bin 512 lies inside"},
+      {with(64 + 4 * 4096, std::string("\x44\x40\x00\x00", 4)), 1, "directory entry 4096 is not 0"},
+      {good.substr(0, good.size() - 1), 1, "the chain of bin 512 has no end"},
+      {good.substr(0, good.size() - 3), 1, "a record cut short"},
+      {with(good.size() - 4, "\x9F"), 1, "takes over more bytes"},
+  };
+  for (const Case& c : cases) {
+    dir.Write("bad.lex", c.bytes);
+    const RunResult r = Qvdict(dir, {"verify", c.bytes == good ? "good.lex" : "bad.lex"});
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.says;
+    EXPECT_NE(r.stdout_bytes.find(c.says), std::string::npos) << r.stdout_bytes;
+  }
+  EXPECT_EQ(Qvdict(dir, {"verify", "missing.lex"}).exit_code, 2);
+}
+
+TEST(QvdictRunTest, ErrorsSayWhatAndLoseNothing) {
+  ScratchDir dir;
+  dir.Write("w.txt", "apple\n");
+  dir.Write("notes.lex", "my notes, not a dictionary\n");
+  RunResult r = Qvdict(dir, {"add", "notes.lex", "w.txt"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.stderr_bytes.find("notes.lex: not a main dictionary"), std::string::npos) << r.stderr_bytes;
+  EXPECT_EQ(dir.Read("notes.lex"), "my notes, not a dictionary\n");
+
+  ASSERT_EQ(Qvdict(dir, {"add", "en.lex", "w.txt"}).exit_code, 0);
+  const std::string en = dir.Read("en.lex");
+  r = Qvdict(dir, {"add", "en.lex", "missing.txt"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.stderr_bytes.find("missing.txt: No such file or directory"), std::string::npos);
+  EXPECT_EQ(r.stdout_bytes, "");
+
+  dir.Chmod("en.lex", 0444);
+  r = Qvdict(dir, {"add", "en.lex", "w.txt"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.stderr_bytes.find("en.lex: Permission denied"), std::string::npos) << r.stderr_bytes;
+  dir.Chmod("en.lex", 0644);
+  EXPECT_EQ(dir.Read("en.lex"), en);
+
+  r = Qvdict(dir, {"list", "nothing.lex"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.stderr_bytes, "qvdict: nothing.lex: No such file or directory\n");
+  r = Qvdict(dir, {"frobnicate"});
+  EXPECT_EQ(r.exit_code, 2);
+
+  {
+    // A full disk: the new dictionary cannot be written, the old one stays.
+    dir.Symlink("/dev/full", "en.$$$");
+    r = Qvdict(dir, {"add", "en.lex", "w.txt"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.stderr_bytes.find("No space left on device"), std::string::npos) << r.stderr_bytes;
+    EXPECT_EQ(dir.Read("en.lex"), en);
+    EXPECT_FALSE(dir.Exists("en.bak"));
+    // Standard output on a full disk.
+    pc::testing::RunSpec run;
+    run.program = "/bin/sh";
+    run.arguments = {"-c", "\"$0\" list en.lex > /dev/full", pc::testing::ProgramPath("qvdict")};
+    run.working_directory = dir.path();
+    const RunResult out = pc::testing::RunProgram(run);
+    EXPECT_EQ(out.exit_code, 2);
+    EXPECT_NE(out.stderr_bytes.find("standard output: No space left on device"), std::string::npos);
+  }
+}
+
+TEST(QvdictRunTest, EveryCommandHasItsHelp) {
+  ScratchDir dir;
+  for (const char* command : {"list", "lookup", "check", "stats", "verify", "add", "delete", "convert"}) {
+    const RunResult r = Qvdict(dir, {command, "--help"});
+    EXPECT_EQ(r.exit_code, 0) << command;
+    EXPECT_NE(r.stdout_bytes.find(std::string("qvdict ") + command), std::string::npos) << r.stdout_bytes;
+  }
+  EXPECT_EQ(Qvdict(dir, {"--help"}).exit_code, 0);
+  EXPECT_TRUE(dir.ListFiles().empty());
+}
+
+}  // namespace
