@@ -1,19 +1,22 @@
-# make         build the programs (build/bin/qvlex, build/bin/qvinst)
+# make         build the programs (build/bin/qvlex, build/bin/qvinst, build/bin/qvdict)
 # make demo    build the two programs, then start them on sample data in demo/
 #              (demo/ is reset: everything in it is replaced)
 # make test    build and run every test: unit and end-to-end tests, the same
 #              suite under AddressSanitizer and UndefinedBehaviorSanitizer, and
 #              a short run of every fuzzer, and clang-tidy's bugprone checks
 # make tidy    clang-tidy's bugprone checks over the sources
-# make bench   the dictionary maintenance benchmark
+# make bench   the dictionary benchmarks (qvlex and qvdict)
+# make install install the programs and their manual pages under PREFIX
+#              (default /usr/local), below DESTDIR when that is set
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
 CMAKE_FLAGS ?=
 # make test passes --quiet: ninja then prints compiler output only.
 NINJA_FLAGS ?=
 NINJA := $(if $(NINJA_FLAGS),-- $(NINJA_FLAGS))
+PREFIX ?= /usr/local
 
-.PHONY: all deps build test unit asan fuzz demo tidy bench clean
+.PHONY: all deps build test unit asan fuzz demo tidy bench install clean
 
 all: build
 
@@ -50,6 +53,10 @@ tidy: build
 
 bench: build
 	bash bench/run.sh
+	bash bench/qvdict.sh
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build build-asan build-fuzz demo

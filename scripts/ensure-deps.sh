@@ -14,6 +14,8 @@ have_cmd clang++ || need+=(clang)
 have_cmd clang-tidy || need+=(clang-tidy)
 have_pkg libgtest-dev || need+=(libgtest-dev)
 have_pkg libgmock-dev || need+=(libgmock-dev)
+# CLI11, the command-line parser of qvdict (header-only)
+have_pkg libcli11-dev || need+=(libcli11-dev)
 # libFuzzer and the sanitizer runtimes for clang
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
 if [ ${#need[@]} -gt 0 ]; then
