@@ -12,7 +12,9 @@ constexpr char kEndOfText = 26;
 bool MemoryLines::AtEnd() { return at_ >= bytes_.size() || bytes_[at_] == kEndOfText; }
 
 int MemoryLines::ReadLine(std::string& line, std::size_t max_bytes) {
-  const std::size_t stop = std::min(bytes_.find_first_of(std::string_view("\r\n\x1A", 3), at_), bytes_.size());
+  // Lines are short: a plain scan beats a search for any of three bytes.
+  std::size_t stop = at_;
+  while (stop < bytes_.size() && bytes_[stop] != '\n' && bytes_[stop] != '\r' && bytes_[stop] != kEndOfText) ++stop;
   line.assign(bytes_.substr(at_, std::min(stop - at_, max_bytes)));
   at_ = stop;
   if (at_ < bytes_.size() && bytes_[at_] != kEndOfText) {

@@ -1,6 +1,7 @@
 #include "dictionary_change/text_encoding.h"
 
 #include <array>
+#include <cstring>
 
 #include "pc/code_page_865.h"
 
@@ -30,9 +31,24 @@ const std::array<std::int16_t, 256>& LatinTable() {
 }  // namespace
 
 void EncodingDetector::Feed(std::string_view bytes) {
-  for (const char ch : bytes) {
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at != end) {
     if (Settled()) return;
-    const auto c = static_cast<std::uint8_t>(ch);
+    // Most of a word list is ASCII without byte 26: eight bytes at a time.
+    if (pending_ == 0) {
+      while (end - at >= 8) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, at, sizeof v);
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        const std::uint64_t x = v ^ (kOnes * kEndOfText);
+        const bool has_end = ((x - kOnes) & ~x & (kOnes * 0x80)) != 0;
+        if ((v & (kOnes * 0x80)) != 0 || (has_end && stop_at_end_)) break;
+        at += 8;
+      }
+      if (at == end) return;
+    }
+    const auto c = static_cast<std::uint8_t>(*at++);
     if (pending_ > 0) {
       if (c < low_ || c > high_) {
         invalid_ = true;

@@ -95,6 +95,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
     std::string bytes;
     for (const std::string& list : lists) {
       if (const int code = ReadWholeFile(list, bytes); code != 0) FailOnFile(Shown(list), code);
+      words.Reserve(bytes.size());
       dictionary_change::MemoryLines lines(bytes);
       dictionary_change::ChangeWordReader reader(lines, from ? *from : dictionary_change::DetectEncoding(bytes));
       while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {

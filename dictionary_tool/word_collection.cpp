@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "dictionary/word_coding.h"
 
@@ -14,6 +13,12 @@ constexpr std::size_t kRecordCodedLength = 48;
 
 }  // namespace
 
+void WordCollection::Reserve(std::size_t list_bytes) {
+  // A word of n letters and its line end give a record of about n / 2 + 3 bytes.
+  bytes_.reserve(bytes_.size() + list_bytes / 2 + list_bytes / 8);
+  records_.reserve(records_.size() + list_bytes / 8);
+}
+
 void WordCollection::Add(std::string_view word) {
   std::uint8_t record[3 + dictionary::kMaxCodedLength];
   const int bin = dictionary::WordBin(word);
@@ -22,36 +27,43 @@ void WordCollection::Add(std::string_view word) {
   record[0] = static_cast<std::uint8_t>(coded + 2);
   record[1] = static_cast<std::uint8_t>(bin >> 8);
   record[2] = static_cast<std::uint8_t>(bin & 0xFF);
-  starts_.push_back(bytes_.size());
+  std::uint64_t key = 0;
+  for (std::size_t j = 0; j < 8; ++j) key = key << 8 | (j < coded ? record[3 + j] : 0u);
+  records_.push_back({key, bytes_.size()});
   bytes_.insert(bytes_.end(), record, record + coded + 3);
 }
 
 void WordCollection::Sort() {
   // The bins first by counting, then each bin's coded forms by comparison:
-  // most of the order comes from the bin at no comparison at all.
+  // much of the order comes from the bin at no comparison at all.
+  const std::uint8_t* base = bytes_.data();
+  const auto bin_of = [base](const Entry& e) { return base[e.start + 1] * 256u + base[e.start + 2]; };
   std::array<std::size_t, dictionary::kBinCount + 1> first{};
-  for (const std::size_t s : starts_) ++first[bytes_[s + 1] * 256u + bytes_[s + 2] + 1];
+  for (const Entry& e : records_) ++first[bin_of(e) + 1];
   for (std::size_t b = 1; b < first.size(); ++b) first[b] += first[b - 1];
-  std::vector<std::size_t> sorted(starts_.size());
+  std::vector<Entry> sorted(records_.size());
   std::array<std::size_t, dictionary::kBinCount> fill{};
   std::copy(first.begin(), first.end() - 1, fill.begin());
-  for (const std::size_t s : starts_) sorted[fill[bytes_[s + 1] * 256u + bytes_[s + 2]]++] = s;
-  const std::uint8_t* base = bytes_.data();
+  for (const Entry& e : records_) sorted[fill[bin_of(e)]++] = e;
   const auto coded = [base](std::size_t s) {
     return std::string_view(reinterpret_cast<const char*>(base + s + 3), base[s] - 2u);
   };
+  // A tie of the keys (forms alike in their first eight bytes, or padded
+  // alike) compares the whole forms.
   for (std::size_t b = 0; b < dictionary::kBinCount; ++b) {
     const auto from = sorted.begin() + static_cast<std::ptrdiff_t>(first[b]);
     const auto to = sorted.begin() + static_cast<std::ptrdiff_t>(first[b + 1]);
-    std::sort(from, to, [&](std::size_t x, std::size_t y) { return coded(x) < coded(y); });
+    std::sort(from, to, [&](const Entry& x, const Entry& y) {
+      return x.key != y.key ? x.key < y.key : coded(x.start) < coded(y.start);
+    });
   }
-  starts_ = std::move(sorted);
+  records_ = std::move(sorted);
   next_ = 0;
 }
 
 const std::uint8_t* WordCollection::Next() {
-  if (next_ == starts_.size()) return nullptr;
-  return bytes_.data() + starts_[next_++];
+  if (next_ == records_.size()) return nullptr;
+  return bytes_.data() + records_[next_++].start;
 }
 
 }  // namespace dictionary_tool

@@ -13,15 +13,23 @@ namespace dictionary_tool {
 
 class WordCollection : public dictionary_change::SortedRecords {
  public:
+  // Room for about this many bytes of word lists, taken at once.
+  void Reserve(std::size_t list_bytes);
   void Add(std::string_view word);
   // Into dictionary order: by bin, then by coded form; then Next from the first.
   void Sort();
   const std::uint8_t* Next() override;
-  std::size_t Size() const { return starts_.size(); }
+  std::size_t Size() const { return records_.size(); }
 
  private:
-  std::vector<std::uint8_t> bytes_;   // the records one after the other
-  std::vector<std::size_t> starts_;   // where each record starts
+  // A record's place, and its first eight coded bytes as a number (high byte
+  // first), which decides most comparisons at once.
+  struct Entry {
+    std::uint64_t key;
+    std::size_t start;
+  };
+  std::vector<std::uint8_t> bytes_;  // the records one after the other
+  std::vector<Entry> records_;
   std::size_t next_ = 0;
 };
 
