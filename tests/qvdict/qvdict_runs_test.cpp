@@ -161,19 +161,25 @@ std::string AuxDictionary(const std::vector<std::string>& words) {
 }
 
 TEST(QvdictRunTest, ConvertWritesWhatQvlexsConvertRunWrites) {
-  std::vector<std::string> words;
+  std::vector<std::string> ascii;
   for (const std::string& w : ManyWords(4000, 3))
     if (std::all_of(w.begin(), w.end(), [](char c) { return static_cast<unsigned char>(c) >= 16 && static_cast<unsigned char>(c) < 128; }))
-      words.push_back(w);
-  words.push_back(words[5]);  // a repeat
-  Twins t;
-  t.by_qvlex.Write("QV_AUX.DIC", AuxDictionary(words));
-  t.by_qvdict.Write("QV_AUX.DIC", AuxDictionary(words));
-  Qvlex(t.by_qvlex, kQvlexConvert);
-  const RunResult r = Qvdict(t.by_qvdict, {"convert", "QV_AUX.DIC", "QV_MAIN.LEX"});
-  EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
-  ASSERT_GT(t.by_qvlex.Read("QV_MAIN.LEX").size(), 16453u);
-  t.ExpectSame();
+      ascii.push_back(w);
+  ascii.push_back(ascii[5]);  // a repeat
+  // Every byte an auxiliary dictionary can hold in a word: 16 to 127 stand
+  // for themselves, 128 and above for a doubled letter.
+  std::vector<std::string> every_byte;
+  for (int b = 16; b < 256; ++b) every_byte.push_back("a" + std::string(1, static_cast<char>(b)) + "z");
+  for (const auto& words : {ascii, every_byte}) {
+    Twins t;
+    t.by_qvlex.Write("QV_AUX.DIC", AuxDictionary(words));
+    t.by_qvdict.Write("QV_AUX.DIC", AuxDictionary(words));
+    Qvlex(t.by_qvlex, kQvlexConvert);
+    const RunResult r = Qvdict(t.by_qvdict, {"convert", "QV_AUX.DIC", "QV_MAIN.LEX"});
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+    ASSERT_GT(t.by_qvlex.Read("QV_MAIN.LEX").size(), 16453u);
+    t.ExpectSame();
+  }
 }
 
 TEST(QvdictRunTest, AListBeyondQvlexsLimitGoesInInOneRun) {
@@ -183,6 +189,7 @@ TEST(QvdictRunTest, AListBeyondQvlexsLimitGoesInInOneRun) {
   dir.Write("big.txt", text);
   const RunResult r = Qvdict(dir, {"add", "big.lex", "big.txt"});
   ASSERT_EQ(r.exit_code, 0) << r.stderr_bytes;
+  EXPECT_EQ(r.stderr_bytes, "");  // no progress line where standard error is no terminal
   EXPECT_NE(r.stdout_bytes.find("Input file big.txt contained 301000 words\n"), std::string::npos) << r.stdout_bytes;
   // Read back in the dictionary's order: by bin, then by coded form, each once.
   std::set<std::pair<int, std::string>> sorted;
