@@ -56,7 +56,7 @@ TEST(ChangeWordReaderTest, Utf8ListsGiveTheWordsOfTheSameListInCodePage865) {
 TEST(ChangeWordReaderTest, FilesThatAreNotUtf8ReadAsBeforeByteForByte) {
   // A byte-order mark in a file that is no UTF-8 stays three characters.
   const Taken t = Take("\xEF\xBB\xBF" "a\n\xC3\xA5\x86\nApple\napple\n  \nice cream\napple\n");
-  EXPECT_EQ(t.words, (std::vector<std::string>{"\xEF\xBB\xBF" "a", "\xC3\xA4\x86", "apple", "icecream", "apple"}));
+  EXPECT_EQ(t.words, (std::vector<std::string>{"\357\273\277a", "\xC3\xA4\x86", "apple", "icecream", "apple"}));
   EXPECT_EQ(t.count, 5u);
 }
 

@@ -2,6 +2,8 @@
 // against them and maintains them from the command line.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,23 @@ EncodingChoice Choice(const std::string& from) {
   return dictionary_tool::EncodingNamed(from);
 }
 
+int Run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    // Memory that runs out, or a fault of the parser itself.
+    std::fprintf(stderr, "qvdict: %s\n", e.what());
+    return dictionary_tool::kExitError;
+  }
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
   CLI::App app{
       "qvdict - look inside QV main dictionaries (.LEX), check texts against them and maintain them.\n"
       "Exit codes: 0 success, 1 a word missing or a problem found, 2 an error.",
@@ -100,3 +116,5 @@ int main(int argc, char** argv) {
   }
   return result;
 }
+
+}  // namespace

@@ -46,11 +46,12 @@ const std::string kQvlexAddToNew = kEnter + kEnter + kEnter + kEnter + "Y" + kEn
 const std::string kQvlexAdd = kEnter + kEnter + kEnter + kEnter;
 const std::string kQvlexDelete = kEnter + kEnter + "D" + kEnter;
 // Source QV_AUX.DIC (eleven Del keys clear the default), mode C, Enter on the change file.
-const std::string kQvlexConvert = std::string(11 * 4, ' ').replace(0, 44, [] {
-  std::string dels;
-  for (int i = 0; i < 11; ++i) dels += "\x1b[3~";
-  return dels;
-}()) + "qv_aux.dic" + kEnter + kEnter + "c" + kEnter;
+std::string QvlexConvertKeys() {
+  std::string keys;
+  for (int i = 0; i < 11; ++i) keys += "\x1b[3~";
+  return keys + "qv_aux.dic" + kEnter + kEnter + "c" + kEnter;
+}
+const std::string kQvlexConvert = QvlexConvertKeys();
 
 ::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
   if (actual == expected) return ::testing::AssertionSuccess();
@@ -223,7 +224,7 @@ TEST(QvdictRunTest, ListLookupAndCheckInBothEncodings) {
   for (std::size_t at = 0, end; (end = utf8.stdout_bytes.find('\n', at)) != std::string::npos; at = end + 1)
     lines.push_back(utf8.stdout_bytes.substr(at, end - at));
   std::sort(lines.begin(), lines.end());
-  EXPECT_EQ(lines, (std::vector<std::string>{"bl\xC3\xA5" "b\xC3\xA6r", "don't", "stra\xC3\x9F" "e", "x1", "\xC3\xB8l"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"bl\303\245b\303\246r", "don't", "stra\303\237e", "x1", "\xC3\xB8l"}));
   const RunResult stored = Qvdict(n.dir, {"list", "--encoding", "cp865", "no.lex"});
   EXPECT_NE(stored.stdout_bytes.find("bl\x86" "b\x91r\n"), std::string::npos);
 
@@ -235,7 +236,7 @@ TEST(QvdictRunTest, ListLookupAndCheckInBothEncodings) {
   const Lookup lookups[] = {
       {{"lookup", "no.lex", "BL\xC3\x85" "B\xC3\x86R", "\xC3\x98l"}, "BL\xC3\x85" "B\xC3\x86R: found\n\xC3\x98l: found\n", 0},
       {{"lookup", "no.lex", "bl\x86" "b\x91r"}, "bl\x86" "b\x91r: found\n", 0},  // code page 865 bytes
-      {{"lookup", "--from", "latin1", "no.lex", "bl\xE5" "b\xE6r"}, "bl\xE5" "b\xE6r: found\n", 0},
+      {{"lookup", "--from", "latin1", "no.lex", "bl\345b\346r"}, "bl\345b\346r: found\n", 0},
       {{"lookup", "no.lex", "apple", "don't"}, "apple: not found\ndon't: found\n", 1},
       {{"lookup", "no.lex", "\xE2\x82\xAC"}, "\xE2\x82\xAC: not found\n", 1},
   };
