@@ -15,10 +15,10 @@
 #include "dictionary_change/memory_lines.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
-#include "dictionary_tool/dictionary_replacement.h"
 #include "dictionary_tool/progress_line.h"
 #include "dictionary_tool/tool_io.h"
 #include "dictionary_tool/word_collection.h"
+#include "pc/file_replacement.h"
 #include "pc/files.h"
 
 namespace dictionary_tool {
@@ -46,18 +46,43 @@ bool CheckExisting(const std::string& dict) {
 struct Written {
   std::uint64_t words = 0;
   std::uint64_t old_words = 0;
+  std::string backup;  // empty: none was kept
 };
 
-// The merge into the temporary file and the replacement.
+// Where a replacement that failed at its step leaves both versions.
+std::string FailedReplacement(const pc::FileReplacement& r, int code) {
+  const std::string reason = Reason(code);
+  switch (r.FailedStep()) {
+    case pc::FileReplacement::Step::kBackup:
+      return "cannot keep " + r.FileName() + " as " + r.BackupName() + ": " + reason + "; the old dictionary is " +
+             r.FileName() + ", the new one " + r.NewFileName();
+    case pc::FileReplacement::Step::kReplace:
+      return "cannot put " + r.NewFileName() + " in the place of " + r.FileName() + ": " + reason +
+             "; the old dictionary is " + (r.KeepsBackup() ? r.BackupName() : r.FileName()) + ", the new one " +
+             r.NewFileName();
+    case pc::FileReplacement::Step::kSyncFolder:
+      return "cannot sync the folder of " + r.FileName() + ": " + reason + "; the new dictionary is " + r.FileName() +
+             (r.KeepsBackup() ? ", the old one " + r.BackupName() : "");
+    default:
+      return r.NewFileName() + ": " + reason;  // nothing has changed
+  }
+}
+
+// The merge into a new file beside the dictionary, and the replacement:
+// the old one is kept as the backup, and at every end the run's temporaries
+// (and an earlier run's) are gone.
 Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, WordCollection& words) {
   ProgressLine progress;
-  const std::string temporary = TemporaryNameOf(dict);
   dictionary::SetWriteErrorReport(WriteFailure);
+  pc::FileReplacement replacement;
+  replacement.Plan(dict, "BAK");
+  SetFailureCleanup([&replacement] { replacement.RemoveLeftovers(false); });
   dictionary::MainDictReader old;
   if (exists && mode != MergeMode::kConvert && !old.Open(dict)) FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
+  if (const int code = replacement.Begin(); code != 0) FailOnFile(replacement.NewFileName(), code);
   dictionary::MainDictWriter writer;
-  if (!writer.Create(temporary)) FailOnFile(temporary, writer.IoCode() == 0 ? ENOMEM : writer.IoCode());
-  SetTemporaryFile(temporary);
+  if (!writer.Create(std::move(replacement.NewFile())))
+    FailOnFile(replacement.NewFileName(), writer.IoCode() == 0 ? ENOMEM : writer.IoCode());
   dictionary_change::DictionaryMerge merge(mode, exists ? &old : nullptr, words, writer);
   merge.Start();
   if (!merge.Run([&] { progress.Show("merged", writer.WordCount()); }))
@@ -70,12 +95,16 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
   w.old_words = old.WordCount();
   (void)old.Close();
   progress.Clear();
-  const std::string problem = ReplaceDictionary(temporary, dict, BackupNameOf(dict), exists);
-  if (!problem.empty()) {
-    SetTemporaryFile("");  // the message says where it stands
-    Fail(problem);
+  if (const int code = replacement.Commit(); code != 0) {
+    // Past the sync, the message says where the new version stands: it stays.
+    const bool keep = replacement.FailedStep() == pc::FileReplacement::Step::kBackup ||
+                      replacement.FailedStep() == pc::FileReplacement::Step::kReplace;
+    SetFailureCleanup([&replacement, keep] { replacement.RemoveLeftovers(keep); });
+    Fail(FailedReplacement(replacement, code));
   }
-  SetTemporaryFile("");
+  SetFailureCleanup(nullptr);
+  replacement.RemoveLeftovers(false);
+  if (replacement.KeepsBackup()) w.backup = replacement.BackupName();
   return w;
 }
 
@@ -113,7 +142,8 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   std::string out;
   if (!exists) out += "Dictionary " + dict + " created\n";
   out += "Dictionary " + dict + " written with " + std::to_string(w.words) + " words\n";
-  if (exists) out += "Old dictionary saved as " + BackupNameOf(dict) + " contains " + std::to_string(w.old_words) + " words\n";
+  if (!w.backup.empty())
+    out += "Old dictionary saved as " + w.backup + " contains " + std::to_string(w.old_words) + " words\n";
   out += report;
   const auto difference = static_cast<std::int64_t>(mode == MergeMode::kAdd ? w.words - w.old_words : w.old_words - w.words);
   out += std::to_string(difference) + (mode == MergeMode::kAdd ? " words added\n" : " words deleted\n");
@@ -149,7 +179,8 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   std::string out = exists ? "" : "Dictionary " + dict + " created\n";
   out += "Dictionary " + dict + " written with " + std::to_string(w.words) + " words\n";
   out += "Auxiliary dictionary " + aux + " contains " + std::to_string(aux_words) + " words\n";
-  if (exists) out += "Replaced dictionary kept as " + BackupNameOf(dict) + " contains " + std::to_string(replaced) + " words\n";
+  if (!w.backup.empty())
+    out += "Replaced dictionary kept as " + w.backup + " contains " + std::to_string(replaced) + " words\n";
   Out(out);
   FinishOutput();
   return 0;

@@ -11,11 +11,11 @@
 namespace dictionary_tool {
 namespace {
 
-std::string temporary_file;
+std::function<void()> failure_cleanup;
 
 }  // namespace
 
-void SetTemporaryFile(std::string name) { temporary_file = std::move(name); }
+void SetFailureCleanup(std::function<void()> cleanup) { failure_cleanup = std::move(cleanup); }
 
 std::string Reason(int code) {
   if (code == 0) return "unknown error";
@@ -23,10 +23,10 @@ std::string Reason(int code) {
 }
 
 void Fail(const std::string& message) {
-  if (!temporary_file.empty()) {
-    // The old dictionary has not been touched; the half-written new one goes.
-    (void)pc::DeleteFile(temporary_file);
-    temporary_file.clear();
+  if (failure_cleanup) {
+    const std::function<void()> cleanup = std::move(failure_cleanup);
+    failure_cleanup = nullptr;
+    cleanup();
   }
   std::fflush(stdout);
   std::fprintf(stderr, "qvdict: %s\n", message.c_str());

@@ -3,6 +3,7 @@
 // the file and the reason, and the end with exit code 2.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,15 +12,15 @@ namespace dictionary_tool {
 inline constexpr int kExitError = 2;
 
 // "qvdict: " and the message on standard error, then the end with exit code
-// 2; a temporary file the run made (see SetTemporaryFile) is removed first.
+// 2; what the run asked to be cleared away at a failure (see
+// SetFailureCleanup) goes first.
 [[noreturn]] void Fail(const std::string& message);
 // "NAME: reason", the reason the operating system's text for the error number.
 [[noreturn]] void FailOnFile(const std::string& name, int code);
 std::string Reason(int code);
 
-// The temporary new dictionary of the run, removed when the run fails;
-// empty when there is none (any more).
-void SetTemporaryFile(std::string name);
+// Called once when the run fails (nullptr: nothing to do).
+void SetFailureCleanup(std::function<void()> cleanup);
 
 // The whole file ("-" is standard input); 0 or the error number (EFBIG for
 // more than the limit: a device that never ends is no word list).

@@ -18,8 +18,10 @@ namespace {
 using pc::testing::RunResult;
 using pc::testing::ScratchDir;
 
-RunResult Qvdict(const ScratchDir& dir, std::vector<std::string> arguments, const std::string& input = "") {
+RunResult Qvdict(const ScratchDir& dir, std::vector<std::string> arguments, const std::string& input = "",
+                 std::vector<std::pair<std::string, std::string>> environment = {}) {
   pc::testing::RunSpec run;
+  run.environment = std::move(environment);
   run.program = pc::testing::ProgramPath("qvdict");
   run.arguments = std::move(arguments);
   run.working_directory = dir.path();
@@ -341,13 +343,26 @@ TEST(QvdictRunTest, ErrorsSayWhatAndLoseNothing) {
   EXPECT_EQ(r.exit_code, 2);
 
   {
-    // A full disk: the new dictionary cannot be written, the old one stays.
-    dir.Symlink("/dev/full", "en.$$$");
-    r = Qvdict(dir, {"add", "en.lex", "w.txt"});
+    // A full disk (the file layer's fault hook): the new dictionary cannot be
+    // written, the old one stays, and no temporary is left.
+    r = Qvdict(dir, {"add", "en.lex", "w.txt"}, "", {{"QV_DISK_FULL_AFTER", "100"}});
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.stderr_bytes.find("No space left on device"), std::string::npos) << r.stderr_bytes;
     EXPECT_EQ(dir.Read("en.lex"), en);
     EXPECT_FALSE(dir.Exists("en.bak"));
+    EXPECT_FALSE(dir.Exists("en.$$$"));
+    // A link planted under the temporary name is removed, never written through.
+    dir.Write("victim.txt", "someone's file");
+    dir.Symlink("victim.txt", "en.$$$");
+    r = Qvdict(dir, {"add", "en.lex", "w.txt"});
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+    EXPECT_EQ(dir.Read("victim.txt"), "someone's file");
+    EXPECT_EQ(dir.ListFiles(), (std::vector<std::string>{"en.bak", "en.lex", "notes.lex", "victim.txt", "w.txt"}));
+    // A dictionary name that leads to a device is no dictionary.
+    dir.Symlink("/dev/full", "full.lex");
+    r = Qvdict(dir, {"add", "full.lex", "w.txt"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.stderr_bytes.find("full.lex: not a main dictionary"), std::string::npos) << r.stderr_bytes;
     // Standard output on a full disk.
     pc::testing::RunSpec run;
     run.program = "/bin/sh";
@@ -368,6 +383,30 @@ TEST(QvdictRunTest, EveryCommandHasItsHelp) {
   }
   EXPECT_EQ(Qvdict(dir, {"--help"}).exit_code, 0);
   EXPECT_TRUE(dir.ListFiles().empty());
+}
+
+TEST(QvdictRunTest, LinksAndSpellingsStayAsTheUserHadThem) {
+  ScratchDir dir;
+  dir.Write("w.txt", "apple\n");
+  dir.Write("more.txt", "fig\n");
+  ASSERT_EQ(Qvdict(dir, {"add", "real.lex", "w.txt"}).exit_code, 0);
+  const std::string before = dir.Read("real.lex");
+  // Through a link: the file it names is replaced, the backup goes beside
+  // it, and the link stays a link.
+  dir.Symlink("real.lex", "link.lex");
+  RunResult r = Qvdict(dir, {"add", "link.lex", "more.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+  EXPECT_EQ(dir.Read("real.bak"), before);
+  EXPECT_EQ(dir.ListFiles(), (std::vector<std::string>{"link.lex", "more.txt", "real.bak", "real.lex", "w.txt"}));
+  r = Qvdict(dir, {"lookup", "link.lex", "fig", "apple"});
+  EXPECT_EQ(r.exit_code, 0);
+  // A name typed in another case means the file on disk, whose spelling stays.
+  ASSERT_EQ(Qvdict(dir, {"add", "EN.LEX", "w.txt"}).exit_code, 0);
+  r = Qvdict(dir, {"add", "en.lex", "more.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+  EXPECT_TRUE(dir.Exists("EN.LEX"));
+  EXPECT_TRUE(dir.Exists("EN.BAK"));
+  EXPECT_FALSE(dir.Exists("en.lex"));
 }
 
 }  // namespace
