@@ -87,19 +87,22 @@ int Run(int argc, char** argv) {
   verify->add_option("DICT", dict, "main dictionary")->required();
   verify->callback([&] { result = dictionary_tool::VerifyDictionary(dict); });
 
-  CLI::App* add = app.add_subcommand("add", "adds the words of word LISTs (one a line; - for standard input) to DICT, "
-                                            "which is created when missing; the old one is kept as .BAK");
-  add->add_option("DICT", dict, "main dictionary")->required();
-  add->add_option("LIST", items, "word lists")->required();
-  add->add_option("--from", from, kEncodingHelp)->check(encodings);
-  add->callback([&] { result = dictionary_tool::ChangeDictionary(MergeMode::kAdd, dict, items, Choice(from)); });
-
-  CLI::App* del = app.add_subcommand("delete", "deletes the words of word LISTs (one a line; - for standard input) "
-                                               "from DICT; the old one is kept as .BAK");
-  del->add_option("DICT", dict, "main dictionary")->required();
-  del->add_option("LIST", items, "word lists")->required();
-  del->add_option("--from", from, kEncodingHelp)->check(encodings);
-  del->callback([&] { result = dictionary_tool::ChangeDictionary(MergeMode::kDelete, dict, items, Choice(from)); });
+  // add and delete take the same arguments.
+  const auto list_command = [&](const char* name, const char* description, MergeMode mode) {
+    CLI::App* command = app.add_subcommand(name, description);
+    command->add_option("DICT", dict, "main dictionary")->required();
+    command->add_option("LIST", items, "word lists")->required();
+    command->add_option("--from", from, kEncodingHelp)->check(encodings);
+    command->callback([&, mode] { result = dictionary_tool::ChangeDictionary(mode, dict, items, Choice(from)); });
+  };
+  list_command("add",
+               "adds the words of word LISTs (one a line; - for standard input) to DICT, which is created when "
+               "missing; the old one is kept as .BAK",
+               MergeMode::kAdd);
+  list_command("delete",
+               "deletes the words of word LISTs (one a line; - for standard input) from DICT; the old one is kept "
+               "as .BAK",
+               MergeMode::kDelete);
 
   CLI::App* convert = app.add_subcommand("convert", "turns the auxiliary dictionary AUX (.DIC) into the main "
                                                     "dictionary DICT, as qvlex's convert run does");

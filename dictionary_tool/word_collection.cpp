@@ -4,15 +4,9 @@
 #include <array>
 
 #include "dictionary/word_coding.h"
+#include "dictionary_change/sort_record.h"
 
 namespace dictionary_tool {
-namespace {
-
-// As a work file holds it: the coded form after the bin, at most 48 bytes.
-constexpr std::size_t kRecordCodedLength = 48;
-
-}  // namespace
-
 void WordCollection::Reserve(std::size_t list_bytes) {
   // A word of n letters and its line end give a record of about n / 2 + 3 bytes.
   bytes_.reserve(bytes_.size() + list_bytes / 2 + list_bytes / 8);
@@ -20,17 +14,13 @@ void WordCollection::Reserve(std::size_t list_bytes) {
 }
 
 void WordCollection::Add(std::string_view word) {
-  std::uint8_t record[3 + dictionary::kMaxCodedLength];
-  const int bin = dictionary::WordBin(word);
-  std::size_t coded = dictionary::EncodeWord(word, record + 3);
-  if (coded > kRecordCodedLength) coded = kRecordCodedLength;
-  record[0] = static_cast<std::uint8_t>(coded + 2);
-  record[1] = static_cast<std::uint8_t>(bin >> 8);
-  record[2] = static_cast<std::uint8_t>(bin & 0xFF);
+  std::uint8_t record[dictionary_change::kSortRecordBuffer];
+  const std::size_t size = dictionary_change::MakeSortRecord(word, record);
+  const std::size_t coded = size - 3;
   std::uint64_t key = 0;
   for (std::size_t j = 0; j < 8; ++j) key = key << 8 | (j < coded ? record[3 + j] : 0u);
   records_.push_back({key, bytes_.size()});
-  bytes_.insert(bytes_.end(), record, record + coded + 3);
+  bytes_.insert(bytes_.end(), record, record + size);
 }
 
 void WordCollection::Sort() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dictionary/word_coding.h"
+#include "dictionary_change/sort_record.h"
 #include "dictionary_change/word_normalisation.h"
 #include "maintenance/sort_engine.h"
 #include "maintenance/work_files.h"
@@ -50,14 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dictionary_change::StripBlanksInPlace(word);
     if (word.empty()) continue;
     dictionary_change::LowerWordInPlace(word);
-    std::uint8_t coded[dictionary::kMaxCodedLength];
-    std::size_t length = dictionary::EncodeWord(word, coded);
-    if (length > maintenance::kMaxRecordCodedLength) length = maintenance::kMaxRecordCodedLength;
-    const int bin = dictionary::WordBin(word);
-    if (bin < 0 || bin >= dictionary::kBinCount) __builtin_trap();
-    std::vector<std::uint8_t> record{static_cast<std::uint8_t>(length + 2), static_cast<std::uint8_t>(bin >> 8),
-                                     static_cast<std::uint8_t>(bin & 0xFF)};
-    record.insert(record.end(), coded, coded + length);
+    if (const int bin = dictionary::WordBin(word); bin < 0 || bin >= dictionary::kBinCount) __builtin_trap();
+    std::uint8_t made[dictionary_change::kSortRecordBuffer];
+    const std::size_t size = dictionary_change::MakeSortRecord(word, made);
+    std::vector<std::uint8_t> record(made, made + size);
     records.push_back(std::move(record));
   }
   given = records.size();

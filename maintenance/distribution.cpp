@@ -7,6 +7,7 @@
 #include "maintenance/change_words.h"
 #include "dictionary/aux_dict_reader.h"
 #include "dictionary/word_coding.h"
+#include "dictionary_change/sort_record.h"
 #include "maintenance/run_state.h"
 #include "maintenance/work_files.h"
 
@@ -56,26 +57,22 @@ bool ten_files = false;
 WorkFile* work_files = nullptr;
 
 void Distribute(std::string_view word) {
-  // Coded first (the bin comes with it), then moved into the block of the
-  // work file that the bin chooses.
-  std::uint8_t record[3 + dictionary::kMaxCodedLength];
+  // Made into a record, then moved into the block of the work file that the
+  // bin chooses.
+  std::uint8_t record[dictionary_change::kSortRecordBuffer];
   static_assert(3 + kMaxRecordCodedLength <= kFixedMove && sizeof record >= kFixedMove);
-  int bin = 0;
-  std::size_t coded = dictionary::EncodeWordAndBin(word, record + 3, bin);
-  if (coded > kMaxRecordCodedLength) coded = kMaxRecordCodedLength;
-  record[0] = static_cast<std::uint8_t>(coded + 2);
-  record[1] = static_cast<std::uint8_t>(bin >> 8);
-  record[2] = static_cast<std::uint8_t>(bin & 0xFF);
+  const std::size_t size = dictionary_change::MakeSortRecord(word, record);
+  const int bin = record[1] * 256 + record[2];
   const int index = ten_files ? bin / kBinsPerWorkFile : 0;
   Stage& stage = stages[static_cast<std::size_t>(index)];
   if (kStageBytes - stage.used < kFixedMove) PassOn(index);
   // Most records are short: a fixed 16 bytes, else a fixed 64.
-  if (coded + 3 <= 16) {
+  if (size <= 16) {
     std::memcpy(stage.bytes + stage.used, record, 16);
   } else {
     std::memcpy(stage.bytes + stage.used, record, kFixedMove);
   }
-  stage.used += coded + 3;
+  stage.used += size;
   ++work_files[index].record_count;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "dictionary_change/sort_record.h"
 #include "pc/files.h"
 
 namespace maintenance {
@@ -14,8 +15,8 @@ inline constexpr int kBinsPerWorkFile = 410;
 inline constexpr std::uint32_t kTenFileThreshold = 40000;  // change-file bytes
 inline constexpr char kSortedListName[] = "$$WORK$$.SRT";
 // A sort record: length byte, bin high and low byte, coded form.
-inline constexpr std::size_t kMaxRecordLength = 50;
-inline constexpr std::size_t kMaxRecordCodedLength = kMaxRecordLength - 2;
+inline constexpr std::size_t kMaxRecordLength = dictionary_change::kMaxSortRecordLength;
+inline constexpr std::size_t kMaxRecordCodedLength = dictionary_change::kMaxSortRecordCodedLength;
 
 // "$$SORT$$." and the digit of the index.
 std::string WorkFileName(int index);
