@@ -71,11 +71,21 @@ std::string FailedReplacement(const pc::FileReplacement& r, int code) {
 // The merge into a new file beside the dictionary, and the replacement:
 // the old one is kept as the backup, and at every end the run's temporaries
 // (and an earlier run's) are gone.
-Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, WordCollection& words) {
+Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, WordCollection& words,
+                        const std::vector<std::string>& inputs) {
   ProgressLine progress;
   dictionary::SetWriteErrorReport(WriteFailure);
   pc::FileReplacement replacement;
   replacement.Plan(dict, "BAK");
+  // The replacement removes what stands under its temporary names and
+  // replaces the backup: a user's list there would be lost.
+  for (const std::string& input : inputs) {
+    if (input == "-") continue;
+    for (const std::string& name : replacement.Temporaries())
+      if (pc::SameFile(input, name)) Fail(input + ": the name of a temporary file of " + dict + "; rename it first");
+    if (replacement.KeepsBackup() && pc::SameFile(input, replacement.BackupName()))
+      Fail(input + ": the name of the backup of " + dict + "; rename it first");
+  }
   SetFailureCleanup([&replacement] { replacement.RemoveLeftovers(false); });
   dictionary::MainDictReader old;
   if (exists && mode != MergeMode::kConvert && !old.Open(dict)) FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
@@ -138,7 +148,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
     progress.Show("sorting", words.Size());
     words.Sort();
   }
-  const Written w = WriteDictionary(mode, dict, exists, words);
+  const Written w = WriteDictionary(mode, dict, exists, words, lists);
   std::string out;
   if (!exists) out += "Dictionary " + dict + " created\n";
   out += "Dictionary " + dict + " written with " + std::to_string(w.words) + " words\n";
@@ -175,7 +185,7 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
     if (old.Open(dict))
       while (old.NextWord()) ++replaced;
   }
-  const Written w = WriteDictionary(MergeMode::kConvert, dict, exists, words);
+  const Written w = WriteDictionary(MergeMode::kConvert, dict, exists, words, {aux});
   std::string out = exists ? "" : "Dictionary " + dict + " created\n";
   out += "Dictionary " + dict + " written with " + std::to_string(w.words) + " words\n";
   out += "Auxiliary dictionary " + aux + " contains " + std::to_string(aux_words) + " words\n";

@@ -358,6 +358,14 @@ TEST(QvdictRunTest, ErrorsSayWhatAndLoseNothing) {
     EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
     EXPECT_EQ(dir.Read("victim.txt"), "someone's file");
     EXPECT_EQ(dir.ListFiles(), (std::vector<std::string>{"en.bak", "en.lex", "notes.lex", "victim.txt", "w.txt"}));
+    // A list under the backup's or a temporary's name would be lost: refused.
+    for (const char* name : {"en.bak", "en.$$$", "en.$$4"}) {
+      dir.Write(name, "apple\n");
+      r = Qvdict(dir, {"add", "en.lex", name});
+      EXPECT_EQ(r.exit_code, 2) << name;
+      EXPECT_NE(r.stderr_bytes.find("rename it first"), std::string::npos) << r.stderr_bytes;
+      EXPECT_EQ(dir.Read(name), "apple\n");
+    }
     // A dictionary name that leads to a device is no dictionary.
     dir.Symlink("/dev/full", "full.lex");
     r = Qvdict(dir, {"add", "full.lex", "w.txt"});
