@@ -259,6 +259,11 @@ TEST(QvdictRunTest, ListLookupAndCheckInBothEncodings) {
   r = Qvdict(n.dir, {"check", "no.lex", "-"}, "bl\x86" "b\x91r x1\n");
   EXPECT_EQ(r.stdout_bytes, "");
   EXPECT_EQ(r.exit_code, 0);
+  // A word list on standard input.
+  r = Qvdict(n.dir, {"add", "no.lex", "-"}, "Kuchen\n");
+  EXPECT_NE(r.stdout_bytes.find("Input file standard input contained 1 words\n1 words added\n"), std::string::npos)
+      << r.stdout_bytes;
+  EXPECT_EQ(Qvdict(n.dir, {"lookup", "no.lex", "kuchen"}).exit_code, 0);
   r = Qvdict(n.dir, {"check", "no.lex", "missing.txt"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.stderr_bytes, "qvdict: missing.txt: No such file or directory\n");
