@@ -1,5 +1,7 @@
-// Any bytes as a main dictionary: the check ends with an answer, and a file
-// it calls sound gives every word back through the chain search.
+// Any bytes as a main dictionary: the check ends with an answer, a file it
+// calls sound gives every word back through the chain search, and the chain
+// search (which check and lookup use without the whole check) survives any.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,5 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (r.ok)
     for (const std::string& w : words)
       if (!dictionary_tool::DictionaryHolds(bytes, w)) __builtin_trap();
+  for (const char* w : {"a", "the", "tea", "x1", "strawberry", "don't"}) (void)dictionary_tool::DictionaryHolds(bytes, w);
+  if (size > 0) (void)dictionary_tool::ChainHolds(bytes, bytes.substr(0, std::min<std::size_t>(size, 31)));
   return 0;
 }
