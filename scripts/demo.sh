@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # make demo: checks the terminal, builds just the two programs and the sample
-# makers, fills demo/ afresh with sample data and starts the programs there.
+# makers and qvdict, fills demo/ afresh with sample data and starts the programs there.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 bin="$top/build/bin"
@@ -21,7 +21,7 @@ fi
 
 bash "$top/scripts/ensure-deps.sh"
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" -j "$jobs" --target qvlex qvinst make-sample-qvexe make-sample-dic
+cmake --build "$top/build" -j "$jobs" --target qvlex qvinst qvdict make-sample-qvexe make-sample-dic
 
 echo
 echo "Resetting demo/ (everything in it is replaced) with fresh sample data:"
@@ -51,6 +51,8 @@ if [ "$on_terminal" = no ]; then
   echo "   Keys: $convert_keys"
   echo "  ../build/bin/qvinst   edits the key layout of QV.EXE."
   echo "   Keys: $qvinst_keys"
+  echo "  ../build/bin/qvdict stats QV_MAIN.LEX   and the other qvdict commands"
+  echo "   (list, lookup, check, verify, add, delete, convert; --help on each)."
   exit 0
 fi
 
@@ -66,7 +68,20 @@ echo "   (Ctrl-P clears an entry; the mode letter moves on by itself.)"
 read -r -p "   Press Enter to start it... " _
 "$bin/qvlex" || true
 echo
-echo "3. qvinst edits the key layout of the sample QV.EXE and rebuilds QV.HLP."
+echo "3. qvdict looks inside the dictionary that qvlex wrote, from the command line:"
+if [ -f QV_MAIN.LEX ]; then
+  qvdict_show() { echo "   \$ qvdict $*"; "$bin/qvdict" "$@" 2>&1 | head -n 8 | sed 's/^/     /' || true; }
+  qvdict_show verify QV_MAIN.LEX
+  qvdict_show lookup QV_MAIN.LEX "$(head -n 1 QV_AUX.DIC | tr -d '\r')" qvzzx
+  echo "Every good student can spel each sentense." > TEXT.TXT
+  qvdict_show check QV_MAIN.LEX TEXT.TXT
+else
+  echo "   (no QV_MAIN.LEX: the add run above did not write it)"
+fi
+echo "   Try also: qvdict list, stats, add, delete, convert (each has --help)."
+read -r -p "   Press Enter to go on... " _
+echo
+echo "4. qvinst edits the key layout of the sample QV.EXE and rebuilds QV.HLP."
 echo "   Keys: $qvinst_keys"
 read -r -p "   Press Enter to start it... " _
 "$bin/qvinst" || true
