@@ -5,16 +5,9 @@
 # Usage: tmux_bios_output.sh QVINST MAKE_SAMPLE_QVEXE. Exit 77 (skipped)
 # where tmux is missing.
 qvinst=$1 make_sample=$2
-command -v tmux >/dev/null 2>&1 || { echo "tmux not found: skipped"; exit 77; }
+tmux_name=bios-output-tmux
+. "$(dirname "$0")/../tmux_common.sh"
 [ -x "$qvinst" ] && [ -x "$make_sample" ] || { echo "usage: $0 QVINST MAKE_SAMPLE_QVEXE"; exit 1; }
-
-work=$(mktemp -d)
-socket="qv-bios-output-tmux-$$"
-t() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { t kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT INT TERM
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The sample with one more definition of Character left at the front of its list.
 "$make_sample" "$work/QV.EXE" || { echo "no sample executable"; exit 1; }

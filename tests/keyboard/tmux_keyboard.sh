@@ -7,16 +7,9 @@
 # Usage: tmux_keyboard.sh QVINST MAKE_SAMPLE_QVEXE QV.TXT. Exit 77 (skipped)
 # where tmux is missing.
 qvinst=$1 make_sample=$2 help_source=$3
-command -v tmux >/dev/null 2>&1 || { echo "tmux not found: skipped"; exit 77; }
+tmux_name=keyboard-tmux
+. "$(dirname "$0")/../tmux_common.sh"
 [ -x "$qvinst" ] && [ -x "$make_sample" ] && [ -f "$help_source" ] || { echo "usage: $0 QVINST MAKE_SAMPLE_QVEXE QV.TXT"; exit 1; }
-
-work=$(mktemp -d)
-socket="qv-keyboard-tmux-$$"
-t() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { t kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT INT TERM
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 "$make_sample" "$work/QV.EXE" || { echo "no sample executable"; exit 1; }
 cp "$help_source" "$work/QV.TXT"

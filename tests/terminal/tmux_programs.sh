@@ -6,17 +6,10 @@
 # Usage: tmux_programs.sh QVLEX QVINST MAKE_SAMPLE_QVEXE QV.TXT. Exit 77
 # (skipped) where tmux is missing.
 qvlex=$1 qvinst=$2 make_sample=$3 help_source=$4
-command -v tmux >/dev/null 2>&1 || { echo "tmux not found: skipped"; exit 77; }
+tmux_name=programs-tmux
+. "$(dirname "$0")/../tmux_common.sh"
 [ -x "$qvlex" ] && [ -x "$qvinst" ] && [ -x "$make_sample" ] && [ -f "$help_source" ] ||
   { echo "usage: $0 QVLEX QVINST MAKE_SAMPLE_QVEXE QV.TXT"; exit 1; }
-
-work=$(mktemp -d)
-socket="qv-programs-tmux-$$"
-t() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { t kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT INT TERM
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # start NAME PROGRAM [ARGUMENTS]: in a folder of its own, 80 x 24; the shell
 # says the exit code afterwards.

@@ -4,16 +4,9 @@
 # monochrome without colours, and the terminal's modes given back at every end.
 # Usage: tmux_smoke.sh PROBE. Exit 77 (skipped) where tmux is missing.
 probe=$1
-command -v tmux >/dev/null 2>&1 || { echo "tmux not found: skipped"; exit 77; }
+tmux_name=terminal-smoke
+. "$(dirname "$0")/../tmux_common.sh"
 [ -x "$probe" ] || { echo "no probe program at $probe"; exit 1; }
-
-work=$(mktemp -d)
-socket="qv-terminal-smoke-$$"
-t() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { t kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT INT TERM
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # start NAME COLUMNS ROWS ENV...: the probe in a new session, its output logged.
 start() {
