@@ -11,6 +11,7 @@
 
 #include "dictionary/word_coding.h"
 #include "pc/testing/program_run.h"
+#include "pc/testing/same_bytes.h"
 #include "pc/testing/scratch_dir.h"
 
 namespace {
@@ -55,13 +56,7 @@ std::string QvlexConvertKeys() {
 }
 const std::string kQvlexConvert = QvlexConvertKeys();
 
-::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
-  if (actual == expected) return ::testing::AssertionSuccess();
-  std::size_t at = 0;
-  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-  return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
-                                       << ", first difference at byte " << at;
-}
+using pc::testing::SameBytes;
 
 std::string Lines(const std::vector<std::string>& words) {
   std::string text;

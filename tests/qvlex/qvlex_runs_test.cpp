@@ -18,6 +18,7 @@
 #include "dictionary/main_dict_writer.h"
 #include "dictionary/word_coding.h"
 #include "pc/testing/program_run.h"
+#include "pc/testing/same_bytes.h"
 #include "pc/testing/scratch_dir.h"
 
 namespace {
@@ -108,14 +109,7 @@ struct Screen {
   }
 };
 
-// Byte-for-byte equality without printing whole dictionaries.
-::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
-  if (actual == expected) return ::testing::AssertionSuccess();
-  std::size_t at = 0;
-  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-  return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
-                                       << ", first difference at byte " << at;
-}
+using pc::testing::SameBytes;
 
 std::size_t Beeps(const RunResult& result) {
   return static_cast<std::size_t>(std::count(result.stderr_bytes.begin(), result.stderr_bytes.end(), '\x07'));
