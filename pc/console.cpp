@@ -59,6 +59,9 @@ void ScrollUp(const Rect& r) {
   BlankRow(r, r.bottom);
 }
 
+// The bytes Write acts on rather than shows.
+bool IsControl(std::uint8_t byte) { return byte == 7 || byte == 8 || byte == 10 || byte == 13; }
+
 // One row down from the given row; past the bottom the window scrolls.
 int NextRow(const Rect& r, int row) {
   if (row < r.bottom) return row + 1;
@@ -98,8 +101,26 @@ void Write(std::string_view text) {
   const Rect r = Visible();
   int column = CursorColumn();
   int row = CursorRow();
-  for (const char ch : text) {
-    const auto byte = static_cast<std::uint8_t>(ch);
+  const auto* at = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto* const end = at + text.size();
+  while (at != end) {
+    // A run of characters that ends short of the window's right edge goes to
+    // video memory in one step; the cell that moves the cursor on to the next
+    // row, and the control characters, one at a time below.
+    if (state.direct_output && column < r.right) {
+      const auto room = static_cast<std::size_t>(r.right - column);
+      const std::uint8_t* stop = at + std::min(room, static_cast<std::size_t>(end - at));
+      const std::uint8_t* run_end = at;
+      while (run_end != stop && !IsControl(*run_end)) ++run_end;
+      if (run_end != at) {
+        const auto count = static_cast<std::size_t>(run_end - at);
+        Video().PutRun(column, row, at, count, state.attribute);
+        column += static_cast<int>(count);
+        at = run_end;
+        continue;
+      }
+    }
+    const std::uint8_t byte = *at++;
     switch (byte) {
       case 7:
         Beep();

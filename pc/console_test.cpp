@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "pc/testing/fake_host.h"
 #include "pc/video_bios.h"
@@ -261,6 +264,41 @@ TEST(ConsoleFlush, DrawsNow) {
   const int before = host.Presents();
   Flush();
   EXPECT_EQ(host.Presents(), before + 1);
+}
+
+
+// Direct output writes runs of characters in one step; the BIOS output goes
+// cell by cell. Both must leave the same screen and cursor for any text.
+TEST(ConsoleRuns, DirectOutputLeavesWhatCellByCellOutputLeaves) {
+  std::mt19937 random(865);
+  const std::string alphabet = std::string("abcXYZ \x86\xB0\x01\x1A") + '\0' + "\r\n\b\a";
+  for (int round = 0; round < 300; ++round) {
+    const int left = 1 + static_cast<int>(random() % 40), top = 1 + static_cast<int>(random() % 12);
+    const int right = left + static_cast<int>(random() % static_cast<unsigned>(81 - left));
+    const int bottom = top + static_cast<int>(random() % static_cast<unsigned>(26 - top));
+    const int column = 1 + static_cast<int>(random() % static_cast<unsigned>(right - left + 1));
+    const int row = 1 + static_cast<int>(random() % static_cast<unsigned>(bottom - top + 1));
+    std::vector<std::string> texts(1 + random() % 4);
+    for (std::string& text : texts)
+      for (std::size_t n = random() % 200; n > 0; --n) text += alphabet[random() % alphabet.size()];
+    const auto attribute = static_cast<std::uint8_t>(random() % 256);
+    std::vector<std::uint8_t> screens[2];
+    int cursor[2][2] = {};
+    for (const bool direct : {false, true}) {
+      ResetMachine();
+      SetDirectOutput(direct);
+      SetTextAttr(attribute);
+      SetWindow(left, top, right, bottom);
+      GoTo(column, row);
+      for (const std::string& text : texts) Write(text);
+      screens[direct].assign(Video().Data(), Video().Data() + Video().Size());
+      cursor[direct][0] = WhereX();
+      cursor[direct][1] = WhereY();
+    }
+    ASSERT_EQ(screens[0], screens[1]) << "round " << round;
+    ASSERT_EQ(cursor[0][0], cursor[1][0]) << "round " << round;
+    ASSERT_EQ(cursor[0][1], cursor[1][1]) << "round " << round;
+  }
 }
 
 }  // namespace

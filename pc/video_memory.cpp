@@ -34,6 +34,28 @@ void VideoMemory::Put(int column, int row, std::uint8_t character, std::uint8_t 
             character, attribute);
 }
 
+void VideoMemory::PutRun(int column, int row, const std::uint8_t* characters, std::size_t count,
+                         std::uint8_t attribute) {
+  if (row < 1 || row > rows_ || count == 0) return;
+  // Cells left of the screen are cut first, the ones past its right edge
+  // then: the rest lie in the row.
+  std::size_t skip = 0;
+  if (column < 1) {
+    skip = static_cast<std::size_t>(1 - static_cast<long long>(column));
+    if (skip >= count) return;
+    column = 1;
+  }
+  if (column > kColumns) return;
+  const std::size_t room = static_cast<std::size_t>(kColumns - column + 1);
+  const std::size_t n = std::min(count - skip, room);
+  std::uint8_t* cell = cells_ + (static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1)) * 2;
+  for (std::size_t i = 0; i < n; ++i) {
+    cell[2 * i] = characters[skip + i];
+    cell[2 * i + 1] = attribute;
+  }
+  ++changes_;
+}
+
 std::uint8_t VideoMemory::Character(int column, int row) const {
   if (column < 1 || column > kColumns || row < 1 || row > rows_) return 0;
   return cells_[(static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1)) * 2];

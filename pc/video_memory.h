@@ -27,6 +27,9 @@ class VideoMemory {
   void Put(int column, int row, std::uint8_t character, std::uint8_t attribute);
   std::uint8_t Character(int column, int row) const;
   std::uint8_t Attribute(int column, int row) const;
+  // count characters from (column, row) on along the row, in one attribute:
+  // the same cells as a Put for each, the ones outside the screen left out.
+  void PutRun(int column, int row, const std::uint8_t* characters, std::size_t count, std::uint8_t attribute);
 
   // Blanks every cell with the given attribute.
   void Fill(std::uint8_t character, std::uint8_t attribute);

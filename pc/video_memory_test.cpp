@@ -75,5 +75,23 @@ TEST(VideoMemory, FillAndChangeCount) {
   EXPECT_GT(video.ChangeCount(), count);
 }
 
+TEST(VideoMemory, RunsOfCellsOutsideTheScreenAreCut) {
+  VideoMemory video;
+  const std::uint8_t text[] = {'a', 'b', 'c', 'd'};
+  video.PutRun(-1, 1, text, 4, 0x1E);   // a and b fall left of the screen
+  video.PutRun(79, 2, text, 4, 0x1E);   // c and d past its right edge
+  video.PutRun(1, 26, text, 4, 0x1E);   // below it
+  video.PutRun(1, 0, text, 4, 0x1E);    // above it
+  video.PutRun(81, 3, text, 4, 0x1E);
+  EXPECT_EQ(video.Character(1, 1), 'c');
+  EXPECT_EQ(video.Character(2, 1), 'd');
+  EXPECT_EQ(video.Attribute(2, 1), 0x1E);
+  EXPECT_EQ(video.Character(3, 1), ' ');
+  EXPECT_EQ(video.Character(79, 2), 'a');
+  EXPECT_EQ(video.Character(80, 2), 'b');
+  EXPECT_EQ(video.Character(1, 3), ' ');
+  EXPECT_EQ(video.Character(1, 25), ' ');
+}
+
 }  // namespace
 }  // namespace pc
