@@ -97,10 +97,14 @@ class TextReader {
  public:
   int Open(std::string_view name);  // 0 or the error number
   // True when no byte, or byte 26, stands where the next line would begin.
-  bool AtEnd();
+  bool AtEnd() { return begin_ < end_ ? buffer_[begin_] == 26 : AtEndOfBuffer(); }
   // Reads the next line; its first max_chars characters are kept, the rest of
   // the line is skipped. 0 or the error number.
   int ReadLine(std::string& line, std::size_t max_chars = 255);
+  // The same, the line shown where it lies in the reader's buffer (or in a
+  // copy, for a line the buffer holds only part of): valid until the next
+  // call of the reader.
+  int ReadLineView(std::string_view& line, std::size_t max_chars = 255);
   int Close();
   std::int64_t Size();  // -1 when not open
   // The read failure met so far, 0 for none. A failure makes AtEnd false until
@@ -110,12 +114,17 @@ class TextReader {
 
  private:
   int Peek();  // next byte, -1 at the end or on an error
+  bool AtEndOfBuffer();
+  // Where the next line ends in the buffer when it lies there whole, ended
+  // by CR LF or LF, else nullptr.
+  const std::uint8_t* WholeLineEnd();
   File file_;
   std::vector<std::uint8_t> buffer_;
   std::size_t begin_ = 0, end_ = 0;
   int error_ = 0;
   bool error_reported_ = false;
   bool eof_ = false;
+  std::string spill_;  // a line ReadLineView could not show in the buffer
 };
 
 // 0 or the error number. A read-only file is not deleted (EACCES), nor is it

@@ -77,28 +77,45 @@ int TextReader::Peek() {
   return begin_ < end_ ? buffer_[begin_] : -1;
 }
 
-bool TextReader::AtEnd() {
-  if (begin_ < end_) return buffer_[begin_] == kEndOfFile;
+bool TextReader::AtEndOfBuffer() {
   int next = Peek();
   // A failure not yet reported is not the end: the next ReadLine reports it.
   if (next < 0) return error_ == 0 || error_reported_;
   return next == kEndOfFile;
 }
 
-int TextReader::ReadLine(std::string& line, std::size_t max_chars) {
-  // Most lines lie whole in the buffer, ended by CR LF or LF: taken in one
-  // step. A failure met while filling the buffer is told with the line below.
-  if (begin_ < end_ && error_ == 0) {
+// Most lines lie whole in the buffer, ended by CR LF or LF: taken in one
+// step. A failure met while filling the buffer is told with the line below.
+inline const std::uint8_t* TextReader::WholeLineEnd() {
+  if (begin_ >= end_ || error_ != 0) return nullptr;
+  const std::uint8_t* stop = buffer_.data() + end_;
+  const std::uint8_t* at = FindLineEnd(buffer_.data() + begin_, stop);
+  if (at != stop && *at != kEndOfFile && (*at == '\n' || at + 1 != stop)) return at;
+  return nullptr;
+}
+
+int TextReader::ReadLineView(std::string_view& line, std::size_t max_chars) {
+  if (const std::uint8_t* at = WholeLineEnd(); at != nullptr) {
     const std::uint8_t* start = buffer_.data() + begin_;
-    const std::uint8_t* stop = buffer_.data() + end_;
-    const std::uint8_t* at = FindLineEnd(start, stop);
-    if (at != stop && *at != kEndOfFile && (*at == '\n' || at + 1 != stop)) {
-      const auto length = static_cast<std::size_t>(at - start);
-      line.assign(reinterpret_cast<const char*>(start), std::min(length, max_chars));
-      begin_ += length + 1;
-      if (*at == '\r' && at[1] == '\n') ++begin_;
-      return 0;
-    }
+    const auto length = static_cast<std::size_t>(at - start);
+    line = std::string_view(reinterpret_cast<const char*>(start), std::min(length, max_chars));
+    begin_ += length + 1;
+    if (*at == '\r' && at[1] == '\n') ++begin_;
+    return 0;
+  }
+  const int code = ReadLine(spill_, max_chars);
+  line = spill_;
+  return code;
+}
+
+int TextReader::ReadLine(std::string& line, std::size_t max_chars) {
+  if (const std::uint8_t* at = WholeLineEnd(); at != nullptr) {
+    const std::uint8_t* start = buffer_.data() + begin_;
+    const auto length = static_cast<std::size_t>(at - start);
+    line.assign(reinterpret_cast<const char*>(start), std::min(length, max_chars));
+    begin_ += length + 1;
+    if (*at == '\r' && at[1] == '\n') ++begin_;
+    return 0;
   }
   // The rest apart, so that the step above keeps to few registers.
   return [this, &line, max_chars]() __attribute__((noinline)) {

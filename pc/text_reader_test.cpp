@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/files.h"
@@ -14,14 +15,22 @@ namespace {
 using testing::ScratchDir;
 using Lines = std::vector<std::string>;
 
-Lines ReadAll(const std::string& path, std::size_t max_chars = 255) {
+enum class Reading { kCopies, kViews };
+
+Lines ReadAll(const std::string& path, std::size_t max_chars = 255, Reading how = Reading::kCopies) {
   TextReader reader;
   EXPECT_EQ(reader.Open(path), 0);
   Lines lines;
   std::string line;
+  std::string_view view;
   while (!reader.AtEnd()) {
-    EXPECT_EQ(reader.ReadLine(line, max_chars), 0);
-    lines.push_back(line);
+    if (how == Reading::kCopies) {
+      EXPECT_EQ(reader.ReadLine(line, max_chars), 0);
+      lines.push_back(line);
+    } else {
+      EXPECT_EQ(reader.ReadLineView(view, max_chars), 0);
+      lines.emplace_back(view);
+    }
     if (lines.size() > 1000000) break;  // a reader that stops advancing
   }
   EXPECT_EQ(reader.Close(), 0);
@@ -77,11 +86,13 @@ TEST(TextReader, LinesAcrossBufferBoundaries) {
     expected.push_back(line);
   }
   dir.Write("T.TXT", bytes);
-  EXPECT_EQ(ReadAll(dir.PathOf("T.TXT")), expected);
   // A CR as the very last byte of a buffer load, its LF first of the next.
   std::string split(65535, 'Z');
   dir.Write("S.TXT", split + "\r\nAFTER");
-  EXPECT_EQ(ReadAll(dir.PathOf("S.TXT"), 70000), (Lines{split, "AFTER"}));
+  for (const Reading how : {Reading::kCopies, Reading::kViews}) {
+    EXPECT_EQ(ReadAll(dir.PathOf("T.TXT"), 255, how), expected);
+    EXPECT_EQ(ReadAll(dir.PathOf("S.TXT"), 70000, how), (Lines{split, "AFTER"}));
+  }
 }
 
 // The lines of a text as DOS reads them, byte by byte: a line ends at CR, LF
@@ -120,6 +131,7 @@ TEST(TextReader, AgreesWithTheByteByByteReading) {
   }
   dir.Write("EVERY.TXT", every);
   EXPECT_EQ(ReadAll(dir.PathOf("EVERY.TXT")), ReferenceLines(every, 255));
+  EXPECT_EQ(ReadAll(dir.PathOf("EVERY.TXT"), 255, Reading::kViews), ReferenceLines(every, 255));
   // Random texts of several buffer loads: short and long lines, all kinds of
   // line ends, now and then a byte 26, cut at random widths.
   std::mt19937 random(6613);
@@ -139,7 +151,9 @@ TEST(TextReader, AgreesWithTheByteByByteReading) {
     }
     const std::size_t max_chars = round % 3 == 0 ? 255 : round % 3 == 1 ? 7 : 100000;
     dir.Write("R.TXT", bytes);
-    EXPECT_EQ(ReadAll(dir.PathOf("R.TXT"), max_chars), ReferenceLines(bytes, max_chars)) << "round " << round;
+    const Lines expected = ReferenceLines(bytes, max_chars);
+    EXPECT_EQ(ReadAll(dir.PathOf("R.TXT"), max_chars), expected) << "round " << round;
+    EXPECT_EQ(ReadAll(dir.PathOf("R.TXT"), max_chars, Reading::kViews), expected) << "round " << round;
   }
 }
 
@@ -176,6 +190,13 @@ TEST(TextReader, ReadErrorIsReportedNotTakenForTheEnd) {
   EXPECT_EQ(reader.ReadLine(line), EIO);
   EXPECT_EQ(reader.Error(), EIO);
   EXPECT_TRUE(reader.AtEnd());  // once reported, a read loop ends
+  TextReader viewed;
+  ASSERT_EQ(viewed.Open("/proc/self/mem"), 0);
+  EXPECT_FALSE(viewed.AtEnd());
+  std::string_view view = "left over";
+  EXPECT_EQ(viewed.ReadLineView(view), EIO);
+  EXPECT_EQ(view, "");
+  EXPECT_TRUE(viewed.AtEnd());
 }
 
 }  // namespace
