@@ -1,54 +1,81 @@
 #include "dictionary_change/change_word_reader.h"
 
-#include <utility>
-
-#include "dictionary_change/word_normalisation.h"
+#include <cstring>
 
 namespace dictionary_change {
-namespace {
 
-// A UTF-8 character takes at most four bytes; the first line may carry a
-// byte-order mark in front.
-constexpr std::size_t kUtf8LineBytes = 4 * kLineCharacters + kByteOrderMark.size();
+int LineSource::ReadLineView(std::string_view& line, std::size_t max_bytes) {
+  const int code = ReadLine(copy_, max_bytes);
+  line = copy_;
+  return code;
+}
 
-}  // namespace
+ChangeWordReader::Status ChangeWordReader::Fail(int error) {
+  error_ = error;
+  failed_ = true;
+  word_ = {};
+  return Status::kError;
+}
+
+bool ChangeWordReader::MakeWord(std::string_view line, Encoding encoding, Place& place) {
+  bool ascii = false;
+  if (encoding == Encoding::kCodePage865) {
+    place.length = StripAndLowerInto(line.substr(0, kLineCharacters), place.bytes, ascii);
+    return true;
+  }
+  if (first_line_ && encoding == Encoding::kUtf8 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    line.remove_prefix(kByteOrderMark.size());
+  converted_.clear();
+  const bool convertible = AppendCodePage865(line, encoding, kLineCharacters, converted_);
+  place.length = StripAndLowerInto(converted_, place.bytes, ascii);
+  return convertible;
+}
 
 ChangeWordReader::Status ChangeWordReader::Next() {
-  std::swap(previous_, current_);  // current is set again before it returns
   for (;;) {
-    if (failed_ || lines_->AtEnd()) {
-      buffers_[current_].clear();
-      return failed_ ? Status::kError : Status::kEnd;
+    if (failed_) return Fail(error_);
+    if (lines_->AtEnd()) {
+      word_ = {};
+      return Status::kEnd;
     }
-    std::string& text = buffers_[line_];
+    // While the encoding is open a line is read as for UTF-8, whose lines
+    // are the longest, and made a word as code page 865.
+    const bool open = static_cast<bool>(decide_);
+    const std::size_t max_bytes = encoding_ == Encoding::kCodePage865 && !open ? kLineCharacters
+                                  : encoding_ == Encoding::kLatin1           ? kLineCharacters
+                                                                             : kUtf8LineBytes;
+    std::string_view line;
+    if (const int code = lines_->ReadLineView(line, max_bytes); code != 0) return Fail(code);
+    Place& place = places_[1 - previous_];
     bool convertible = true;
-    if (encoding_ == Encoding::kCodePage865) {
-      error_ = lines_->ReadLine(text, kLineCharacters);
+    if (open) {
+      bool ascii = false;
+      place.length = StripAndLowerInto(line.substr(0, kLineCharacters), place.bytes, ascii);
+      if (!ascii) {
+        const Decision decide = std::move(decide_);
+        decide_ = nullptr;
+        if (const int code = decide(encoding_); code != 0) return Fail(code);
+        if (encoding_ != Encoding::kCodePage865) convertible = MakeWord(line, encoding_, place);
+      }
     } else {
-      error_ = lines_->ReadLine(raw_, encoding_ == Encoding::kUtf8 ? kUtf8LineBytes : kLineCharacters);
-      std::string_view line = raw_;
-      if (first_line_ && encoding_ == Encoding::kUtf8 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        line.remove_prefix(kByteOrderMark.size());
-      text.clear();
-      convertible = AppendCodePage865(line, encoding_, kLineCharacters, text);
+      convertible = MakeWord(line, encoding_, place);
     }
     first_line_ = false;
-    if (error_ != 0) {
-      failed_ = true;
-      buffers_[current_].clear();
-      return Status::kError;
-    }
-    StripAndLowerInPlace(text);
-    if (text.empty()) continue;
+    if (place.length == 0) continue;
+    const Place& before = places_[previous_];
     // A skipped word and a kept one may read alike without being one word.
-    if (text == buffers_[previous_] && convertible != previous_skipped_) continue;
+    if (place.length == before.length && std::memcmp(place.bytes, before.bytes, place.length) == 0 &&
+        convertible != previous_skipped_)
+      continue;
     ++words_;
-    std::swap(current_, line_);
+    previous_ = 1 - previous_;
     previous_skipped_ = !convertible;
-    if (convertible) return Status::kWord;
-    ++skipped_;
+    if (convertible) {
+      word_ = std::string_view(place.bytes, place.length);
+      return Status::kWord;
+    }
     // The skipped word stays the one a repeat is tested against.
-    std::swap(previous_, current_);
+    ++skipped_;
   }
 }
 

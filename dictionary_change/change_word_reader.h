@@ -3,12 +3,14 @@
 // word that repeats the one just before taken once. Words with a character
 // that code page 865 lacks are counted and passed over.
 #pragma once
-#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dictionary_change/text_encoding.h"
+#include "dictionary_change/word_normalisation.h"
 
 namespace dictionary_change {
 
@@ -19,6 +21,12 @@ class LineSource {
   virtual bool AtEnd() = 0;
   // The next line, at most max_bytes of it kept; 0 or the error number.
   virtual int ReadLine(std::string& line, std::size_t max_bytes) = 0;
+  // The same line as a view, valid until the next call: of the source's own
+  // bytes where it can, else of a copy.
+  virtual int ReadLineView(std::string_view& line, std::size_t max_bytes);
+
+ private:
+  std::string copy_;
 };
 
 class ChangeWordReader {
@@ -26,11 +34,20 @@ class ChangeWordReader {
   enum class Status { kWord, kEnd, kError };
 
   ChangeWordReader(LineSource& lines, Encoding encoding) : lines_(&lines), encoding_(encoding) {}
+  // The encoding left open until it matters: up to the first line that
+  // holds a byte outside ASCII within its first 50 bytes, every encoding
+  // gives the same words. There decide is asked once (it judges the whole
+  // text and leaves the lines where they stand): 0 with the encoding, or an
+  // error number, which ends the reading as a failed read would.
+  using Decision = std::function<int(Encoding&)>;
+  ChangeWordReader(LineSource& lines, Decision decide)
+      : lines_(&lines), encoding_(Encoding::kCodePage865), decide_(std::move(decide)) {}
 
   // kWord: Word() holds the next word. kError: Error() tells why; the words
   // read so far stand, and nothing more comes.
   Status Next();
-  std::string_view Word() const { return buffers_[current_]; }
+  // Valid until the next call of Next.
+  std::string_view Word() const { return word_; }
   bool AtEnd() { return failed_ || lines_->AtEnd(); }
   int Error() const { return error_; }
   // Every word taken (repeats of the word just before not), skipped ones included.
@@ -38,13 +55,28 @@ class ChangeWordReader {
   std::uint64_t SkippedCount() const { return skipped_; }
 
  private:
+  // A UTF-8 character takes at most four bytes; the first line may carry a
+  // byte-order mark in front.
+  static constexpr std::size_t kUtf8LineBytes = 4 * kLineCharacters + kByteOrderMark.size();
+  // The word of a line, made in one of two places: the other holds the word
+  // taken before, which a repeat is tested against.
+  struct Place {
+    char bytes[kUtf8LineBytes + kNormaliseSlack];
+    std::size_t length = 0;
+  };
+
+  Status Fail(int error);
+  // The word of the line in the given encoding, into place; false when a
+  // character has no code page 865 byte.
+  bool MakeWord(std::string_view line, Encoding encoding, Place& place);
+
   LineSource* lines_;
   Encoding encoding_;
-  // The line, the current and the previous word change places by their
-  // indexes, so no text is moved or copied.
-  std::array<std::string, 3> buffers_;
-  std::size_t line_ = 0, current_ = 1, previous_ = 2;
-  std::string raw_;
+  Decision decide_;  // while set, the encoding is still open
+  Place places_[2];
+  int previous_ = 0;  // the place of the word taken before
+  std::string converted_;
+  std::string_view word_;
   bool first_line_ = true;
   bool previous_skipped_ = false;
   bool failed_ = false;

@@ -1,9 +1,13 @@
 // Any bytes as a change file, in each encoding: the reader ends, every word
-// it gives is a normalised word of at most 50 characters, and its counts add up.
+// it gives is a normalised word of at most 50 characters, and its counts add
+// up. With the encoding left open, judged when asked, it gives what it gives
+// with the encoding judged first.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dictionary_change/change_word_reader.h"
 #include "dictionary_change/memory_lines.h"
@@ -11,23 +15,54 @@
 
 using dictionary_change::MemoryLines;
 
+namespace {
+
+struct Taken {
+  std::vector<std::string> words;
+  std::uint64_t count = 0, skipped = 0;
+};
+
+Taken TakeAll(dictionary_change::ChangeWordReader& reader, std::size_t size) {
+  Taken t;
+  while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {
+    std::string word(reader.Word());
+    if (word.empty() || word.size() > dictionary_change::kLineCharacters) __builtin_trap();
+    std::string again = word;
+    dictionary_change::StripAndLowerInPlace(again);
+    if (again != word) __builtin_trap();
+    t.words.push_back(std::move(word));
+    if (t.words.size() > size + 1) __builtin_trap();
+  }
+  t.count = reader.WordCount();
+  t.skipped = reader.SkippedCount();
+  if (t.words.size() + t.skipped != t.count) __builtin_trap();
+  return t;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const dictionary_change::Encoding detected = dictionary_change::DetectEncoding(bytes);
   for (auto encoding : {dictionary_change::Encoding::kCodePage865, dictionary_change::Encoding::kUtf8,
-                        dictionary_change::Encoding::kLatin1, dictionary_change::DetectEncoding(bytes)}) {
+                        dictionary_change::Encoding::kLatin1}) {
     MemoryLines lines(bytes);
     dictionary_change::ChangeWordReader reader(lines, encoding);
-    std::uint64_t given = 0;
-    while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {
-      const std::string word(reader.Word());
-      if (word.empty() || word.size() > dictionary_change::kLineCharacters) __builtin_trap();
-      std::string again = word;
-      dictionary_change::StripAndLowerInPlace(again);
-      if (again != word) __builtin_trap();
-      ++given;
-      if (given > size + 1) __builtin_trap();
-    }
-    if (given + reader.SkippedCount() != reader.WordCount()) __builtin_trap();
+    TakeAll(reader, size);
   }
+  MemoryLines first_lines(bytes);
+  dictionary_change::ChangeWordReader first(first_lines, detected);
+  const Taken judged_first = TakeAll(first, size);
+  MemoryLines open_lines(bytes);
+  int asked = 0;
+  dictionary_change::ChangeWordReader open(open_lines, [&](dictionary_change::Encoding& e) {
+    ++asked;
+    e = detected;
+    return 0;
+  });
+  const Taken judged_late = TakeAll(open, size);
+  if (asked > 1 || judged_late.words != judged_first.words || judged_late.count != judged_first.count ||
+      judged_late.skipped != judged_first.skipped)
+    __builtin_trap();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/files.h"
@@ -20,26 +21,56 @@ struct Taken {
 
 class FileLines : public LineSource {
  public:
-  explicit FileLines(pc::TextReader& reader) : reader_(reader) {}
+  // With views, the lines as the file layer shows them in its buffer; else
+  // copies, through the plain reading.
+  FileLines(pc::TextReader& reader, bool views) : reader_(reader), views_(views) {}
   bool AtEnd() override { return reader_.AtEnd(); }
   int ReadLine(std::string& line, std::size_t max_bytes) override { return reader_.ReadLine(line, max_bytes); }
+  int ReadLineView(std::string_view& line, std::size_t max_bytes) override {
+    return views_ ? reader_.ReadLineView(line, max_bytes) : LineSource::ReadLineView(line, max_bytes);
+  }
 
  private:
   pc::TextReader& reader_;
+  bool views_;
 };
 
-Taken Take(const std::string& bytes) {
+bool operator==(const Taken& a, const Taken& b) {
+  return a.words == b.words && a.count == b.count && a.skipped == b.skipped;
+}
+
+// The encoding judged first, as given; or left open, judged from the same
+// bytes when asked.
+enum class Judged { kFirst, kWhenAsked };
+
+Taken TakeOnce(const std::string& bytes, Judged judged, bool views, int* asked = nullptr) {
   pc::testing::ScratchDir dir;
   dir.Write("LIST.TXT", bytes);
   pc::TextReader text;
   EXPECT_EQ(text.Open(dir.PathOf("LIST.TXT")), 0);
-  FileLines lines(text);
-  ChangeWordReader reader(lines, DetectEncoding(bytes));
+  FileLines lines(text, views);
+  int calls = 0;
+  ChangeWordReader reader = judged == Judged::kFirst ? ChangeWordReader(lines, DetectEncoding(bytes))
+                                                     : ChangeWordReader(lines, [&bytes, &calls](Encoding& e) {
+                                                         ++calls;
+                                                         e = DetectEncoding(bytes);
+                                                         return 0;
+                                                       });
   Taken t;
   while (reader.Next() == ChangeWordReader::Status::kWord) t.words.emplace_back(reader.Word());
   t.count = reader.WordCount();
   t.skipped = reader.SkippedCount();
+  if (asked != nullptr) *asked = calls;
   return t;
+}
+
+// Every way of reading gives what the plain one gives.
+Taken Take(const std::string& bytes) {
+  const Taken plain = TakeOnce(bytes, Judged::kFirst, false);
+  for (const Judged judged : {Judged::kFirst, Judged::kWhenAsked})
+    for (const bool views : {false, true})
+      EXPECT_TRUE(TakeOnce(bytes, judged, views) == plain) << ::testing::PrintToString(bytes);
+  return plain;
 }
 
 TEST(ChangeWordReaderTest, Utf8ListsGiveTheWordsOfTheSameListInCodePage865) {
@@ -70,6 +101,52 @@ TEST(ChangeWordReaderTest, TheFiftyCharacterCutCountsCharactersAndRepeatsOfSkipp
   EXPECT_EQ(t.words[0], expected);
   EXPECT_EQ(t.count, 4u);  // the long word, the euro sign once, x, the euro sign again
   EXPECT_EQ(t.skipped, 2u);
+}
+
+TEST(ChangeWordReaderTest, AnOpenEncodingIsJudgedAtTheFirstLineBeyondAsciiAndOnlyThere) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+    int asked;
+    std::vector<std::string> words;
+  };
+  const std::string long_ascii(60, 'a');
+  const Case cases[] = {
+      {"ASCII only", "One\r\ntwo\n\x01three\n", 0, {"one", "two", "three"}},
+      {"UTF-8 after ASCII", "one\nBl\xC3\xA5\n\xC3\x98l\n", 1, {"one", "bl\x86", "\x9Bl"}},
+      // Bytes past the first 50 of a line are no part of its word, yet a
+      // byte there that is no UTF-8 makes the file code page 865.
+      {"no UTF-8 past the cut", long_ascii + "\xFF\nBl\xC3\xA5\n", 1,
+       {std::string(50, 'a'), "bl\xC3\xA4"}},
+      {"UTF-8 past the cut only", long_ascii + "\xC3\xA5\nx\n", 0, {std::string(50, 'a'), "x"}},
+      {"byte-order mark", "\xEF\xBB\xBF" "Bl\xC3\xA5\n", 1, {"bl\x86"}},
+      {"code page 865", "ok\n\x9Dl\n\x9Dl\n", 1, {"ok", "\x9Bl"}},
+  };
+  for (const Case& c : cases) {
+    int asked = -1;
+    const Taken t = TakeOnce(c.bytes, Judged::kWhenAsked, true, &asked);
+    EXPECT_EQ(asked, c.asked) << c.label;
+    EXPECT_EQ(t.words, c.words) << c.label;
+    EXPECT_TRUE(Take(c.bytes) == t) << c.label;
+  }
+}
+
+TEST(ChangeWordReaderTest, AJudgementThatFailsEndsTheReadingAsAFailedRead) {
+  pc::testing::ScratchDir dir;
+  dir.Write("LIST.TXT", "one\ntwo\nbl\xC3\xA5\nthree\n");
+  pc::TextReader text;
+  ASSERT_EQ(text.Open(dir.PathOf("LIST.TXT")), 0);
+  FileLines lines(text, true);
+  ChangeWordReader reader(lines, [](Encoding&) { return 29; });
+  EXPECT_EQ(reader.Next(), ChangeWordReader::Status::kWord);
+  EXPECT_EQ(reader.Next(), ChangeWordReader::Status::kWord);
+  EXPECT_EQ(reader.Word(), "two");
+  EXPECT_EQ(reader.Next(), ChangeWordReader::Status::kError);
+  EXPECT_EQ(reader.Error(), 29);
+  EXPECT_EQ(reader.Word(), "");
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(reader.Next(), ChangeWordReader::Status::kError);
+  EXPECT_EQ(reader.WordCount(), 2u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ class MemoryLines : public LineSource {
   explicit MemoryLines(std::string_view bytes) : bytes_(bytes) {}
   bool AtEnd() override;
   int ReadLine(std::string& line, std::size_t max_bytes) override;
+  int ReadLineView(std::string_view& line, std::size_t max_bytes) override;
   std::size_t Position() const { return at_; }
 
  private:

@@ -18,5 +18,10 @@ void LowerWordInPlace(std::string& text);
 std::string LowerWord(std::string_view text);
 // StripBlanksInPlace, then LowerWordInPlace, in one pass over the text.
 void StripAndLowerInPlace(std::string& text);
+// The same from text into out, which has room for text.size() bytes and
+// kNormaliseSlack more (stores go past the word's end); returns the word's
+// length. ascii tells whether text held bytes below 128 only.
+inline constexpr std::size_t kNormaliseSlack = 8;
+std::size_t StripAndLowerInto(std::string_view text, char* out, bool& ascii);
 
 }  // namespace dictionary_change

@@ -4,6 +4,8 @@
 
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace dictionary_change {
 namespace {
@@ -35,7 +37,7 @@ TEST(ChangeWordsTest, StripBlanksRemovesBlanksAndControlCharactersAnywhere) {
   }
 }
 
-TEST(ChangeWordsTest, StripAndLowerInOnePassIsStripThenLower) {
+TEST(ChangeWordsTest, StripAndLowerInOnePassAndIntoOtherRoomIsStripThenLower) {
   // Every byte at every place of texts longer and shorter than eight bytes,
   // among small letters (kept as they are) and among capitals; then random
   // texts of few distinct bytes.
@@ -46,9 +48,19 @@ TEST(ChangeWordsTest, StripAndLowerInOnePassIsStripThenLower) {
     std::string got = text;
     StripAndLowerInPlace(got);
     ASSERT_EQ(got, expected) << ::testing::PrintToString(text);
+    // The copying form, from bytes with nothing readable behind them (for
+    // the address sanitizer) into room that holds other bytes before.
+    const std::vector<char> exact(text.begin(), text.end());
+    std::string room(text.size() + kNormaliseSlack, '#');
+    bool ascii = false;
+    const std::size_t length = StripAndLowerInto(std::string_view(exact.data(), exact.size()), room.data(), ascii);
+    ASSERT_EQ(room.substr(0, length), expected) << ::testing::PrintToString(text);
+    bool expected_ascii = true;
+    for (const char c : text) expected_ascii = expected_ascii && static_cast<unsigned char>(c) < 0x80;
+    ASSERT_EQ(ascii, expected_ascii) << ::testing::PrintToString(text);
   };
   for (const char* base : {"abcdefghijklmnopqrs", "ABCDEFGHIJKLMNOPQRS"}) {
-    for (std::size_t length : {1u, 7u, 8u, 9u, 16u, 19u}) {
+    for (std::size_t length : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 15u, 16u, 17u, 19u}) {
       for (std::size_t at = 0; at < length; ++at) {
         for (int c = 0; c < 256; ++c) {
           std::string text(base, length);
@@ -65,6 +77,7 @@ TEST(ChangeWordsTest, StripAndLowerInOnePassIsStripThenLower) {
     for (char& c : text) c = pool[random() % sizeof pool];
     check(text);
   }
+  check("");
   std::string empty;
   StripAndLowerInPlace(empty);
   EXPECT_EQ(empty, "");

@@ -136,7 +136,13 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
       if (const int code = ReadWholeFile(list, bytes); code != 0) FailOnFile(Shown(list), code);
       words.Reserve(bytes.size());
       dictionary_change::MemoryLines lines(bytes);
-      dictionary_change::ChangeWordReader reader(lines, from ? *from : dictionary_change::DetectEncoding(bytes));
+      // The bytes are judged only when a line holds more than ASCII.
+      dictionary_change::ChangeWordReader reader =
+          from ? dictionary_change::ChangeWordReader(lines, *from)
+               : dictionary_change::ChangeWordReader(lines, [&bytes](dictionary_change::Encoding& e) {
+                   e = dictionary_change::DetectEncoding(bytes);
+                   return 0;
+                 });
       while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {
         // A word that is the end marker's one byte is no word for qvlex either.
         if (reader.Word() != dictionary::kEndMarker) words.Add(reader.Word());

@@ -11,21 +11,31 @@ namespace {
 
 class ChangeFileLines : public dictionary_change::LineSource {
  public:
-  bool AtEnd() override { return Run().change_file.AtEnd(); }
-  int ReadLine(std::string& line, std::size_t max_bytes) override {
-    return Run().change_file.ReadLine(line, max_bytes);
+  void Use(pc::TextReader& text) { text_ = &text; }
+  bool AtEnd() override { return text_->AtEnd(); }
+  int ReadLine(std::string& line, std::size_t max_bytes) override { return text_->ReadLine(line, max_bytes); }
+  int ReadLineView(std::string_view& line, std::size_t max_bytes) override {
+    return text_->ReadLineView(line, max_bytes);
   }
+
+ private:
+  pc::TextReader* text_ = nullptr;
 };
 
 ChangeFileLines lines;
 std::unique_ptr<dictionary_change::ChangeWordReader> reader;
 
-// The whole change file is looked at first: one character that is not UTF-8
-// makes it a code page 865 file from its first line on. Its bytes are read
-// through the open file, which then starts again from its front.
-dictionary_change::Encoding ChangeFileEncoding() {
+// One character that is not UTF-8 makes the change file a code page 865 file
+// from its first line on, so the whole file is looked at, through the open
+// file, which then goes on from where it stood. Asked only when a line holds
+// more than ASCII: an ASCII file is read once.
+int ChangeFileEncoding(dictionary_change::Encoding& encoding) {
+  encoding = dictionary_change::Encoding::kCodePage865;
   pc::File& file = Run().change_file.Underlying();
-  if (!file.IsOpen()) return dictionary_change::Encoding::kCodePage865;
+  if (!file.IsOpen()) return 0;
+  const std::int64_t back = file.Position();
+  if (back < 0) return file.Error();
+  if (const int code = file.Seek(0); code != 0) return code;
   dictionary_change::EncodingDetector detector;
   std::string block(std::size_t{64} * 1024, '\0');
   while (!detector.Settled()) {
@@ -34,9 +44,8 @@ dictionary_change::Encoding ChangeFileEncoding() {
     // A read error shows again, and is reported, when the lines are read.
     if (got < block.size()) break;
   }
-  const int code = file.Seek(0);
-  if (code != 0) EndWithMessage(IoErrorOnFile(code, Run().change_name), true);
-  return detector.Result();
+  encoding = detector.Result();
+  return file.Seek(static_cast<std::uint64_t>(back));
 }
 
 std::string_view NextChangeWord() {
@@ -55,7 +64,9 @@ std::string_view NextChangeWord() {
 }  // namespace
 
 void ResetChangeWords() {
-  reader = std::make_unique<dictionary_change::ChangeWordReader>(lines, ChangeFileEncoding());
+  lines.Use(Run().change_file);
+  reader = std::make_unique<dictionary_change::ChangeWordReader>(
+      lines, dictionary_change::ChangeWordReader::Decision(ChangeFileEncoding));
 }
 
 bool InputAtEnd() {
