@@ -118,6 +118,7 @@ class TextReader {
   // Where the next line ends in the buffer when it lies there whole, ended
   // by CR LF or LF, else nullptr.
   const std::uint8_t* WholeLineEnd();
+  [[gnu::noinline]] int SpillLine(std::string_view& line, std::size_t max_chars);
   File file_;
   std::vector<std::uint8_t> buffer_;
   std::size_t begin_ = 0, end_ = 0;

@@ -53,6 +53,28 @@ std::uint64_t ZeroBytes(std::uint64_t v) {
   return at;
 }
 
+// The same in whole steps of sixteen bytes only: stop also when the end lies
+// in the last few bytes, which FindLineEnd then finds. The usual line keeps
+// to few registers this way.
+[[gnu::always_inline]] inline const std::uint8_t* FindLineEndInSteps(const std::uint8_t* at,
+                                                                      const std::uint8_t* stop) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i eof = _mm_set1_epi8(static_cast<char>(kEndOfFile));
+  for (; stop - at >= 16; at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                       _mm_cmpeq_epi8(v, eof));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(found));
+    if (bits != 0) return at + std::countr_zero(bits);
+  }
+  return stop;
+#else
+  return FindLineEnd(at, stop);
+#endif
+}
+
 }  // namespace
 
 int TextReader::Open(std::string_view name) {
@@ -86,10 +108,10 @@ bool TextReader::AtEndOfBuffer() {
 
 // Most lines lie whole in the buffer, ended by CR LF or LF: taken in one
 // step. A failure met while filling the buffer is told with the line below.
-inline const std::uint8_t* TextReader::WholeLineEnd() {
+[[gnu::always_inline]] inline const std::uint8_t* TextReader::WholeLineEnd() {
   if (begin_ >= end_ || error_ != 0) return nullptr;
   const std::uint8_t* stop = buffer_.data() + end_;
-  const std::uint8_t* at = FindLineEnd(buffer_.data() + begin_, stop);
+  const std::uint8_t* at = FindLineEndInSteps(buffer_.data() + begin_, stop);
   if (at != stop && *at != kEndOfFile && (*at == '\n' || at + 1 != stop)) return at;
   return nullptr;
 }
@@ -103,6 +125,10 @@ int TextReader::ReadLineView(std::string_view& line, std::size_t max_chars) {
     if (*at == '\r' && at[1] == '\n') ++begin_;
     return 0;
   }
+  return SpillLine(line, max_chars);
+}
+
+int TextReader::SpillLine(std::string_view& line, std::size_t max_chars) {
   const int code = ReadLine(spill_, max_chars);
   line = spill_;
   return code;
