@@ -1,12 +1,12 @@
 #include "dictionary/main_dict_writer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <utility>
 
+#include "dictionary/byte_runs.h"
 #include "dictionary/complete_name.h"
 #include "dictionary/word_coding.h"
 #include "dictionary/write_error_report.h"
@@ -107,23 +107,9 @@ AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form) {
   // One look at the word before tells a repeat, the order and the bytes the
   // record can take over.
   const std::size_t common = std::min(length, previous_length_);
-  std::size_t same = 0;
-  // Eight bytes at a time: coded forms share long heads with the word before.
-  while (common - same >= 8) {
-    std::uint64_t a = 0, b = 0;
-    std::memcpy(&a, form + same, sizeof a);
-    std::memcpy(&b, previous_ + same, sizeof b);
-    if (a != b) {
-      const std::uint64_t differ = a ^ b;
-      same += static_cast<std::size_t>(std::endian::native == std::endian::little ? std::countr_zero(differ)
-                                                                                   : std::countl_zero(differ)) / 8;
-      break;
-    }
-    same += 8;
-  }
-  if (common - same < 8 || form[same] == previous_[same]) {
-    while (same < common && form[same] == previous_[same]) ++same;
-  }
+  // Coded forms share long heads with the word before: compared eight bytes
+  // at a time.
+  const std::size_t same = CommonPrefix(form, previous_, common);
   if (same == length && same == previous_length_) return AddResult::kRepeated;
   if (length > kMaxStoredCodedLength) return AddResult::kTooLong;
   if (length == 0) return AddResult::kEmpty;
@@ -148,9 +134,9 @@ AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form) {
   if (buffer_.size() - position_ < 1 + stored) WriteBuffer();
   std::uint8_t* out = buffer_.data() + position_;
   out[0] = static_cast<std::uint8_t>(shared * 32 + stored);
-  std::memcpy(out + 1, form + shared, stored);
+  CopyBytes(out + 1, form + shared, stored);
   position_ += 1 + stored;
-  std::memcpy(previous_, form, length);
+  CopyBytes(previous_, form, length);
   previous_length_ = length;
   current_bin_ = bin;
   return AddResult::kAdded;

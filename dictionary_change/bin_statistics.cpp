@@ -2,19 +2,6 @@
 
 namespace dictionary_change {
 
-void BinStatistics::Count(int bin) {
-  if (bin < 0 || bin >= static_cast<int>(kChainCounts)) return;
-  std::uint16_t& chain = chain_counts[static_cast<std::size_t>(bin)];
-  if (chain == 0) ++bins_used;
-  ++chain;
-  ++total;
-  ++progress;
-  if (chain > longest) {
-    longest = chain;
-    longest_bin = bin;
-  }
-}
-
 std::vector<std::string> BinStatistics::ReportLines() const {
   // No bin holding a word (everything deleted, an empty conversion) gives 0.
   const std::int32_t average = bins_used == 0 ? 0 : total / bins_used;

@@ -17,7 +17,19 @@ struct BinStatistics {
   std::int32_t longest_bin = 0;
   std::uint8_t progress = 0;  // wraps
 
-  void Count(int bin);
+  // Inline: once for every word of a merge.
+  void Count(int bin) {
+    if (bin < 0 || bin >= static_cast<int>(kChainCounts)) return;
+    std::uint16_t& chain = chain_counts[static_cast<std::size_t>(bin)];
+    if (chain == 0) ++bins_used;
+    ++chain;
+    ++total;
+    ++progress;
+    if (chain > longest) {
+      longest = chain;
+      longest_bin = bin;
+    }
+  }
   // "Bins used = ..." and, when there are any, "There are N chains > 100".
   std::vector<std::string> ReportLines() const;
 };

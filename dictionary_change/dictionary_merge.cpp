@@ -19,28 +19,28 @@ bool DictionaryMerge::Start() {
 }
 
 // Repeated records of the list are taken once: the next one that differs
-// from the current one becomes the change word.
+// from the current one (which the list still holds) becomes the change word.
 void DictionaryMerge::NextChangeWord() {
   for (;;) {
     if (change_.bin == kUsedUp) return;
     const std::uint8_t* record = list_.Next();
     if (record == nullptr || record[0] < 2) {
-      change_.SetWord(dictionary::kEndMarker);
+      change_.word = dictionary::kEndMarker;
       change_.bin = kUsedUp;
       return;
     }
     const int bin = record[1] * 256 + record[2];
     const std::string_view word(reinterpret_cast<const char*>(record + 3), record[0] - 2u);
-    if (word == change_.Word()) continue;
+    if (word == change_.word) continue;
     change_.bin = bin;
-    change_.SetWord(word);
+    change_.word = word;
     return;
   }
 }
 
 void DictionaryMerge::NextOldWord() {
   if (old_ == nullptr) {
-    old_word_.SetWord(dictionary::kEndMarker);
+    old_word_.word = dictionary::kEndMarker;
     old_word_.bin = kUsedUp;
     return;
   }
@@ -51,7 +51,7 @@ void DictionaryMerge::NextOldWord() {
     }
     // A coded form that decodes to nothing is no word.
     if (old_->CurrentWord().empty()) continue;
-    old_word_.SetWord(old_->CodedForm());
+    old_word_.word = old_->CodedForm();
     // The bin comes from the word, not from the chain it was found in.
     old_word_.bin = dictionary::WordBin(old_->CurrentWord());
     return;
@@ -66,16 +66,16 @@ bool DictionaryMerge::Step() {
   const bool keep_new = mode_ != MergeMode::kDelete;
   if (old_word_.bin < change_.bin) {
     stats_.Count(old_word_.bin);
-    if (!Add(old_word_.bin, old_word_.Word())) return false;
+    if (!Add(old_word_.bin, old_word_.word)) return false;
     NextOldWord();
   } else if (old_word_.bin == change_.bin) {
-    if (old_word_.Word() < change_.Word()) {
-      if (!Add(old_word_.bin, old_word_.Word())) return false;
+    if (old_word_.word < change_.word) {
+      if (!Add(old_word_.bin, old_word_.word)) return false;
       stats_.Count(old_word_.bin);
       NextOldWord();
-    } else if (old_word_.Word() == change_.Word()) {
+    } else if (old_word_.word == change_.word) {
       if (mode_ == MergeMode::kAdd) {
-        if (!Add(old_word_.bin, old_word_.Word())) return false;
+        if (!Add(old_word_.bin, old_word_.word)) return false;
         stats_.Count(old_word_.bin);
       }
       NextOldWord();
@@ -83,14 +83,14 @@ bool DictionaryMerge::Step() {
     } else {
       if (mode_ == MergeMode::kAdd) {
         stats_.Count(change_.bin);
-        if (!Add(change_.bin, change_.Word())) return false;
+        if (!Add(change_.bin, change_.word)) return false;
       }
       NextChangeWord();
     }
   } else {
     if (keep_new) {
       stats_.Count(change_.bin);
-      if (!Add(change_.bin, change_.Word())) return false;
+      if (!Add(change_.bin, change_.word)) return false;
     }
     NextChangeWord();
   }

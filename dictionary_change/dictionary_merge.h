@@ -4,7 +4,6 @@
 // writes the list alone. The chain statistics are gathered on the way.
 #pragma once
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "dictionary/main_dict_reader.h"
@@ -20,8 +19,9 @@ enum class MergeMode { kAdd, kDelete, kConvert };
 class SortedRecords {
  public:
   virtual ~SortedRecords() = default;
-  // The next record, valid until the next call; nullptr at the end (a
-  // record cut short or damaged ends the list as well).
+  // The next record; nullptr at the end (a record cut short or damaged ends
+  // the list as well). Valid until the call after the next one: a record is
+  // compared with the one before without a copy.
   virtual const std::uint8_t* Next() = 0;
 };
 
@@ -46,16 +46,11 @@ class DictionaryMerge {
  private:
   static constexpr int kUsedUp = 9999;  // above every bin: a used-up stream comes last
 
-  // A stream's current word, kept in place: no allocation per word.
+  // A stream's current word, where its source holds it: the list's record,
+  // the old dictionary reader's coded form.
   struct Stream {
-    char bytes[256] = {};
-    std::size_t length = 0;
+    std::string_view word;
     int bin = 0;
-    std::string_view Word() const { return {bytes, length}; }
-    void SetWord(std::string_view word) {
-      length = word.size() < sizeof bytes ? word.size() : sizeof bytes;
-      std::memcpy(bytes, word.data(), length);
-    }
   };
 
   void NextChangeWord();

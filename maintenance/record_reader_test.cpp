@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/testing/scratch_dir.h"
@@ -40,6 +42,40 @@ TEST(RecordReaderTest, RecordsAcrossBlocksAndACutShortEnd) {
     }
     EXPECT_EQ(got, c.records);
     EXPECT_EQ(reader.Next(), nullptr);
+    EXPECT_EQ(reader.Error(), 0);
+  }
+}
+
+// The record given before the current one is still where it was, whole,
+// whatever the blocks and however the records lie across them.
+TEST(RecordReaderTest, TheRecordBeforeStaysWhereItWas) {
+  std::mt19937 random(2718);
+  for (const std::size_t block : {256u, 257u, 300u, 1000u, 65536u}) {
+    std::vector<std::string> records;
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) {
+      std::string r(random() % 3 == 0 ? random() % 256 : random() % 12, '\0');
+      for (char& c : r) c = static_cast<char>(random());
+      bytes += static_cast<char>(r.size());
+      bytes += r;
+      records.push_back(std::move(r));
+    }
+    pc::testing::ScratchDir dir;
+    dir.Write("R", bytes);
+    pc::File file;
+    ASSERT_EQ(file.Open(dir.PathOf("R"), pc::OpenMode::kRead), 0);
+    RecordReader reader(file, block);
+    const std::uint8_t* before = nullptr;
+    std::size_t n = 0;
+    for (const std::uint8_t* r = reader.Next(); r != nullptr; r = reader.Next(), ++n) {
+      ASSERT_LT(n, records.size());
+      ASSERT_EQ(std::string(reinterpret_cast<const char*>(r + 1), r[0]), records[n]) << block << " " << n;
+      if (before != nullptr) {
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(before + 1), before[0]), records[n - 1]) << block << " " << n;
+      }
+      before = r;
+    }
+    EXPECT_EQ(n, records.size()) << block;
     EXPECT_EQ(reader.Error(), 0);
   }
 }
