@@ -1,8 +1,16 @@
 #include "dictionary_change/change_word_reader.h"
 
-#include <cstring>
+#include "dictionary/byte_runs.h"
 
 namespace dictionary_change {
+namespace {
+
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+  return dictionary::CommonPrefix(reinterpret_cast<const std::uint8_t*>(a), reinterpret_cast<const std::uint8_t*>(b),
+                                  n) == n;
+}
+
+}  // namespace
 
 int LineSource::ReadLineView(std::string_view& line, std::size_t max_bytes) {
   const int code = ReadLine(copy_, max_bytes);
@@ -64,7 +72,7 @@ ChangeWordReader::Status ChangeWordReader::Next() {
     if (place.length == 0) continue;
     const Place& before = places_[previous_];
     // A skipped word and a kept one may read alike without being one word.
-    if (place.length == before.length && std::memcmp(place.bytes, before.bytes, place.length) == 0 &&
+    if (place.length == before.length && SameBytes(place.bytes, before.bytes, place.length) &&
         convertible != previous_skipped_)
       continue;
     ++words_;

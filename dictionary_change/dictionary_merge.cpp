@@ -1,6 +1,7 @@
 #include "dictionary_change/dictionary_merge.h"
 
 #include "dictionary/aux_dict_reader.h"
+#include "dictionary/byte_runs.h"
 #include "dictionary/word_coding.h"
 
 namespace dictionary_change {
@@ -31,7 +32,10 @@ void DictionaryMerge::NextChangeWord() {
     }
     const int bin = record[1] * 256 + record[2];
     const std::string_view word(reinterpret_cast<const char*>(record + 3), record[0] - 2u);
-    if (word == change_.word) continue;
+    if (word.size() == change_.word.size() &&
+        dictionary::CommonPrefix(record + 3, reinterpret_cast<const std::uint8_t*>(change_.word.data()),
+                                 word.size()) == word.size())
+      continue;
     change_.bin = bin;
     change_.word = word;
     return;

@@ -58,6 +58,11 @@ TEST(ChangeWordsTest, StripAndLowerInOnePassAndIntoOtherRoomIsStripThenLower) {
     bool expected_ascii = true;
     for (const char c : text) expected_ascii = expected_ascii && static_cast<unsigned char>(c) < 0x80;
     ASSERT_EQ(ascii, expected_ascii) << ::testing::PrintToString(text);
+    std::string by_bytes(text.size() + kNormaliseSlack, '#');
+    ascii = !expected_ascii;
+    const std::size_t bytes_length = StripAndLowerIntoByBytes(text, by_bytes.data(), ascii);
+    ASSERT_EQ(by_bytes.substr(0, bytes_length), expected) << ::testing::PrintToString(text);
+    ASSERT_EQ(ascii, expected_ascii) << ::testing::PrintToString(text);
   };
   for (const char* base : {"abcdefghijklmnopqrs", "ABCDEFGHIJKLMNOPQRS"}) {
     for (std::size_t length : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 15u, 16u, 17u, 19u}) {

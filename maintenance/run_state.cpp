@@ -40,8 +40,11 @@ void StartOwnRow() {
 
 }  // namespace
 
-RunState& Run() { return *state; }
-void ResetRun() { state = std::make_unique<RunState>(); }
+RunState* current_run = state.get();
+void ResetRun() {
+  state = std::make_unique<RunState>();
+  current_run = state.get();
+}
 
 void WriteAt(int column, int row, std::string_view text) {
   pc::console::GoTo(column, row);

@@ -46,7 +46,9 @@ struct RunState {
   int window = 0;
 };
 
-RunState& Run();
+// The state of the run now going on; looked up for every word, so inline.
+extern RunState* current_run;
+inline RunState& Run() { return *current_run; }
 // A fresh run state (tests, and the start of a run).
 void ResetRun();
 
