@@ -5,6 +5,10 @@
 
 #include "pc/code_page_865.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dictionary_change {
 namespace {
 
@@ -35,8 +39,22 @@ void EncodingDetector::Feed(std::string_view bytes) {
   const char* const end = at + bytes.size();
   while (at != end) {
     if (Settled()) return;
-    // Most of a word list is ASCII without byte 26: eight bytes at a time.
+    // Most of a word list is ASCII without byte 26: thirty-two bytes a step,
+    // then eight.
     if (pending_ == 0) {
+#if defined(__SSE2__)
+      const __m128i end_of_text = _mm_set1_epi8(static_cast<char>(kEndOfText));
+      while (end - at >= 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+        const int high = _mm_movemask_epi8(_mm_or_si128(a, b));
+        const int ends = stop_at_end_ ? _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, end_of_text),
+                                                                       _mm_cmpeq_epi8(b, end_of_text)))
+                                      : 0;
+        if ((high | ends) != 0) break;
+        at += 32;
+      }
+#endif
       while (end - at >= 8) {
         std::uint64_t v = 0;
         std::memcpy(&v, at, sizeof v);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "pc/code_page_865.h"
 
@@ -35,6 +36,27 @@ TEST(TextEncodingTest, OnlyValidUtf8WithAMultiByteCharacterIsUtf8) {
   pieces.Feed("bl\xC3");
   pieces.Feed("\xA5");
   EXPECT_EQ(pieces.Result(), Encoding::kUtf8);
+}
+
+// The steps over many ASCII bytes at once judge as feeding one byte at a
+// time does: a telling byte (or sequence) at every place of a long text.
+TEST(TextEncodingTest, WholeStepsJudgeAsSingleBytesDo) {
+  const std::string tellers[] = {"\xC3\xA5", "\xC3", "\x86", "\x1A\x86", "\xE2\x82\xAC", "\xF0\x9F\x98", "\x1A"};
+  for (const std::string& teller : tellers) {
+    for (std::size_t at = 0; at < 100; ++at) {
+      // After a character of UTF-8 in front, the end of the text decides too.
+      for (const std::string front : {"", "\xC3\xA5"}) {
+        std::string text(130, 'a');
+        text.replace(at, teller.size(), teller);
+        text = front + text;
+        for (const bool stop : {true, false}) {
+          EncodingDetector one_by_one(stop);
+          for (const char c : text) one_by_one.Feed(std::string_view(&c, 1));
+          EXPECT_EQ(DetectEncoding(text, stop), one_by_one.Result()) << ::testing::PrintToString(text);
+        }
+      }
+    }
+  }
 }
 
 TEST(TextEncodingTest, CharactersBecomeTheirCodePage865Bytes) {
