@@ -1383,6 +1383,38 @@ TEST(QvlexRunTest, ASourceOrChangeFileUnderAnyTemporaryNameIsRefused) {
   EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX"}));
 }
 
+// The encoding is judged only where a line first holds more than ASCII, far
+// into the file here (past the first loads of its bytes), and from the whole
+// file: the reading then goes on where it stood.
+TEST(QvlexRunTest, AnEncodingJudgedFarIntoTheChangeFileCoversTheWholeFile) {
+  std::vector<std::string> ascii;
+  for (int i = 0; i < 12000; ++i) ascii.push_back("w" + std::to_string(i) + "x");
+  struct Case {
+    const char* label;
+    std::string early;  // a line among the first ones
+    std::vector<std::string> words;
+  };
+  const std::string long_ascii(55, 'q');
+  const Case cases[] = {
+      {"all UTF-8", "first", {"first", "bl\x86", "\x9Bl"}},
+      // Past the 50 characters that count, yet it makes the file code page 865.
+      {"a byte that is no UTF-8 past the cut", long_ascii + "\xFF", {std::string(50, 'q'), "bl\xC3\xA4", "\xC3\x98l"}},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    std::vector<std::string> all = ascii;
+    all.insert(all.begin() + 3, c.early);
+    all.push_back("Bl\xC3\xA5");
+    all.push_back("\xC3\x98l");
+    f.dir.Write("QV_AUX.DIC", Lines(all));
+    const Screen s(f.Run(kAllEnter + "Y" + kEnter).stdout_bytes);
+    std::vector<std::string> expected = ascii;
+    expected.insert(expected.end(), c.words.begin(), c.words.end());
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(expected))) << c.label;
+    EXPECT_TRUE(s.ShowsWrapped("contained " + std::to_string(all.size()) + " words")) << c.label << s.Flat();
+  }
+}
+
 TEST(QvlexRunTest, Utf8ChangeFilesAreReadAsTheCodePage865ListTheyStandFor) {
   // æ ø å in both cases, ß, a word with the euro sign and one with a
   // character outside code page 865 (a Greek letter code page 865 lacks).
