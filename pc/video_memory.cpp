@@ -46,7 +46,7 @@ void VideoMemory::PutRun(int column, int row, const std::uint8_t* characters, st
     column = 1;
   }
   if (column > kColumns) return;
-  const std::size_t room = static_cast<std::size_t>(kColumns - column + 1);
+  const std::size_t room = static_cast<std::size_t>(kColumns) - static_cast<std::size_t>(column) + 1;
   const std::size_t n = std::min(count - skip, room);
   std::uint8_t* cell = cells_ + (static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1)) * 2;
   for (std::size_t i = 0; i < n; ++i) {
