@@ -10,3 +10,7 @@ cleanup() { t kill-server >/dev/null 2>&1; rm -rf "$work"; }
 trap cleanup EXIT INT TERM
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# A session that holds the server for the whole test: without it the server
+# exits whenever the test's last session ends, and a session started just
+# then can meet it going ("server exited unexpectedly").
+t new-session -d -s holder -x 80 -y 24 "sleep 3600" || { echo "tmux cannot start a server"; exit 1; }
