@@ -159,6 +159,9 @@ std::string StatisticsLine(const std::vector<std::string>& words) {
 
 const std::string kAllEnter = kEnter + kEnter + kEnter + kEnter;
 const std::vector<std::string> kOldWords = {"apple", "banana", "cherry", "damson", "elder"};
+// The old dictionary after the usual change file has added its new words.
+const std::vector<std::string> kOldWordsWithFigAndGrape = {"apple", "banana", "cherry", "damson",
+                                                           "elder", "fig",    "grape"};
 
 TEST(QvlexRunTest, HelpAndVersionTouchNothing) {
   Folder f;
@@ -264,8 +267,7 @@ TEST(QvlexRunTest, AddRunKeepsTheOldDictionaryAsBackupAndItsPermissions) {
   f.dir.Write("QV_AUX.DIC", "Cherry\nfig\nbanana\ngrape\nAPPLE\n");
   const RunResult r = f.Run(kAllEnter);
   const Screen s(r.stdout_bytes);
-  std::vector<std::string> all = kOldWords;
-  all.insert(all.end(), {"fig", "grape"});
+  const std::vector<std::string>& all = kOldWordsWithFigAndGrape;
   EXPECT_EQ(s.Rows(6, 14), (std::vector<std::string>{
                                "Creating work file", "Pass  1 Reading  Sorting Writing  Done", "Processed 7 words",
                                StatisticsLine(all), "",
@@ -611,8 +613,7 @@ TEST(QvlexRunTest, ASourceUnderTheBackupOrTemporaryNameIsRefused) {
 // Names are compared once completed: a relative and a full path, or small
 // letters, name the same dictionary, which is then written beside itself.
 TEST(QvlexRunTest, TheSameDictionaryUnderAnotherSpellingIsWrittenBesideItself) {
-  std::vector<std::string> all = kOldWords;
-  all.insert(all.end(), {"fig", "grape"});
+  const std::vector<std::string>& all = kOldWordsWithFigAndGrape;
   for (const std::string& spelling : {std::string("./qv_main.lex"), std::string("sub/../QV_MAIN.LEX"), std::string()}) {
     OldDictionaryFolder f;
     f.dir.MakeDir("SUB");
@@ -964,8 +965,7 @@ TEST(QvlexRunTest, ABackupThatCannotBeMadeLeavesBothDictionariesWhereTheMessageS
         << s.Flat();
     EXPECT_FALSE(s.Shows("saved as"));
     EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old));
-    std::vector<std::string> all = kOldWords;
-    all.insert(all.end(), {"fig", "grape"});
+    const std::vector<std::string>& all = kOldWordsWithFigAndGrape;
     EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.$$$"), DictionaryOf(all)));
   }
 }
@@ -991,8 +991,7 @@ TEST(QvlexRunTest, ATargetLinkedToTheSourceIsWrittenBesideIt) {
   EXPECT_EQ(s.Row(11), "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 7 words");
   EXPECT_EQ(s.Row(12), "Old dictionary saved as " + f.Name("QV_MAIN.BAK") + " contains 5 words");
   EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
-  std::vector<std::string> all = kOldWords;
-  all.insert(all.end(), {"fig", "grape"});
+  const std::vector<std::string>& all = kOldWordsWithFigAndGrape;
   EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(all)));
   EXPECT_FALSE(f.dir.Exists("LINK.$$$"));
 }
@@ -1016,8 +1015,7 @@ TEST(QvlexRunTest, OnlyFiftyCharactersOfALineCountAndOverlongCodedFormsAreCounte
 
 TEST(QvlexRunTest, AnExistingTargetIsReplacedOnlyByAFinishedDictionary) {
   const std::string keys = kEnter + Replace("new.lex") + kEnter + kEnter + kEnter;
-  std::vector<std::string> all = kOldWords;
-  all.insert(all.end(), {"fig", "grape"});
+  const std::vector<std::string>& all = kOldWordsWithFigAndGrape;
   {
     OldDictionaryFolder f;
     f.dir.Write("NEW.LEX", "the dictionary that was there");
@@ -1142,8 +1140,7 @@ TEST(QvlexRunTest, ATargetBehindASymbolicLinkIsReplacedWhereTheLinkPoints) {
   const Screen s(r.stdout_bytes);
   EXPECT_EQ(s.Row(11), "Dictionary " + f.Name("DICT/EN.LEX") + " written with 7 words");
   EXPECT_EQ(s.Row(12), "Old dictionary saved as " + f.Name("DICT/EN.BAK") + " contains 5 words");
-  std::vector<std::string> all = kOldWords;
-  all.insert(all.end(), {"fig", "grape"});
+  const std::vector<std::string>& all = kOldWordsWithFigAndGrape;
   EXPECT_TRUE(std::filesystem::is_symlink(f.dir.PathOf("EN.LEX")));
   EXPECT_TRUE(SameBytes(f.dir.Read("DICT/en.lex"), DictionaryOf(all)));
   EXPECT_TRUE(SameBytes(f.dir.Read("DICT/en.bak"), f.old));
@@ -1168,8 +1165,7 @@ TEST(QvlexRunTest, ATargetThatIsNoPlainFileIsWrittenStraightThrough) {
 }
 
 TEST(QvlexRunTest, EveryHardLinkOfATargetSeesTheNewDictionary) {
-  std::vector<std::string> all = kOldWords;
-  all.insert(all.end(), {"fig", "grape"});
+  const std::vector<std::string>& all = kOldWordsWithFigAndGrape;
   OldDictionaryFolder f;
   std::filesystem::create_hard_link(f.dir.PathOf("QV_MAIN.LEX"), f.dir.PathOf("OTHER.LEX"));
   const RunResult r = f.Run(kAllEnter);
@@ -1236,8 +1232,7 @@ TEST(QvlexRunTest, AReplacedTargetIsKeptAsItsBackupAndReported) {
   f.dir.Write("BIG.BAK", "an older backup");
   const RunResult r = f.Run(kEnter + Replace("big.lex") + kEnter + kEnter + kEnter);
   const Screen s(r.stdout_bytes);
-  std::vector<std::string> all = kOldWords;
-  all.insert(all.end(), {"fig", "grape"});
+  const std::vector<std::string>& all = kOldWordsWithFigAndGrape;
   EXPECT_EQ(s.Rows(11, 15), (std::vector<std::string>{
                                 "Dictionary " + f.Name("BIG.LEX") + " written with 7 words",
                                 "Old dictionary saved as " + f.Name("QV_MAIN.LEX") + " contains 5 words",
