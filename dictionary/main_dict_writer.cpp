@@ -21,20 +21,22 @@ void MainDictWriter::ReleaseDirectory() {
   directory_ = nullptr;
 }
 
-bool MainDictWriter::Create(std::string_view name) {
+// Memory first: a writer that cannot start leaves the file as it was.
+bool MainDictWriter::Prepare(std::string_view name) {
   if (file_.IsOpen()) {
     file_.Close();
     ReleaseDirectory();
   }
   name_ = CompleteName(name);
   finished_ = true;
-  // Memory first: a writer that cannot start leaves the file as it was.
+  io_code_ = 0;
   buffer_.resize(kMainWriteBufferSize);
   directory_ = static_cast<std::uint8_t*>(pc::Allocate(kMainDataOffset));
-  if (directory_ == nullptr) {
-    io_code_ = 0;
-    return false;
-  }
+  return directory_ != nullptr;
+}
+
+bool MainDictWriter::Create(std::string_view name) {
+  if (!Prepare(name)) return false;
   io_code_ = file_.Create(name_);
   if (io_code_ != 0) {
     ReleaseDirectory();
@@ -44,20 +46,8 @@ bool MainDictWriter::Create(std::string_view name) {
 }
 
 bool MainDictWriter::Create(pc::File&& created) {
-  if (file_.IsOpen()) {
-    file_.Close();
-    ReleaseDirectory();
-  }
-  name_ = CompleteName(created.Name());
-  finished_ = true;
-  buffer_.resize(kMainWriteBufferSize);
-  directory_ = static_cast<std::uint8_t*>(pc::Allocate(kMainDataOffset));
-  if (directory_ == nullptr) {
-    io_code_ = 0;
-    return false;
-  }
+  if (!Prepare(created.Name())) return false;
   file_ = std::move(created);
-  io_code_ = 0;
   return Start();
 }
 

@@ -63,6 +63,8 @@ class MainDictWriter {
   [[noreturn]] void Fail(int io_code);
   void WriteTested(const void* data, std::size_t count);
   void ReleaseDirectory();
+  // Closes an earlier file and takes the memory; false when it is short.
+  bool Prepare(std::string_view name);
   bool Start();
 
   pc::File file_;
