@@ -49,7 +49,8 @@ void FinishRun() {
   pc::FileReplacement& replacement = run.replacement;
   const std::string file = dictionary::CompleteName(replacement.FileName());
   const std::string backup = replacement.KeepsBackup() ? dictionary::CompleteName(replacement.BackupName()) : "";
-  if (run.replacing_target && replacement.KeepsBackup()) run.replaced_word_count = WordsIn(replacement.FileName());
+  const std::uint32_t replaced_words =
+      run.replacing_target && replacement.KeepsBackup() ? WordsIn(replacement.FileName()) : 0;
   if (const int code = replacement.Commit(); code != 0) {
     switch (replacement.FailedStep()) {
       case pc::FileReplacement::Step::kBackup:
@@ -67,26 +68,25 @@ void FinishRun() {
         EndRun();
     }
   }
-  run.final_name = file;
   // The source always becomes the backup when it opened, whatever it yielded:
   // otherwise an empty or damaged source would go with no copy left.
-  run.backup_name = run.temporary_target ? backup : run.source_name;
+  const std::string saved = run.temporary_target ? backup : run.source_name;
 
   WriteAt(1, ReportRow(), "");
   const std::int64_t n = run.writer.WordCount();
   std::int64_t m = run.main_reader.WordCount();
   std::int64_t k = run.aux_reader.WordCount();
   if (run.no_old_dictionary) m = k = 0;
-  WriteLine("Dictionary " + run.final_name + " written with " + Number(n) + " words");
+  WriteLine("Dictionary " + file + " written with " + Number(n) + " words");
   if (!run.no_old_dictionary) {
     if (run.source_is_main && m > 0) {
-      WriteLine("Old dictionary saved as " + run.backup_name + " contains " + Number(m) + " words");
+      WriteLine("Old dictionary saved as " + saved + " contains " + Number(m) + " words");
     } else if (k > 0) {
-      WriteLine("Old dictionary saved as " + run.backup_name + " contains " + Number(k) + " words");
+      WriteLine("Old dictionary saved as " + saved + " contains " + Number(k) + " words");
     }
   }
   if (run.replacing_target && !backup.empty())
-    WriteLine("Replaced dictionary kept as " + backup + " contains " + Number(run.replaced_word_count) +
+    WriteLine("Replaced dictionary kept as " + backup + " contains " + Number(replaced_words) +
               " words");
   if (mode != 'C') {
     WriteLine("Input file " + run.change_name + " contained " + Number(run.input_word_count) + " words");

@@ -31,12 +31,9 @@ struct RunState {
   // The target existed and is not the source: it is replaced, and kept as
   // its backup.
   bool replacing_target = false;
-  std::uint32_t replaced_word_count = 0;
   // How the new dictionary takes the place of the file it replaces; the
   // target name above is the temporary it is written into.
   pc::FileReplacement replacement;
-  std::string backup_name;
-  std::string final_name;
   std::uint32_t input_word_count = 0;
   Layout layout = Layout::kOneFile;
   dictionary::MainDictReader main_reader;
