@@ -19,14 +19,11 @@ cp "$work/QV.EXE" "$work/QV.ORIGINAL"
 
 # The pane and the cursor (column,row from 0).
 state() { t capture-pane -p -t run; t display -p -t run 'cursor #{cursor_x},#{cursor_y}'; }
+shows() { t capture-pane -p -t run | grep -qF -- "$1"; }
+# wait_for TEXT: up to 5 s for the text, then a moment for the rest of the screen.
 wait_for() {
-  i=0
-  while [ $i -lt 50 ]; do
-    t capture-pane -p -t run | grep -qF -- "$1" && { sleep 0.2; return 0; }
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "'$1' never appeared with switches '$switches'"; state; return 1
+  within_5s shows "$1" || { fail "'$1' never appeared with switches '$switches'"; state; return 1; }
+  sleep 0.2
 }
 
 for switches in "" /G /Q; do

@@ -15,17 +15,11 @@ tmux_name=keyboard-tmux
 cp "$help_source" "$work/QV.TXT"
 
 screen() { t capture-pane -p -t run; }
+shows() { screen | grep -qF -- "$1"; }
 # wait_for TEXT: up to 5 s for the text to appear on the pane.
-wait_for() {
-  i=0
-  while [ $i -lt 50 ]; do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "'$1' never appeared"; screen; return 1
-}
+wait_for() { within_5s shows "$1" || { fail "'$1' never appeared"; screen; return 1; }; }
 row() { screen | sed -n "$1p"; }
+row_shows() { row "$1" | grep -qF -- "$2"; }
 
 t new-session -d -s run -x 80 -y 25 -c "$work" "env TERM=xterm-256color $qvinst; echo EXIT=\$?; sleep 60"
 
@@ -62,15 +56,7 @@ mkdir "$work/clash" && mv "$work/CLASH.EXE" "$work/clash/QV.EXE" && cp "$help_so
 t kill-session -t run
 t new-session -d -s run -x 80 -y 25 -c "$work/clash" "env TERM=xterm-256color $qvinst; echo EXIT=\$?; sleep 60"
 # on_row N TEXT: up to 5 s for the text to appear on row N.
-on_row() {
-  i=0
-  while [ $i -lt 50 ]; do
-    row "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "row $1 never showed '$2'"; screen; return 1
-}
+on_row() { within_5s row_shows "$1" "$2" || { fail "row $1 never showed '$2'"; screen; return 1; }; }
 wait_for "Perform fast entry of fully reconfigured keyboard?" || exit 1
 t send-keys -t run Enter
 wait_for "Character left" || exit 1

@@ -22,16 +22,9 @@ folder() { rm -rf "$work/$1"; mkdir -p "$work/$1"; }
 screen() { t capture-pane -p -t "$1"; }
 row() { screen "$1" | sed -n "$2p"; }
 row_of() { screen "$1" | grep -nF -- "$2" | head -1 | cut -d: -f1; }
+shows() { screen "$1" | grep -qF -- "$2"; }
 # wait_for NAME TEXT: up to 5 s for the text to appear on the pane.
-wait_for() {
-  i=0
-  while [ $i -lt 50 ]; do
-    screen "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "$1: '$2' never appeared"; screen "$1"; return 1
-}
+wait_for() { within_5s shows "$1" "$2" || { fail "$1: '$2' never appeared"; screen "$1"; return 1; }; }
 # ends_below NAME ROW: the shell's first line stands on that pane row.
 ends_below() {
   wait_for "$1" "EXIT=0" || return

@@ -17,16 +17,9 @@ start() {
   t pipe-pane -t "$name" -o "cat >> $work/$name.log"
 }
 screen() { t capture-pane -p -t "$1"; }
+shows() { screen "$1" | grep -qF -- "$2"; }
 # wait_for NAME TEXT: up to 5 s for the text to appear on the pane.
-wait_for() {
-  i=0
-  while [ $i -lt 50 ]; do
-    screen "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "$1: '$2' never appeared"; screen "$1"; return 1
-}
+wait_for() { within_5s shows "$1" "$2" || { fail "$1: '$2' never appeared"; screen "$1"; return 1; }; }
 # row_of NAME TEXT: the pane row (1-based) where the text first stands.
 row_of() { screen "$1" | grep -nF -- "$2" | head -1 | cut -d: -f1; }
 logged() { grep -qF -- "$(printf "$2")" "$work/$1.log"; }
