@@ -16,9 +16,8 @@ namespace {
 
 using pc::KeyEvent;
 using testing::Bytes;
-
-KeyEvent K(int code) { return KeyEvent::Key(static_cast<std::uint8_t>(code)); }
-KeyEvent X(int scan) { return KeyEvent::Extended(static_cast<std::uint8_t>(scan)); }
+using testing::K;
+using testing::X;
 
 const KeyEvent kEnter = K(13), kEsc = K(27), kTab = K(9), kShiftTab = X(15);
 const KeyEvent kScrollLock = KeyEvent::ScrollLock();

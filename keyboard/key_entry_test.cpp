@@ -18,9 +18,9 @@ namespace {
 
 using pc::KeyEvent;
 using testing::Bytes;
+using testing::K;
+using testing::X;
 
-KeyEvent K(int code) { return KeyEvent::Key(static_cast<std::uint8_t>(code)); }
-KeyEvent X(int scan) { return KeyEvent::Extended(static_cast<std::uint8_t>(scan)); }
 const KeyEvent kScrollLock = KeyEvent::ScrollLock();
 const KeyEvent kEnd = KeyEvent::End();
 

@@ -3,11 +3,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "install_base/installer_test_support.h"
 #include "keyboard/command_table.h"
 #include "keyboard/keyboard_layout.h"
+#include "pc/keystroke.h"
 #include "pc/testing/fake_host.h"
 
 namespace keyboard::testing {
@@ -25,6 +27,11 @@ inline std::string Bytes(std::initializer_list<int> values) {
   for (const int v : values) bytes += static_cast<char>(v);
   return bytes;
 }
+
+// Scripted keys by number: an ordinary key by its code, an extended one by
+// its scan code.
+inline pc::KeyEvent K(int code) { return pc::KeyEvent::Key(static_cast<std::uint8_t>(code)); }
+inline pc::KeyEvent X(int scan) { return pc::KeyEvent::Extended(static_cast<std::uint8_t>(scan)); }
 
 class KeyboardTest : public ::testing::Test {
  protected:
