@@ -13,7 +13,7 @@
 namespace installer {
 namespace {
 
-using testing::ProgramEnded;
+using testing::EndCode;
 using tools::Area;
 
 std::size_t Index(Area area) { return static_cast<std::size_t>(area); }
@@ -59,15 +59,6 @@ class EditorExecutableTest : public ::testing::Test {
     return {from, from + static_cast<std::ptrdiff_t>(tools::AreaSize(area))};
   }
 
-  int FatalCode(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const ProgramEnded& e) {
-      return e.code;
-    }
-    return -1;
-  }
-
   testing::ScratchFolder folder_;
 };
 
@@ -96,13 +87,13 @@ TEST_F(EditorExecutableTest, BannerThenTheAreasFromOneFile) {
 }
 
 TEST_F(EditorExecutableTest, MissingOrReadOnlyExecutableIsFatal) {
-  EXPECT_EQ(FatalCode([] { OpenEditorExecutable("QV.EXE", "3.0 "); }), 1);
+  EXPECT_EQ(EndCode([] { OpenEditorExecutable("QV.EXE", "3.0 "); }), 1);
   EXPECT_EQ(pc::testing::ScreenRow(2), "Executable file QV.EXE not found - press Enter");
 
   testing::ResetInstaller();
   Make({});
   testing::MakeReadOnly("QV.EXE");
-  EXPECT_EQ(FatalCode([] { OpenEditorExecutable("QV.EXE", "3.0 "); }), 1);
+  EXPECT_EQ(EndCode([] { OpenEditorExecutable("QV.EXE", "3.0 "); }), 1);
   EXPECT_EQ(pc::testing::ScreenRow(2), "Executable file QV.EXE not found - press Enter");
 }
 
@@ -144,7 +135,7 @@ TEST_F(EditorExecutableTest, AreaRunningPastTheFileIsFatal) {
   Make(options);
   OpenEditorExecutable("QV.EXE", "3.0 ");
   std::vector<std::uint8_t> read(431, 0xEE);
-  EXPECT_EQ(FatalCode([&] { ReadArea("MAIN INSTALLATION AREA", read.data(), 431); }), 1);
+  EXPECT_EQ(EndCode([&] { ReadArea("MAIN INSTALLATION AREA", read.data(), 431); }), 1);
   EXPECT_EQ(pc::testing::ScreenRow(2), "I/O error reading from QV.EXE - press Enter");
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -25,6 +26,16 @@ struct ProgramEnded {
 };
 
 inline void ThrowOnExit(int code) { throw ProgramEnded{code}; }
+
+// The code the action's run ended with; -1 when the action returned.
+inline int EndCode(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ProgramEnded& e) {
+    return e.code;
+  }
+  return -1;
+}
 
 inline pc::testing::FakeHost& ResetInstaller(std::vector<std::string> arguments = {}) {
   ResetEditorExecutable();

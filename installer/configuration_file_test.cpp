@@ -10,7 +10,7 @@
 namespace installer {
 namespace {
 
-using testing::ProgramEnded;
+using testing::EndCode;
 using testing::ReadBytes;
 using testing::WriteBytes;
 using tools::Area;
@@ -71,15 +71,6 @@ class ConfigurationFileTest : public ::testing::Test {
     WriteBytes("QV.EXE", sample_.bytes);
     OpenEditorExecutable("QV.EXE", "3.0 ");
     LocateAreas();
-  }
-
-  int RunEnds(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const ProgramEnded& e) {
-      return e.code;
-    }
-    return -1;
   }
 
   std::vector<std::uint8_t> DefaultFile() const {
@@ -258,7 +249,7 @@ TEST_F(ConfigurationFileTest, LoadRefusals) {
     std::filesystem::remove("BAD.CFG");
     if (c.file) WriteBytes("BAD.CFG", *c.file);
     Open({});
-    EXPECT_EQ(RunEnds([&] { LoadConfigurationFile(c.argument); }), c.code) << c.name;
+    EXPECT_EQ(EndCode([&] { LoadConfigurationFile(c.argument); }), c.code) << c.name;
     EXPECT_EQ(pc::testing::ScreenRow(5), "**** ERROR " + c.argument + " " + c.reason + "  *****") << c.name;
     EXPECT_EQ(pc::testing::ScreenRow(6), "") << c.name;
     EXPECT_EQ(pc::testing::ScreenRow(7), "INSTALLATION ABORTED") << c.name;
@@ -302,7 +293,7 @@ TEST_F(ConfigurationFileTest, LoadRefusesListsTheEditorCouldNotRead) {
     options.list_size = c.list_size;
     Open(options);
     WriteBytes("LIST.CFG", ConfigurationFile("CFG3.0.010d", c.room, options));
-    const int code = RunEnds([] { LoadConfigurationFile("LIST.CFG"); });
+    const int code = EndCode([] { LoadConfigurationFile("LIST.CFG"); });
     CloseEditorExecutable();
     if (c.reason.empty()) {
       EXPECT_EQ(code, -1) << c.name;
@@ -323,7 +314,7 @@ TEST_F(ConfigurationFileTest, LoadIntoAnExecutableWithoutKeyboardAreaIsFatal) {
   options.areas[Index(Area::kKeyboard)].present = false;
   Open(options);
   WriteBytes("MY.CFG", DefaultFile());
-  EXPECT_EQ(RunEnds([] { LoadConfigurationFile("MY.CFG"); }), 1);
+  EXPECT_EQ(EndCode([] { LoadConfigurationFile("MY.CFG"); }), 1);
   EXPECT_EQ(pc::testing::ScreenRow(2), "Unable to locate keyboard installation area - press Enter");
 }
 
