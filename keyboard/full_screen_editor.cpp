@@ -179,12 +179,11 @@ void ShowEditorPage(int top) {
 
 void EditKeyField(int row, std::uint8_t code, KeySlot& slot) {
   ShowEditingHelp();
+  // The plain rule for an empty field: nothing typed yet is not "free".
   const auto answer = [code](const std::string& keys) {
-    if (keys.empty()) {
-      WriteRuleRow(kRuleRow, "");
-      return;
-    }
-    WriteRuleRow(kRuleRow, ClashesText(Commands(), SequenceClashes(Commands(), code, keys), kMaxRuleText));
+    WriteRuleRow(kRuleRow, keys.empty() ? std::string()
+                                        : ClashesText(Commands(), SequenceClashes(Commands(), code, keys),
+                                                      kMaxRuleText));
   };
   bool quit = false;  // Esc only ends this edit
   const bool changed = EnterKeySequence(row, slot, quit, answer);
