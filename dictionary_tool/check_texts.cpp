@@ -17,11 +17,9 @@ int CheckTexts(const std::string& dict, const std::vector<std::string>& files, b
   const std::string bytes = LoadDictionary(dict, false);
   // A text repeats its words: each is looked up once.
   std::unordered_map<std::string, bool> known;
-  struct Missing {
-    std::uint64_t count = 0;
-    std::size_t first = 0;
-  };
-  std::unordered_map<std::string, Missing> missing;
+  // Counts by the word as written; `order` keeps first appearances, which
+  // the stable sort keeps among equal counts.
+  std::unordered_map<std::string, std::uint64_t> missing;
   std::vector<const std::string*> order;
   std::string out;
   bool any = false;
@@ -46,19 +44,15 @@ int CheckTexts(const std::string& dict, const std::vector<std::string>& files, b
         return;
       }
       auto [m, added] = missing.try_emplace(std::string(as_written));
-      if (added) {
-        m->second.first = order.size();
-        order.push_back(&m->first);
-      }
-      ++m->second.count;
+      if (added) order.push_back(&m->first);
+      ++m->second;
     });
   }
   if (count) {
-    std::vector<const std::string*> sorted = order;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const std::string* a, const std::string* b) {
-      return missing[*a].count > missing[*b].count;
+    std::stable_sort(order.begin(), order.end(), [&](const std::string* a, const std::string* b) {
+      return missing[*a] > missing[*b];
     });
-    for (const std::string* w : sorted) out += std::to_string(missing[*w].count) + " " + *w + "\n";
+    for (const std::string* w : order) out += std::to_string(missing[*w]) + " " + *w + "\n";
   }
   Out(out);
   FinishOutput();
