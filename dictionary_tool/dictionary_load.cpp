@@ -6,12 +6,16 @@
 
 namespace dictionary_tool {
 
+void CheckFront(const std::string& name, std::string_view front) {
+  if (!HasMainHeader(front)) Fail(name + ": not a main dictionary");
+  if (front.size() < dictionary::kMainDataOffset)
+    Fail(name + ": damaged at offset " + std::to_string(front.size()) + ": the directory is cut short");
+}
+
 std::string LoadDictionary(const std::string& name, bool whole_check) {
   std::string bytes;
   if (const int code = ReadFileOfItsSize(name, bytes); code != 0) FailOnFile(name, code);
-  if (!HasMainHeader(bytes)) Fail(name + ": not a main dictionary");
-  if (bytes.size() < dictionary::kMainDataOffset)
-    Fail(name + ": damaged at offset " + std::to_string(bytes.size()) + ": the directory is cut short");
+  CheckFront(name, bytes);
   if (whole_check) {
     const WalkResult r = WalkDictionary(bytes);
     if (!r.ok) Fail(name + ": damaged at offset " + std::to_string(r.problem.offset) + ": " + r.problem.what);

@@ -1,6 +1,7 @@
 // A main dictionary read whole for a command, refused unless it is one.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace dictionary_tool {
 
@@ -8,5 +9,9 @@ namespace dictionary_tool {
 // dictionary or (with whole_check) is damaged anywhere ends the program with
 // the reason and exit code 2.
 std::string LoadDictionary(const std::string& name, bool whole_check);
+
+// The same refusal for the front of a file (its header and directory, or as
+// much of them as the file has) read without the rest.
+void CheckFront(const std::string& name, std::string_view front);
 
 }  // namespace dictionary_tool

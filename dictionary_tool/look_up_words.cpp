@@ -7,7 +7,7 @@
 #include "dictionary_tool/chain_search.h"
 #include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
-#include "dictionary_tool/dictionary_walk.h"
+#include "dictionary_tool/dictionary_load.h"
 #include "dictionary_tool/tool_io.h"
 #include "pc/files.h"
 
@@ -32,9 +32,7 @@ int LookUpWords(const std::string& dict, const std::vector<std::string>& words, 
   const std::int64_t size = file.Size();
   if (size < 0) FailOnFile(dict, file.Error());
   const std::string head = ReadRange(file, dict, 0, std::min<std::uint64_t>(dictionary::kMainDataOffset, static_cast<std::uint64_t>(size)));
-  if (!HasMainHeader(head)) Fail(dict + ": not a main dictionary");
-  if (head.size() < dictionary::kMainDataOffset)
-    Fail(dict + ": damaged at offset " + std::to_string(head.size()) + ": the directory is cut short");
+  CheckFront(dict, head);
   const auto* directory = reinterpret_cast<const std::uint8_t*>(head.data()) + dictionary::kDirectoryOffset;
   bool all = true;
   for (const std::string& given : words) {
