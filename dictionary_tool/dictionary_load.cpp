@@ -1,7 +1,6 @@
 #include "dictionary_tool/dictionary_load.h"
 
 #include "dictionary/main_dict_format.h"
-#include "dictionary_tool/dictionary_walk.h"
 #include "dictionary_tool/tool_io.h"
 
 namespace dictionary_tool {
@@ -12,12 +11,12 @@ void CheckFront(const std::string& name, std::string_view front) {
     Fail(name + ": damaged at offset " + std::to_string(front.size()) + ": the directory is cut short");
 }
 
-std::string LoadDictionary(const std::string& name, bool whole_check) {
+std::string LoadDictionary(const std::string& name, bool whole_check, const WordVisitor& visit) {
   std::string bytes;
   if (const int code = ReadFileOfItsSize(name, bytes); code != 0) FailOnFile(name, code);
   CheckFront(name, bytes);
   if (whole_check) {
-    const WalkResult r = WalkDictionary(bytes);
+    const WalkResult r = WalkDictionary(bytes, visit);
     if (!r.ok) Fail(name + ": damaged at offset " + std::to_string(r.problem.offset) + ": " + r.problem.what);
   }
   return bytes;

@@ -7,17 +7,16 @@
 #include "dictionary_change/bin_statistics.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
-#include "dictionary_tool/dictionary_walk.h"
 #include "dictionary_tool/tool_io.h"
 
 namespace dictionary_tool {
 
 int ShowStatistics(const std::string& dict) {
-  const std::string bytes = LoadDictionary(dict, true);
   dictionary_change::BinStatistics stats;
   std::vector<std::uint64_t> per_bin(dictionary::kBinCount, 0);
   std::uint64_t words = 0;
-  WalkDictionary(bytes, [&](int bin, std::string_view, std::string_view) {
+  // Counted in the load's own check; nothing is told unless it passes.
+  const std::string bytes = LoadDictionary(dict, true, [&](int bin, std::string_view, std::string_view) {
     stats.Count(bin);
     ++per_bin[static_cast<std::size_t>(bin)];
     ++words;
