@@ -3,6 +3,7 @@
 // into a new one beside it, which then takes its place; the old one is kept
 // as the backup. The new file is the one qvlex writes for the same words.
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,19 +29,21 @@ using dictionary_change::MergeMode;
 
 void WriteFailure(int io_code, const std::string& file_name) { FailOnFile(file_name, io_code == 0 ? EIO : io_code); }
 
-// Whether the dictionary is there; one that is there must be a sound main
-// dictionary the run may replace, or the run ends before anything is written.
-bool CheckExisting(const std::string& dict) {
+// The words of the dictionary, or nothing when it is not there; one that is
+// there must be a sound main dictionary the run may replace, or the run ends
+// before anything is written.
+std::optional<std::uint64_t> ExistingWords(const std::string& dict) {
   pc::File probe;
   int code = probe.Open(dict, pc::OpenMode::kRead);
-  if (code == ENOENT) return false;
+  if (code == ENOENT) return std::nullopt;
   if (code != 0) FailOnFile(dict, code);
   probe.Close();
-  (void)LoadDictionary(dict, true);
+  std::uint64_t words = 0;
+  (void)LoadDictionary(dict, true, [&words](int, std::string_view, std::string_view) { ++words; });
   code = probe.Open(dict, pc::OpenMode::kReadWrite);
   if (code != 0) FailOnFile(dict, code);
   probe.Close();
-  return true;
+  return words;
 }
 
 struct Written {
@@ -125,7 +128,7 @@ std::string Shown(const std::string& name) { return name == "-" ? "standard inpu
 int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
                      EncodingChoice from) {
   const std::string dict = pc::ResolveOnDisk(given);  // names as they are spelt on disk
-  const bool exists = CheckExisting(dict);
+  const bool exists = ExistingWords(dict).has_value();
   WordCollection words;
   std::string report;
   std::uint64_t skipped = 0;
@@ -174,7 +177,8 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   dictionary::AuxDictReader reader;
   if (!reader.Open(aux)) FailOnFile(aux, reader.IoCode());
   if (pc::SameFile(aux, dict)) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");
-  const bool exists = CheckExisting(dict);
+  const std::optional<std::uint64_t> replaced = ExistingWords(dict);
+  const bool exists = replaced.has_value();
   WordCollection words;
   // As a conversion distributes them: each word as it stands, the end
   // marker passed over; a word that comes with the end is still taken.
@@ -185,18 +189,12 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   const std::uint64_t aux_words = reader.WordCount();
   (void)reader.Close();
   words.Sort();
-  std::uint64_t replaced = 0;
-  if (exists) {
-    dictionary::MainDictReader old;
-    if (old.Open(dict))
-      while (old.NextWord()) ++replaced;
-  }
   const Written w = WriteDictionary(MergeMode::kConvert, dict, exists, words, {aux});
   std::string out = exists ? "" : "Dictionary " + dict + " created\n";
   out += "Dictionary " + dict + " written with " + std::to_string(w.words) + " words\n";
   out += "Auxiliary dictionary " + aux + " contains " + std::to_string(aux_words) + " words\n";
   if (!w.backup.empty())
-    out += "Replaced dictionary kept as " + w.backup + " contains " + std::to_string(replaced) + " words\n";
+    out += "Replaced dictionary kept as " + w.backup + " contains " + std::to_string(replaced.value_or(0)) + " words\n";
   Out(out);
   FinishOutput();
   return 0;
