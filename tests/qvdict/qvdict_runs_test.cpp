@@ -180,6 +180,23 @@ TEST(QvdictRunTest, ConvertWritesWhatQvlexsConvertRunWrites) {
   }
 }
 
+// A conversion over a dictionary that is there tells how many words the
+// one it replaced held, and keeps it whole as the backup.
+TEST(QvdictRunTest, ConvertOverADictionaryCountsTheOneItReplaced) {
+  ScratchDir dir;
+  dir.Write("OLD.TXT", Lines({"apple", "banana", "cherry"}));
+  RunResult r = Qvdict(dir, {"add", "QV_MAIN.LEX", "OLD.TXT"});
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_bytes;
+  const std::string old_dictionary = dir.Read("QV_MAIN.LEX");
+  dir.Write("QV_AUX.DIC", AuxDictionary({"fig", "grape"}));
+  r = Qvdict(dir, {"convert", "QV_AUX.DIC", "QV_MAIN.LEX"});
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+  EXPECT_NE(r.stdout_bytes.find("Dictionary " + dir.path() + "/QV_MAIN.LEX written with 2 words\n"), std::string::npos) << r.stdout_bytes;
+  EXPECT_NE(r.stdout_bytes.find("Replaced dictionary kept as " + dir.path() + "/QV_MAIN.BAK contains 3 words\n"), std::string::npos)
+      << r.stdout_bytes;
+  EXPECT_TRUE(SameBytes(dir.Read("QV_MAIN.BAK"), old_dictionary));
+}
+
 TEST(QvdictRunTest, AListBeyondQvlexsLimitGoesInInOneRun) {
   ScratchDir dir;
   const std::vector<std::string> words = ManyWords(300000, 4);
