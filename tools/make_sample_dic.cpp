@@ -4,7 +4,6 @@
 // The list holds one word a line; words of other than 7-bit letters, or of
 // more than 50, are left out. The file is written beside its final name and
 // takes that name only when complete.
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "tools/sample_aux_dictionary.h"
+#include "tools/write_beside.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -28,22 +28,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words = tools::WordsOfLines(text.str());
   const std::string file = tools::SampleAuxDictionary(words);
   const std::string path = argv[2];
-  const std::string partial = path + ".part";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(file.data(), static_cast<std::streamsize>(file.size()));
-    out.close();
-    if (!out) {
-      std::cerr << "make-sample-dic: cannot write " << partial << "\n";
-      std::remove(partial.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(partial.c_str(), path.c_str()) != 0) {
-    std::cerr << "make-sample-dic: cannot rename " << partial << " to " << path << "\n";
-    std::remove(partial.c_str());
-    return 1;
-  }
+  if (!tools::WriteBeside(path, ".part", file, "make-sample-dic")) return 1;
   std::cout << path << ": " << tools::StorableWords(words).size() << " words\n";
   return 0;
 }

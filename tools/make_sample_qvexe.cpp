@@ -4,9 +4,7 @@
 //                          [--primary CODE=KEYS] [--secondary CODE=KEYS]
 // AREA is keyboard, screen, main or user; KEYS is written as "^K B", "F1 1",
 // "AltX" (empty for none), so layouts with known clashes can be made.
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <stdexcept>
@@ -14,6 +12,7 @@
 #include <string_view>
 
 #include "tools/sample_executable.h"
+#include "tools/write_beside.h"
 
 namespace {
 
@@ -140,21 +139,6 @@ int main(int argc, char** argv) {
   if (tools::CommandList(tools::LayoutWith(options.bindings)).size() > 1024) return Usage();
   const tools::SampleExecutable sample = tools::BuildSampleExecutable(options);
   if (!AreasApart(sample)) return Usage();
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(sample.bytes.data()), static_cast<std::streamsize>(sample.bytes.size()));
-    out.close();
-    if (!out) {
-      std::cerr << "make-sample-qvexe: cannot write " << temporary << "\n";
-      std::remove(temporary.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::cerr << "make-sample-qvexe: cannot rename " << temporary << " to " << path << "\n";
-    std::remove(temporary.c_str());
-    return 1;
-  }
-  return 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(sample.bytes.data()), sample.bytes.size());
+  return tools::WriteBeside(path, ".tmp", bytes, "make-sample-qvexe") ? 0 : 1;
 }
