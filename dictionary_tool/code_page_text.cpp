@@ -29,7 +29,7 @@ std::optional<std::string> ArgumentWord(std::string_view argument,
 }
 
 std::optional<dictionary_change::Encoding> EncodingNamed(std::string_view name) {
-  if (name == "utf8" || name == "utf-8" || name == "UTF-8") return dictionary_change::Encoding::kUtf8;
+  if (name == "utf8") return dictionary_change::Encoding::kUtf8;
   if (name == "cp865") return dictionary_change::Encoding::kCodePage865;
   if (name == "latin1") return dictionary_change::Encoding::kLatin1;
   return std::nullopt;
