@@ -25,10 +25,10 @@ std::uint64_t ZeroBytes(std::uint64_t v) {
   return (v - kOnes) & ~v & (kOnes * 0x80);
 }
 
-// The first CR, LF or byte 26 in [at, stop), or stop. Lines are short and
-// the bytes many: sixteen (or eight) are looked at in one step.
-[[gnu::always_inline]] inline const std::uint8_t* FindLineEnd(const std::uint8_t* at, const std::uint8_t* stop) {
 #if defined(__SSE2__)
+// Sixteen bytes a step while sixteen remain: the first CR, LF or byte 26
+// met, else nullptr with `at` past the bytes looked at.
+[[gnu::always_inline]] inline const std::uint8_t* FindInSixteens(const std::uint8_t*& at, const std::uint8_t* stop) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i eof = _mm_set1_epi8(static_cast<char>(kEndOfFile));
@@ -39,6 +39,15 @@ std::uint64_t ZeroBytes(std::uint64_t v) {
     const auto bits = static_cast<unsigned>(_mm_movemask_epi8(found));
     if (bits != 0) return at + std::countr_zero(bits);
   }
+  return nullptr;
+}
+#endif
+
+// The first CR, LF or byte 26 in [at, stop), or stop. Lines are short and
+// the bytes many: sixteen (or eight) are looked at in one step.
+[[gnu::always_inline]] inline const std::uint8_t* FindLineEnd(const std::uint8_t* at, const std::uint8_t* stop) {
+#if defined(__SSE2__)
+  if (const std::uint8_t* found = FindInSixteens(at, stop); found != nullptr) return found;
 #endif
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   for (; stop - at >= 8; at += 8) {
@@ -59,17 +68,8 @@ std::uint64_t ZeroBytes(std::uint64_t v) {
 [[gnu::always_inline]] inline const std::uint8_t* FindLineEndInSteps(const std::uint8_t* at,
                                                                       const std::uint8_t* stop) {
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i eof = _mm_set1_epi8(static_cast<char>(kEndOfFile));
-  for (; stop - at >= 16; at += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                       _mm_cmpeq_epi8(v, eof));
-    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(found));
-    if (bits != 0) return at + std::countr_zero(bits);
-  }
-  return stop;
+  const std::uint8_t* found = FindInSixteens(at, stop);
+  return found != nullptr ? found : stop;
 #else
   return FindLineEnd(at, stop);
 #endif
