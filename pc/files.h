@@ -118,6 +118,7 @@ class TextReader {
   // Where the next line ends in the buffer when it lies there whole, ended
   // by CR LF or LF, else nullptr.
   const std::uint8_t* WholeLineEnd();
+  std::string_view TakeWholeLine(const std::uint8_t* at, std::size_t max_chars);
   [[gnu::noinline]] int SpillLine(std::string_view& line, std::size_t max_chars);
   File file_;
   std::vector<std::uint8_t> buffer_;

@@ -116,13 +116,19 @@ bool TextReader::AtEndOfBuffer() {
   return nullptr;
 }
 
+// The line WholeLineEnd found, its end past.
+[[gnu::always_inline]] inline std::string_view TextReader::TakeWholeLine(const std::uint8_t* at,
+                                                                          std::size_t max_chars) {
+  const std::uint8_t* start = buffer_.data() + begin_;
+  const auto length = static_cast<std::size_t>(at - start);
+  begin_ += length + 1;
+  if (*at == '\r' && at[1] == '\n') ++begin_;
+  return {reinterpret_cast<const char*>(start), std::min(length, max_chars)};
+}
+
 int TextReader::ReadLineView(std::string_view& line, std::size_t max_chars) {
   if (const std::uint8_t* at = WholeLineEnd(); at != nullptr) {
-    const std::uint8_t* start = buffer_.data() + begin_;
-    const auto length = static_cast<std::size_t>(at - start);
-    line = std::string_view(reinterpret_cast<const char*>(start), std::min(length, max_chars));
-    begin_ += length + 1;
-    if (*at == '\r' && at[1] == '\n') ++begin_;
+    line = TakeWholeLine(at, max_chars);
     return 0;
   }
   return SpillLine(line, max_chars);
@@ -136,11 +142,8 @@ int TextReader::SpillLine(std::string_view& line, std::size_t max_chars) {
 
 int TextReader::ReadLine(std::string& line, std::size_t max_chars) {
   if (const std::uint8_t* at = WholeLineEnd(); at != nullptr) {
-    const std::uint8_t* start = buffer_.data() + begin_;
-    const auto length = static_cast<std::size_t>(at - start);
-    line.assign(reinterpret_cast<const char*>(start), std::min(length, max_chars));
-    begin_ += length + 1;
-    if (*at == '\r' && at[1] == '\n') ++begin_;
+    const std::string_view taken = TakeWholeLine(at, max_chars);
+    line.assign(taken.data(), taken.size());
     return 0;
   }
   // The rest apart, so that the step above keeps to few registers.
