@@ -36,6 +36,18 @@ File::~File() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+// Every open retried when a signal breaks in; the file kept under its name on disk.
+int File::OpenPath(std::string path, int flags, unsigned permissions) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, static_cast<mode_t>(permissions));
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return error_ = errno;
+  fd_ = fd;
+  name_ = std::move(path);
+  return error_ = 0;
+}
+
 int File::Open(std::string_view name, OpenMode mode) {
   if (fd_ >= 0) Close();
   std::string path = ResolveOnDisk(name);
@@ -44,14 +56,7 @@ int File::Open(std::string_view name, OpenMode mode) {
   if (S_ISDIR(info.st_mode)) return error_ = EISDIR;
   if (mode == OpenMode::kReadWrite && ReadOnly(info)) return error_ = EACCES;
   int flags = (mode == OpenMode::kRead ? O_RDONLY : O_RDWR) | O_CLOEXEC;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return error_ = errno;
-  fd_ = fd;
-  name_ = std::move(path);
-  return error_ = 0;
+  return OpenPath(std::move(path), flags, 0);
 }
 
 int File::Create(std::string_view name) {
@@ -62,28 +67,14 @@ int File::Create(std::string_view name) {
     if (S_ISDIR(info.st_mode)) return error_ = EISDIR;
     if (ReadOnly(info)) return error_ = EACCES;
   }
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return error_ = errno;
-  fd_ = fd;
-  name_ = std::move(path);
-  return error_ = 0;
+  return OpenPath(std::move(path), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
 }
 
 int File::CreateNew(std::string_view name) {
   if (fd_ >= 0) Close();
   std::string path = ResolveOnDisk(name);
   if (const int removed = RemoveOwnFile(path); removed != 0) return error_ = removed;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return error_ = errno;
-  fd_ = fd;
-  name_ = std::move(path);
-  return error_ = 0;
+  return OpenPath(std::move(path), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
 std::size_t File::Read(void* buffer, std::size_t count) {

@@ -51,6 +51,7 @@ class File {
   const std::string& Name() const { return name_; }
 
  private:
+  int OpenPath(std::string path, int flags, unsigned permissions);
   int fd_ = -1;
   int error_ = 0;
   std::string name_;
