@@ -29,14 +29,17 @@ function(qv_add_fuzzer name source)
     add_test(NAME fuzz.${name}.setup COMMAND ${CMAKE_COMMAND} -E make_directory ${work})
     set_tests_properties(fuzz.${name}.setup PROPERTIES FIXTURES_SETUP fuzz.${name}.dir)
     set_tests_properties(fuzz.${name} PROPERTIES FIXTURES_REQUIRED fuzz.${name}.dir TIMEOUT 600)
-    # Run by hand with a relative corpus path, as many seeds run as with an
-    # absolute one (the count of inputs run is the field before INITED).
+    # Seeds given by hand with relative paths, one after the other, are all
+    # found: a target that changed folder during an input would lose the next
+    # ones. (The count of inputs run before INITED is no measure: it moves
+    # when the machine is busy.)
     add_test(NAME fuzz.${name}.relative_corpus
       COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 sh -c [=[
-        loaded() { "$0" -runs=0 "$1" 2>&1 | sed -n 's/^\(#[0-9]*\)[[:space:]]*INITED.*/\1/p'; }
-        relative=$(loaded "$1"); absolute=$(loaded "$PWD/$1")
-        echo "relative: $relative"; echo "absolute: $absolute"
-        [ -n "$relative" ] && [ "$relative" = "$absolute" ]]=] $<TARGET_FILE:${name}> fuzz_corpus/${name}
+        seeds=$(ls "$1" | wc -l)
+        out=$("$0" "$1"/* 2>&1) || { echo "$out" | tail -n 5; exit 1; }
+        ran=$(echo "$out" | grep -c '^Executed ')
+        echo "seeds: $seeds, run: $ran"
+        [ "$seeds" -gt 0 ] && [ "$ran" -eq "$seeds" ]]=] $<TARGET_FILE:${name}> fuzz_corpus/${name}
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   else()
     add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/pc/testing/fuzz_replay_main.cpp)
