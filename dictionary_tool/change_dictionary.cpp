@@ -46,6 +46,18 @@ std::optional<std::uint64_t> ExistingWords(const std::string& dict) {
   return words;
 }
 
+// Under its own backup's or temporary's name the old dictionary would be
+// replaced by the new one as its backup, or removed as a leftover.
+void RefuseOwnNames(const std::string& dict) {
+  pc::FileReplacement planned;
+  planned.Plan(dict, "BAK");
+  const std::string clash = planned.OwnNameClash();
+  if (clash.empty()) return;
+  const bool backup = planned.BackupName() == clash;
+  Fail(dict + ": the name of " + (backup ? "the backup" : "a temporary file") +
+       " a run over it would make; rename it first");
+}
+
 struct Written {
   std::uint64_t words = 0;
   std::uint64_t old_words = 0;
@@ -128,6 +140,7 @@ std::string Shown(const std::string& name) { return name == "-" ? "standard inpu
 int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
                      EncodingChoice from) {
   const std::string dict = pc::ResolveOnDisk(given);  // names as they are spelt on disk
+  RefuseOwnNames(dict);
   const bool exists = ExistingWords(dict).has_value();
   WordCollection words;
   std::string report;
@@ -174,6 +187,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
 
 int ConvertDictionary(const std::string& aux, const std::string& given) {
   const std::string dict = pc::ResolveOnDisk(given);
+  RefuseOwnNames(dict);
   dictionary::AuxDictReader reader;
   if (!reader.Open(aux)) FailOnFile(aux, reader.IoCode());
   if (pc::SameFile(aux, dict)) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");

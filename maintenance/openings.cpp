@@ -101,6 +101,13 @@ void CheckFinishNames() {
                                      : "Change file must not be the backup of the target");
 }
 
+// Under its own backup's or temporary's name the new dictionary would take
+// the old one's place as its backup, or the old one go as a leftover.
+void RefuseOwnNameClash(const pc::FileReplacement& replacement) {
+  if (!replacement.OwnNameClash().empty())
+    RefuseNames("Target dictionary must not be named like its backup or a temporary");
+}
+
 void ReportWriteFailure(int io_code, const std::string& file_name) {
   EndWithMessage(dictionary::WriteErrorMessage(io_code, file_name), true);
 }
@@ -139,6 +146,13 @@ void CheckNames() {
   // The work files are removed at the end, and the sorted list while the
   // new dictionary still has to take its place.
   if (IsWorkFile(run.target_name)) RefuseNames("Target dictionary must not be a work file of the run");
+  // A target that is not the source is refused here, before the source's
+  // question; one that is, after the source's own refusals.
+  if (!SameName(run.target_name, run.source_name)) {
+    pc::FileReplacement planned;
+    planned.Plan(run.target_name, "BAK");
+    RefuseOwnNameClash(planned);
+  }
 }
 
 void OpenFiles() {
@@ -181,6 +195,7 @@ void OpenFiles() {
     run.replacing_target = true;
   }
   CheckFinishNames();
+  RefuseOwnNameClash(replacement);
   ArmLeftoverRemoval();
   if (const int code = replacement.Begin(); code != 0)
     EndWithOpeningError(code, dictionary::CompleteName(replacement.NewFileName()));

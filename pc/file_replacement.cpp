@@ -24,6 +24,14 @@ std::string WithExtension(std::string_view path, std::string_view ext) {
 
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
 
 // Every byte of `from` into `to` from its start; `to` is cut to that size.
 int CopyContents(File& from, File& to) {
@@ -84,12 +92,24 @@ void FileReplacement::Plan(std::string_view name, std::string_view backup_extens
     way_ = facts.links > 1 ? Way::kRewriteInPlace : Way::kRename;
   }
   // An existing backup under another spelling is the one replaced.
+  backup_extension_ = std::string(backup_extension);
   backup_ = backup_extension.empty() ? std::string() : ResolveOnDisk(WithExtensionLike(file_, backup_extension));
   for (int i = 0; i < kTemporaryNameCount; ++i)
     temporaries_[static_cast<std::size_t>(i)] = ResolveOnDisk(TemporaryNameOf(file_, i));
   taken_ = -1;
   new_name_.clear();
   failed_ = Step::kNone;
+}
+
+std::string FileReplacement::OwnNameClash() const {
+  if (file_.empty()) return {};
+  if (!backup_extension_.empty()) {
+    const std::string backup = WithExtension(file_, backup_extension_);
+    if (SameIgnoringCase(backup, file_)) return backup_;
+  }
+  for (int i = 0; i < kTemporaryNameCount; ++i)
+    if (SameIgnoringCase(TemporaryNameOf(file_, i), file_)) return temporaries_[static_cast<std::size_t>(i)];
+  return {};
 }
 
 int FileReplacement::Begin() {

@@ -85,6 +85,10 @@ class FileReplacement {
   const std::string& BackupName() const { return backup_; }  // empty: none is made
   bool KeepsBackup() const { return !backup_.empty() && (way_ == Way::kRename || way_ == Way::kRewriteInPlace); }
   const std::array<std::string, kTemporaryNameCount>& Temporaries() const { return temporaries_; }
+  // The name of the backup or of a temporary (letter case aside) that the
+  // file's own name is, or empty: such a file would be replaced by, or
+  // removed as, the run's own, so the caller refuses it before Begin.
+  std::string OwnNameClash() const;
 
   // Creates the file the new version is written into. 0 or the error number.
   int Begin();
@@ -114,6 +118,7 @@ class FileReplacement {
   Way way_ = Way::kNew;
   std::string file_;
   std::string backup_;
+  std::string backup_extension_;
   std::array<std::string, kTemporaryNameCount> temporaries_;
   int taken_ = -1;  // the temporary in use
   File new_file_;

@@ -38,6 +38,36 @@ TEST(FileReplacementNames, TemporariesAndBackupsFollowTheNameOnDisk) {
   }
 }
 
+// A file under its own backup's name or a temporary's would be replaced by
+// itself or removed as a leftover: the caller learns it before Begin.
+TEST(FileReplacementNames, AFileNamedLikeItsBackupOrATemporaryIsTold) {
+  struct Case {
+    const char* file;
+    const char* backup_extension;
+    bool clash;
+  };
+  const Case cases[] = {
+      {"x.bak", "BAK", true},  {"X.BAK", "BAK", true},  {"x.Bak", "BAK", true},  {"x.lex.bak", "BAK", true},
+      {"x.$$$", "BAK", true},  {"x.$$1", "BAK", true},  {"x.$$9", "BAK", true},  {"x.$$$", "", true},
+      {"x.bak", "", false},    {"x.lex", "BAK", false}, {"x", "BAK", false},     {"x.$$0", "BAK", false},
+      {"bak", "BAK", false},   {"x.bak.lex", "BAK", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScratchDir dir;
+    for (bool there : {false, true}) {
+      if (there) dir.Write(c.file, "old");
+      FileReplacement r;
+      r.Plan(dir.PathOf(c.file), c.backup_extension);
+      const std::string clash = r.OwnNameClash();
+      EXPECT_EQ(!clash.empty(), c.clash);
+      if (c.clash) {
+        EXPECT_EQ(clash, dir.PathOf(c.file));
+      }
+    }
+  }
+}
+
 // A run of the whole protocol: the new contents written, then committed.
 int Replace(FileReplacement& r, std::string_view name, std::string_view contents) {
   r.Plan(name, "BAK");

@@ -399,6 +399,53 @@ TEST(QvdictRunTest, ErrorsSayWhatAndLoseNothing) {
   }
 }
 
+// A dictionary under the name of its own backup or of a temporary would be
+// replaced by the new one as its backup, or removed as a leftover: refused
+// before anything is written, in every mode. A source that is only read may
+// bear such a name.
+TEST(QvdictRunTest, ADictionaryNamedLikeItsBackupOrATemporaryIsRefused) {
+  ScratchDir made;
+  made.Write("w.txt", "apple\nbanana\n");
+  ASSERT_EQ(Qvdict(made, {"add", "base.lex", "w.txt"}).exit_code, 0);
+  const std::string base = made.Read("base.lex");
+  const std::string aux = AuxDictionary({"fig", "grape"});
+  struct Case {
+    const char* name;
+    const char* clash;  // what the message names
+  };
+  const Case cases[] = {
+      {"x.bak", "the backup"},         {"X.BAK", "the backup"},         {"x.Bak", "the backup"},
+      {"x.lex.bak", "the backup"},     {"x.$$$", "a temporary file"},   {"x.$$1", "a temporary file"},
+      {"X.$$9", "a temporary file"},
+  };
+  for (const Case& c : cases) {
+    for (const char* command : {"add", "delete", "convert"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + command);
+      ScratchDir dir;
+      dir.Write(c.name, base);
+      dir.Write("add.txt", "cherry\napple\n");
+      dir.Write("aux.dic", aux);
+      const bool convert = std::string(command) == "convert";
+      const RunResult r = convert ? Qvdict(dir, {command, "aux.dic", c.name}) : Qvdict(dir, {command, c.name, "add.txt"});
+      EXPECT_EQ(r.exit_code, 2);
+      EXPECT_EQ(r.stdout_bytes, "");
+      EXPECT_EQ(r.stderr_bytes, "qvdict: " + dir.path() + "/" + c.name + ": the name of " + c.clash +
+                                    " a run over it would make; rename it first\n");
+      EXPECT_TRUE(SameBytes(dir.Read(c.name), base));
+      std::vector<std::string> files = {"add.txt", "aux.dic", c.name};
+      std::sort(files.begin(), files.end());
+      EXPECT_EQ(dir.ListFiles(), files);
+    }
+  }
+  // Read only, a source under such a name is no clash.
+  ScratchDir dir;
+  dir.Write("other.bak", aux);
+  const RunResult r = Qvdict(dir, {"convert", "other.bak", "words.lex"});
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+  EXPECT_TRUE(SameBytes(dir.Read("other.bak"), aux));
+  EXPECT_EQ(dir.ListFiles(), (std::vector<std::string>{"other.bak", "words.lex"}));
+}
+
 TEST(QvdictRunTest, EveryCommandHasItsHelp) {
   ScratchDir dir;
   for (const char* command : {"list", "lookup", "check", "stats", "verify", "add", "delete", "convert"}) {

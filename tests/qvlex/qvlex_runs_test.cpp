@@ -610,6 +610,55 @@ TEST(QvlexRunTest, ASourceUnderTheBackupOrTemporaryNameIsRefused) {
   }
 }
 
+// A target under its own backup's or a temporary's name would be replaced by
+// the new dictionary as its backup, or removed as a leftover: refused in
+// every mode before anything is created, whether it is there or not.
+TEST(QvlexRunTest, ATargetNamedLikeItsBackupOrATemporaryIsRefused) {
+  const std::string refused = "    Target dictionary must not be named like its backup or a temporary";
+  struct Case {
+    const char* target;  // on disk
+    char mode;
+  };
+  const Case cases[] = {
+      {"x.lex.bak", 'A'}, {"X.LEX.BAK", 'D'}, {"x.lex.Bak", 'C'}, {"x.lex.$$$", 'A'}, {"x.lex.$$$", 'C'},
+      {"x.lex.$$1", 'D'}, {"X.LEX.$$9", 'A'}, {"x.lex.$$5", 'C'},
+  };
+  for (const Case& c : cases) {
+    for (bool there : {true, false}) {
+      SCOPED_TRACE(std::string(c.target) + " " + c.mode + (there ? " there" : " not there"));
+      OldDictionaryFolder f;
+      f.dir.Write("QV_AUX.DIC", c.mode == 'C' ? AuxDictionary() : "fig\n");
+      if (there) f.dir.Write(c.target, f.old);
+      std::string lower = c.target;
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+      const std::string source = c.mode == 'C' ? Replace("qv_aux.dic") : "";
+      const std::string mode = c.mode == 'A' ? kEnter : std::string(1, c.mode);
+      const RunResult r = f.Run(source + kEnter + Replace(lower) + kEnter + mode + kEnter);
+      EXPECT_EQ(Screen(r.stdout_bytes).Row(6), refused);
+      std::vector<std::string> files = {"QV_AUX.DIC", "QV_MAIN.LEX"};
+      if (there) files.push_back(c.target);
+      std::sort(files.begin(), files.end());
+      EXPECT_EQ(f.Files(), files);
+      if (there) {
+        EXPECT_TRUE(SameBytes(f.dir.Read(c.target), f.old));
+      }
+      EXPECT_TRUE(f.OldIntact());
+    }
+  }
+  // Into itself, with no source there: refused after the question.
+  Folder f;
+  f.dir.Write("QV_AUX.DIC", "fig\n");
+  const RunResult r = f.Run(Replace("x.lex.$$2") + kEnter + Replace("x.lex.$$2") + kEnter + kEnter + kEnter + "Y" + kEnter);
+  EXPECT_EQ(Screen(r.stdout_bytes).Row(6), refused);
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC"}));
+  // A source that is only read may have such a name.
+  OldDictionaryFolder g;
+  g.dir.Write("OTHER.BAK", AuxDictionary());
+  const RunResult converted = g.Run(Replace("other.bak") + kEnter + Replace("words.lex") + kEnter + "C" + kEnter);
+  EXPECT_TRUE(Screen(converted.stdout_bytes).Shows("Dictionary " + g.Name("WORDS.LEX") + " written with 3 words"));
+  EXPECT_TRUE(SameBytes(g.dir.Read("OTHER.BAK"), AuxDictionary()));
+}
+
 // Names are compared once completed: a relative and a full path, or small
 // letters, name the same dictionary, which is then written beside itself.
 TEST(QvlexRunTest, TheSameDictionaryUnderAnotherSpellingIsWrittenBesideItself) {
