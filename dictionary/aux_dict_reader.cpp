@@ -16,6 +16,11 @@ bool AuxDictReader::Open(std::string_view name) {
   if (io_code_ != 0) return false;
   const std::size_t got = file_.Read(header_, kAuxHeaderSize);
   io_code_ = file_.Error();
+  // A header read only in part would pass for one with empty bins.
+  if (io_code_ != 0) {
+    file_.Close();
+    return false;
+  }
   std::memset(header_ + got, 0, kAuxHeaderSize - got);
   ClearUnusableEntries(header_, kAuxDirectoryOffset, kAuxDirectoryEntries, got, kAuxHeaderSize);
   current_bin_ = -1;

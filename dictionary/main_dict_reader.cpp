@@ -33,6 +33,12 @@ bool MainDictReader::Open(std::string_view name) {
   }
   const std::size_t got = file_.Read(directory_, kMainDataOffset);
   io_code_ = file_.Error();
+  // A directory read only in part would pass for one with empty bins.
+  if (io_code_ != 0) {
+    ReleaseDirectory();
+    file_.Close();
+    return false;
+  }
   std::memset(directory_ + got, 0, kMainDataOffset - got);
   ClearUnusableEntries(directory_, kDirectoryOffset, kDirectoryEntries, got, kMainDataOffset);
   current_bin_ = -1;

@@ -200,6 +200,8 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
     const std::string_view word = reader.NextWord();
     if (word != dictionary::kEndMarker) words.Add(word);
   }
+  // The reader ends at a read error as at the end of the file.
+  if (reader.IoCode() != 0) FailOnFile(aux, reader.IoCode());
   const std::uint64_t aux_words = reader.WordCount();
   (void)reader.Close();
   words.Sort();

@@ -40,8 +40,10 @@ int ChangeFileEncoding(dictionary_change::Encoding& encoding) {
   std::string block(std::size_t{64} * 1024, '\0');
   while (!detector.Settled()) {
     const std::size_t got = file.Read(block.data(), block.size());
+    // The lines may already lie in the text reader's buffer: the error would
+    // not show again, and the judgement would stand on part of the file.
+    if (file.Error() != 0) return file.Error();
     detector.Feed(std::string_view(block.data(), got));
-    // A read error shows again, and is reported, when the lines are read.
     if (got < block.size()) break;
   }
   encoding = detector.Result();

@@ -110,6 +110,12 @@ void DistributeWords() {
     ++count;
     Distribute(word);
   }
+  // The auxiliary dictionary's reader ends at a read error as at its end: a
+  // dictionary of the words before it would pass for the whole one.
+  if (Mode() == 'C' && run.aux_reader.IoCode() != 0) {
+    WriteLine();
+    EndWithMessage(IoErrorOnFile(run.aux_reader.IoCode(), run.source_name), true);
+  }
   // What the buffers still hold belongs to the appends: a failure to write it
   // is a record that could not be appended, not a failed close.
   for (int i = 0; i < WorkFilesInUse(); ++i) {

@@ -25,11 +25,16 @@ namespace {
 }
 
 // The words of the dictionary about to be replaced, for the report of its
-// backup.
+// backup. One that cannot be read to its end ends the run: the report would
+// give a count that is not its own.
 std::uint32_t WordsIn(const std::string& name) {
   dictionary::MainDictReader reader;
-  if (!reader.Open(name)) return 0;
-  while (reader.NextWord()) {
+  const bool opened = reader.Open(name);
+  while (opened && reader.NextWord()) {
+  }
+  if (reader.IoCode() != 0) {
+    WriteAt(1, ReportRow(), "");
+    EndWithMessage(IoErrorOnFile(reader.IoCode(), dictionary::CompleteName(name)), true);
   }
   reader.Close();
   return reader.WordCount();

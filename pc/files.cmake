@@ -11,7 +11,8 @@ add_library(pc_files STATIC
 
 add_library(pc_test_runs STATIC
   ${CMAKE_CURRENT_LIST_DIR}/testing/scratch_dir.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/testing/program_run.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/testing/program_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/testing/read_faults.cpp)
 # Where the programs and the sources are when the environment does not say.
 target_compile_definitions(pc_test_runs PRIVATE
   QV_BUILD_BIN_DIR="${CMAKE_BINARY_DIR}/bin" QV_BUILD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

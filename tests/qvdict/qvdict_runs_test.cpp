@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "dictionary/word_coding.h"
 #include "pc/testing/program_run.h"
+#include "pc/testing/read_faults.h"
 #include "pc/testing/same_bytes.h"
 #include "pc/testing/scratch_dir.h"
 
@@ -444,6 +446,67 @@ TEST(QvdictRunTest, ADictionaryNamedLikeItsBackupOrATemporaryIsRefused) {
   EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
   EXPECT_TRUE(SameBytes(dir.Read("other.bak"), aux));
   EXPECT_EQ(dir.ListFiles(), (std::vector<std::string>{"other.bak", "words.lex"}));
+}
+
+// Every file of a folder and its bytes.
+std::map<std::string, std::string> Contents(const ScratchDir& dir) {
+  std::map<std::string, std::string> all;
+  for (const std::string& name : dir.ListFiles()) all[name] = dir.Read(name);
+  return all;
+}
+
+// A read error is an error, never the end of the file: whichever read of the
+// old dictionary, the word list or the auxiliary dictionary fails, the run
+// ends with that file's error and nothing is renamed. A failed read past
+// all the run needed may leave the run's whole work done.
+TEST(QvdictRunTest, AReadErrorOnAnyReadOfAnyInputEndsTheRunAndRenamesNothing) {
+  if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
+  ScratchDir made;
+  made.Write("w.txt", Lines(ManyWords(3000, 5)));
+  ASSERT_EQ(Qvdict(made, {"add", "en.lex", "w.txt"}).exit_code, 0);
+  const std::map<std::string, std::string> start = {
+      {"en.lex", made.Read("en.lex")},
+      {"add.txt", Lines(ManyWords(2000, 9)) + "ch\xC3\xA9" "chias\n"},
+      {"aux.dic", AuxDictionary(ManyWords(1500, 11))},
+  };
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* failing;
+  };
+  const Case cases[] = {
+      {{"add", "en.lex", "add.txt"}, "en.lex"},     {{"add", "en.lex", "add.txt"}, "add.txt"},
+      {{"delete", "en.lex", "add.txt"}, "en.lex"},  {{"delete", "en.lex", "add.txt"}, "add.txt"},
+      {{"convert", "aux.dic", "en.lex"}, "aux.dic"}, {{"convert", "aux.dic", "en.lex"}, "en.lex"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    for (const auto& [name, bytes] : start) dir.Write(name, bytes);
+    pc::testing::RunSpec run;
+    run.program = pc::testing::ProgramPath("qvdict");
+    run.arguments = c.arguments;
+    run.working_directory = dir.path();
+    run.timeout_seconds = 120;
+    const int reads = pc::testing::ReadsOf(run, dir.PathOf(c.failing));
+    const std::map<std::string, std::string> done = Contents(dir);
+    ASSERT_NE(done, start);
+    bool reported = false;
+    for (int n = 1; n <= reads; ++n) {
+      SCOPED_TRACE(c.arguments[0] + ", read " + std::to_string(n) + " of " + c.failing);
+      ScratchDir again;
+      for (const auto& [name, bytes] : start) again.Write(name, bytes);
+      run.working_directory = again.path();
+      const RunResult r = pc::testing::RunWithReadFailing(run, again.PathOf(c.failing), n);
+      if (r.exit_code == 0) {
+        EXPECT_EQ(Contents(again), done);
+        continue;
+      }
+      reported = true;
+      EXPECT_EQ(r.exit_code, 2);
+      EXPECT_NE(r.stderr_bytes.find(std::string(c.failing) + ": Input/output error"), std::string::npos) << r.stderr_bytes;
+      EXPECT_EQ(Contents(again), start);
+    }
+    EXPECT_TRUE(reported) << c.arguments[0] << " " << c.failing;
+  }
 }
 
 TEST(QvdictRunTest, EveryCommandHasItsHelp) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "dictionary/main_dict_writer.h"
 #include "dictionary/word_coding.h"
 #include "pc/testing/program_run.h"
+#include "pc/testing/read_faults.h"
 #include "pc/testing/same_bytes.h"
 #include "pc/testing/scratch_dir.h"
 
@@ -657,6 +659,78 @@ TEST(QvlexRunTest, ATargetNamedLikeItsBackupOrATemporaryIsRefused) {
   const RunResult converted = g.Run(Replace("other.bak") + kEnter + Replace("words.lex") + kEnter + "C" + kEnter);
   EXPECT_TRUE(Screen(converted.stdout_bytes).Shows("Dictionary " + g.Name("WORDS.LEX") + " written with 3 words"));
   EXPECT_TRUE(SameBytes(g.dir.Read("OTHER.BAK"), AuxDictionary()));
+}
+
+// Every file of a folder and its bytes.
+std::map<std::string, std::string> Contents(const ScratchDir& dir) {
+  std::map<std::string, std::string> all;
+  for (const std::string& name : dir.ListFiles()) all[name] = dir.Read(name);
+  return all;
+}
+
+// A read error is an error, never the end of the file: whichever read of the
+// old dictionary, the change file (the encoding's judgement included) or the
+// auxiliary dictionary fails, the run ends with "IO error 5 on file NAME"
+// and nothing is renamed. A failed read past all the run needed may leave
+// the run's whole work done.
+TEST(QvlexRunTest, AReadErrorOnAnyReadOfAnyInputEndsTheRunAndRenamesNothing) {
+  if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
+  std::vector<std::string> old_words, new_words, aux_words;
+  for (int i = 0; i < 4000; ++i) old_words.push_back("w" + std::to_string(i * 7919 % 100003) + "q");
+  std::string change;  // past the text reader's first load, the accented word last
+  for (int i = 0; i < 12000; ++i) change += "n" + std::to_string(i) + "x\n";
+  change += "ch\xC3\xA9" "chias\n";
+  std::string aux(dictionary::kAuxHeaderSize, '\0');  // one chain in bin 0
+  for (int i = 0; i < 1500; ++i) aux += "a" + std::to_string(i) + "z" + std::string(1, '\0');
+  aux += '\0';
+  for (int i = 0; i < 4; ++i) aux[dictionary::kAuxDirectoryOffset + static_cast<std::size_t>(i)] = static_cast<char>(dictionary::kAuxHeaderSize >> (8 * i));
+  const std::map<std::string, std::string> start = {
+      {"EN.LEX", DictionaryOf(old_words)}, {"ADD.TXT", change}, {"AUX.DIC", aux}};
+  const std::string add = Replace("en.lex") + kEnter + Replace("en.lex") + kEnter;
+  struct Case {
+    const char* name;
+    std::string keys;
+    const char* failing;
+  };
+  const Case cases[] = {
+      {"add", add + kEnter + Replace("add.txt", 10) + kEnter, "EN.LEX"},
+      {"add", add + kEnter + Replace("add.txt", 10) + kEnter, "ADD.TXT"},
+      {"delete", add + "D" + Replace("add.txt", 10) + kEnter, "EN.LEX"},
+      {"delete", add + "D" + Replace("add.txt", 10) + kEnter, "ADD.TXT"},
+      {"convert", Replace("aux.dic") + kEnter + Replace("en.lex") + kEnter + "C" + kEnter, "AUX.DIC"},
+      {"convert", Replace("aux.dic") + kEnter + Replace("en.lex") + kEnter + "C" + kEnter, "EN.LEX"},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    for (const auto& [name, bytes] : start) f.dir.Write(name, bytes);
+    pc::testing::RunSpec run;
+    run.program = pc::testing::ProgramPath("qvlex");
+    run.working_directory = f.dir.path();
+    run.stdin_bytes = c.keys;
+    run.timeout_seconds = 120;
+    const int reads = pc::testing::ReadsOf(run, f.dir.PathOf(c.failing));
+    const std::map<std::string, std::string> done = Contents(f.dir);
+    ASSERT_NE(done, start) << c.name;
+    bool reported = false;
+    for (int n = 1; n <= reads; ++n) {
+      SCOPED_TRACE(std::string(c.name) + ", read " + std::to_string(n) + " of " + c.failing);
+      Folder again;
+      for (const auto& [name, bytes] : start) again.dir.Write(name, bytes);
+      run.working_directory = again.dir.path();
+      const RunResult r = pc::testing::RunWithReadFailing(run, again.dir.PathOf(c.failing), n);
+      EXPECT_EQ(r.exit_code, 0);
+      const Screen s(r.stdout_bytes);
+      if (!s.ShowsWrapped("IO error 5 on file " + again.Name(c.failing))) {
+        EXPECT_TRUE(s.Shows(" written with ")) << r.stdout_bytes;
+        EXPECT_EQ(Contents(again.dir), done);
+        continue;
+      }
+      reported = true;
+      EXPECT_FALSE(s.Shows(" written with "));
+      EXPECT_EQ(Contents(again.dir), start);
+    }
+    EXPECT_TRUE(reported) << c.name << " " << c.failing;
+  }
 }
 
 // Names are compared once completed: a relative and a full path, or small
