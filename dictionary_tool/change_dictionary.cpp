@@ -72,9 +72,15 @@ std::string FailedReplacement(const pc::FileReplacement& r, int code) {
       return "cannot keep " + r.FileName() + " as " + r.BackupName() + ": " + reason + "; the old dictionary is " +
              r.FileName() + ", the new one " + r.NewFileName();
     case pc::FileReplacement::Step::kReplace:
+      if (r.TheWay() == pc::FileReplacement::Way::kRewriteInPlace)
+        return "cannot write " + r.NewFileName() + " into " + r.FileName() + ": " + reason + "; the old dictionary is " +
+               r.FileName() + " (and " + r.BackupName() + "), the new one " + r.NewFileName();
       return "cannot put " + r.NewFileName() + " in the place of " + r.FileName() + ": " + reason +
              "; the old dictionary is " + (r.KeepsBackup() ? r.BackupName() : r.FileName()) + ", the new one " +
              r.NewFileName();
+    case pc::FileReplacement::Step::kRestore:
+      return "cannot write " + r.NewFileName() + " into " + r.FileName() + ": " + reason + "; " + r.FileName() +
+             " is damaged: the old dictionary is whole in " + r.BackupName() + ", the new one in " + r.NewFileName();
     case pc::FileReplacement::Step::kSyncFolder:
       return "cannot sync the folder of " + r.FileName() + ": " + reason + "; the new dictionary is " + r.FileName() +
              (r.KeepsBackup() ? ", the old one " + r.BackupName() : "");
@@ -123,7 +129,8 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
   if (const int code = replacement.Commit(); code != 0) {
     // Past the sync, the message says where the new version stands: it stays.
     const bool keep = replacement.FailedStep() == pc::FileReplacement::Step::kBackup ||
-                      replacement.FailedStep() == pc::FileReplacement::Step::kReplace;
+                      replacement.FailedStep() == pc::FileReplacement::Step::kReplace ||
+                      replacement.FailedStep() == pc::FileReplacement::Step::kRestore;
     SetFailureCleanup([&replacement, keep] { replacement.RemoveLeftovers(keep); });
     Fail(FailedReplacement(replacement, code));
   }

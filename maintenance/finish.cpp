@@ -63,8 +63,17 @@ void FinishRun() {
         StopRenames("keeping " + file + " as " + backup, code, file, run.target_name);
       case pc::FileReplacement::Step::kReplace:
         KeepNewDictionary();
-        StopRenames("renaming " + run.target_name + " to " + file, code, backup.empty() ? file : backup,
-                    run.target_name);
+        StopRenames(replacement.TheWay() == pc::FileReplacement::Way::kRewriteInPlace
+                        ? "writing " + file
+                        : "renaming " + run.target_name + " to " + file,
+                    code, backup.empty() ? file : backup, run.target_name);
+      case pc::FileReplacement::Step::kRestore:
+        KeepNewDictionary();
+        WriteLine("IO error " + Number(code) + " writing " + file);
+        WriteLine(file + " is damaged; the old dictionary is whole in " + backup + ", the new one in " +
+                  run.target_name);
+        WaitForEnter();
+        EndRun();
       case pc::FileReplacement::Step::kSyncFolder:
         StopRenames("syncing the folder of " + file, code, backup.empty() ? "gone" : backup, file);
       default:

@@ -19,6 +19,15 @@ bool ReadOnly(const struct stat& info) {
 
 }  // namespace
 
+// How many of the next count bytes written lie over bytes the file has.
+std::size_t File::OwnBytesAhead(std::size_t count) const {
+  struct stat info {};
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= at) return 0;
+  const auto own = static_cast<std::uint64_t>(info.st_size - at);
+  return own < count ? static_cast<std::size_t>(own) : count;
+}
+
 File::File(File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), error_(other.error_), name_(std::move(other.name_)) {}
 
@@ -106,8 +115,13 @@ std::size_t File::Write(const void* buffer, std::size_t count) {
   error_ = 0;
   const auto* bytes = static_cast<const char*>(buffer);
   std::size_t moved = 0;
-  // A disk made full on request takes what fits, then says so.
-  const std::size_t allowed = faults::WriteAllowance(count);
+  // A disk made full on request takes what fits, then says so; bytes over
+  // the file's own need no room.
+  std::size_t allowed = count;
+  if (faults::DiskFullOnRequest()) {
+    const std::size_t over_own = OwnBytesAhead(count);
+    allowed = over_own + faults::WriteAllowance(count - over_own);
+  }
   while (moved < allowed) {
     ssize_t n = ::write(fd_, bytes + moved, allowed - moved);
     if (n < 0) {
@@ -164,6 +178,24 @@ int File::Truncate(std::uint64_t size) {
     result = ::ftruncate(fd_, static_cast<off_t>(size));
   } while (result != 0 && errno == EINTR);
   return error_ = (result == 0 ? 0 : errno);
+}
+
+int File::Reserve(std::uint64_t size) {
+  if (fd_ < 0) return error_ = EBADF;
+  if (size > static_cast<std::uint64_t>(INT64_MAX)) return error_ = EINVAL;
+  const std::int64_t now = Size();
+  if (now < 0) return error_;
+  if (faults::DiskFullOnRequest() && size > static_cast<std::uint64_t>(now)) {
+    const auto needed = static_cast<std::size_t>(size - static_cast<std::uint64_t>(now));
+    if (faults::WriteAllowance(needed) < needed) return error_ = ENOSPC;
+  }
+  int result;
+  do {
+    result = ::posix_fallocate(fd_, 0, static_cast<off_t>(size));
+  } while (result == EINTR);
+  // A reservation that failed part-way gives back what it added.
+  if (result != 0 && result != EOPNOTSUPP && result != EINVAL) (void)::ftruncate(fd_, static_cast<off_t>(now));
+  return error_ = result;
 }
 
 int File::Sync() {

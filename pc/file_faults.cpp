@@ -43,6 +43,8 @@ void FileStep() {
   }
 }
 
+bool DiskFullOnRequest() { return TheCounters().full_after != kNever; }
+
 std::size_t WriteAllowance(std::size_t count) {
   Counters& c = TheCounters();
   if (c.full_after == kNever) return count;

@@ -216,16 +216,39 @@ int FileReplacement::RewriteInPlace() {
   File from, into;
   int code = from.Open(new_name_, OpenMode::kRead);
   if (code == 0) code = into.Open(file_, OpenMode::kReadWrite);
-  if (code == 0) code = CopyContents(from, into);
+  const std::int64_t new_size = code == 0 ? from.Size() : -1;
+  if (code == 0 && new_size < 0) code = from.Error();
+  if (code == 0) {
+    // The room first: a full disk stops the run before the file is touched.
+    // Where the file system cannot reserve, the rewrite goes on without.
+    code = into.Reserve(static_cast<std::uint64_t>(new_size));
+    if (code == EOPNOTSUPP || code == EINVAL) code = 0;
+  }
+  if (code != 0) return Fail(Step::kReplace, code);
+  code = CopyContents(from, into);
   if (code == 0) code = into.Sync();
   if (code == 0) code = into.Close();
-  if (code != 0) return Fail(Step::kReplace, code);
+  if (code != 0) {
+    // The old version back from its synced copy, into the same file.
+    const int restored = WriteBack(into);
+    return Fail(restored == 0 ? Step::kReplace : Step::kRestore, code);
+  }
   from.Close();
   // The new version is in place; its temporary is only a leftover now.
   RemoveOwnFile(new_name_);
   taken_ = -1;
   SyncFolderOf(new_name_);
   return 0;
+}
+
+int FileReplacement::WriteBack(File& into) {
+  int code = into.IsOpen() ? 0 : into.Open(file_, OpenMode::kReadWrite);
+  File old;
+  if (code == 0) code = old.Open(backup_, OpenMode::kRead);
+  if (code == 0) code = CopyContents(old, into);
+  if (code == 0) code = into.Sync();
+  if (const int closed = into.Close(); code == 0) code = closed;
+  return code;
 }
 
 void FileReplacement::RemoveLeftovers(bool keep_new_file) const {

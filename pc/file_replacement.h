@@ -46,9 +46,13 @@
 //   synced new file is renamed over the name in one step, and the folder is
 //   synced.
 // - kRewriteInPlace: a file with other hard links, which must all see the new
-//   version: the backup is a synced copy, then the new version is written
-//   into the file itself and synced. A stop during that write can leave the
-//   file part-written; the backup then holds the old version whole.
+//   version: the backup is a synced copy; the room for the new version is
+//   reserved in the file (a full disk stops here, the file untouched), then
+//   the new version is written into the file itself and synced. When that
+//   fails, the old version is written back from the backup (kReplace); when
+//   that fails too, the file is damaged (kRestore). A stop during the
+//   rewrite can leave the file part-written; the backup then holds the old
+//   version whole.
 // - kStraightThrough: not a plain file (a device, a pipe): written directly,
 //   no backup, no rename.
 #pragma once
@@ -75,8 +79,11 @@ class FileReplacement {
   // kSync: the new version could not be synced (nothing has changed);
   // kBackup: the old version is still under its name, the new one under the
   // temporary; kReplace: the same, the backup made; kSyncFolder: the new
-  // version has its name, but the folder could not be synced.
-  enum class Step { kNone, kBegin, kSync, kBackup, kReplace, kSyncFolder };
+  // version has its name, but the folder could not be synced; kRestore (an
+  // in-place rewrite only): the rewrite failed and so did the writing back
+  // of the old version: the file is damaged, the backup holds the old
+  // version whole and the temporary the new one.
+  enum class Step { kNone, kBegin, kSync, kBackup, kReplace, kSyncFolder, kRestore };
 
   // backup_extension empty: the old version is not kept.
   void Plan(std::string_view name, std::string_view backup_extension);
@@ -114,6 +121,7 @@ class FileReplacement {
   int KeepBackup(bool by_copy);
   int RenameIntoPlace();
   int RewriteInPlace();
+  int WriteBack(File& into);
 
   Way way_ = Way::kNew;
   std::string file_;

@@ -43,6 +43,10 @@ class File {
   std::int64_t Position();  // -1 on error
   std::int64_t Size();      // -1 on error
   int Truncate(std::uint64_t size);
+  // Room on the device for the file's first size bytes, taken now (a shorter
+  // file grows to size), so that writes within them cannot meet a full disk.
+  // 0, ENOSPC, or EOPNOTSUPP or EINVAL where the file system cannot reserve.
+  int Reserve(std::uint64_t size);
   int Sync();               // data reaches the device
   int Close();              // reports the close's own failure
   int Error() const { return error_; }  // of the last operation
@@ -52,6 +56,7 @@ class File {
 
  private:
   int OpenPath(std::string path, int flags, unsigned permissions);
+  std::size_t OwnBytesAhead(std::size_t count) const;
   int fd_ = -1;
   int error_ = 0;
   std::string name_;

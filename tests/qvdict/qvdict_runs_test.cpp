@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -506,6 +507,108 @@ TEST(QvdictRunTest, AReadErrorOnAnyReadOfAnyInputEndsTheRunAndRenamesNothing) {
       EXPECT_EQ(Contents(again), start);
     }
     EXPECT_TRUE(reported) << c.arguments[0] << " " << c.failing;
+  }
+}
+
+// A dictionary with another hard link is rewritten in place, so that every
+// name sees the new one. A full disk at any byte stops the run before the
+// file is touched (its room is reserved first); a failed write or cut of
+// the file gets the old dictionary written back from its synced backup, and
+// only when that fails too is the file damaged, the backup whole, and the
+// message says so.
+TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItIs) {
+  ScratchDir made;
+  made.Write("w.txt", Lines(ManyWords(300, 2)));
+  ASSERT_EQ(Qvdict(made, {"add", "en.lex", "w.txt"}).exit_code, 0);
+  const std::string old = made.Read("en.lex");
+  struct Folder {
+    ScratchDir dir;
+    explicit Folder(const std::string& old) {
+      dir.Write("en.lex", old);
+      dir.Write("add.txt", "zebra\nyak\n");
+      dir.MakeDir("other");
+      std::filesystem::create_hard_link(dir.PathOf("en.lex"), dir.PathOf("other/alias.lex"));
+    }
+  };
+  Folder clean(old);
+  ASSERT_EQ(Qvdict(clean.dir, {"add", "en.lex", "add.txt"}).exit_code, 0);
+  const std::string made_new = clean.dir.Read("en.lex");
+  ASSERT_EQ(clean.dir.Read("other/alias.lex"), made_new);
+  // Byte counts in coarse steps up to the first that lets the run through,
+  // then in fine ones over the last coarse step (the reservation's edge).
+  auto full_after = [&](int n) {
+    SCOPED_TRACE("disk full after " + std::to_string(n));
+    Folder f(old);
+    const RunResult r = Qvdict(f.dir, {"add", "en.lex", "add.txt"}, "", {{"QV_DISK_FULL_AFTER", std::to_string(n)}});
+    const std::string now = f.dir.Read("en.lex");
+    EXPECT_EQ(f.dir.Read("other/alias.lex"), now);
+    if (r.exit_code == 0) {
+      EXPECT_EQ(now, made_new);
+      EXPECT_EQ(f.dir.Read("en.bak"), old);
+      return true;
+    }
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.stderr_bytes.find("No space left on device"), std::string::npos) << r.stderr_bytes;
+    EXPECT_TRUE(SameBytes(now, old));
+    if (f.dir.Exists("en.bak")) {
+      EXPECT_TRUE(SameBytes(f.dir.Read("en.bak"), old));
+    }
+    return false;
+  };
+  constexpr int kCoarse = 499;
+  int through = 0;
+  while (!full_after(through) && through < 200000) through += kCoarse;
+  ASSERT_GT(through, static_cast<int>(2 * old.size()));  // the new version and the backup's copy
+  bool passed_before = false;
+  for (int n = through - kCoarse + 1; n < through; n += (through - n > 16 ? 7 : 1)) {
+    const bool passed = full_after(n);
+    EXPECT_TRUE(passed || !passed_before) << n;  // one edge, and no way round it
+    passed_before = passed;
+  }
+  if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
+  pc::testing::RunSpec run;
+  run.program = pc::testing::ProgramPath("qvdict");
+  run.arguments = {"add", "en.lex", "add.txt"};
+  run.timeout_seconds = 120;
+  // Each read of the new version as it is written into the file.
+  Folder counted(old);
+  run.working_directory = counted.dir.path();
+  const int reads = pc::testing::ReadsOf(run, counted.dir.PathOf("en.$$$"));
+  ASSERT_GT(reads, 0);
+  for (int n = 1; n <= reads; ++n) {
+    SCOPED_TRACE("read " + std::to_string(n) + " of the new version");
+    Folder f(old);
+    run.working_directory = f.dir.path();
+    const RunResult r = pc::testing::RunWithReadFailing(run, f.dir.PathOf("en.$$$"), n);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.stderr_bytes.find("; the old dictionary is " + f.dir.PathOf("en.lex")), std::string::npos) << r.stderr_bytes;
+    EXPECT_TRUE(SameBytes(f.dir.Read("en.lex"), old));
+    EXPECT_TRUE(SameBytes(f.dir.Read("other/alias.lex"), old));
+    EXPECT_TRUE(SameBytes(f.dir.Read("en.bak"), old));
+    EXPECT_TRUE(SameBytes(f.dir.Read("en.$$$"), made_new));  // where the message says
+  }
+  // The cut to the new size fails: written back; it fails again: damaged.
+  struct Case {
+    const char* when;
+    std::string says;
+    bool old_in_place;
+  };
+  const Case cases[] = {{"when=1", "; the old dictionary is ", true}, {"when=1+", " is damaged: the old dictionary is whole in ", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    Folder f(old);
+    pc::testing::RunSpec traced = run;
+    traced.working_directory = f.dir.path();
+    traced.program = "/usr/bin/strace";
+    traced.arguments = {"-f", "-qq", "-o", "/dev/null", "-P", f.dir.PathOf("en.lex"), "-e",
+                        std::string("inject=ftruncate:error=EIO:") + c.when, run.program, "add", "en.lex", "add.txt"};
+    const RunResult r = pc::testing::RunProgram(traced);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.stderr_bytes.find(c.says), std::string::npos) << r.stderr_bytes;
+    EXPECT_EQ(SameBytes(f.dir.Read("en.lex"), old), c.old_in_place);
+    EXPECT_EQ(f.dir.Read("other/alias.lex"), f.dir.Read("en.lex"));
+    EXPECT_TRUE(SameBytes(f.dir.Read("en.bak"), old));
+    EXPECT_TRUE(SameBytes(f.dir.Read("en.$$$"), made_new));
   }
 }
 

@@ -1302,6 +1302,79 @@ TEST(QvlexRunTest, EveryHardLinkOfATargetSeesTheNewDictionary) {
   EXPECT_EQ(f.Files(), (std::vector<std::string>{"OTHER.LEX", "QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX"}));
 }
 
+// The rewrite in place of a dictionary with another hard link: a full disk
+// at any byte stops the run before the file is touched, and a failed cut of
+// the file gets the old dictionary written back from the backup, or, when
+// that fails too, says that the file is damaged and the backup whole.
+TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItIs) {
+  const std::string made_new = DictionaryOf(kOldWordsWithFigAndGrape);
+  struct LinkedFolder : OldDictionaryFolder {
+    LinkedFolder() { std::filesystem::create_hard_link(dir.PathOf("QV_MAIN.LEX"), dir.PathOf("OTHER.LEX")); }
+  };
+  auto full_after = [&](int n) {
+    SCOPED_TRACE("disk full after " + std::to_string(n));
+    LinkedFolder f;
+    const Screen s(f.Run(kAllEnter, DiskFullAfter(static_cast<std::size_t>(n))).stdout_bytes);
+    const std::string now = f.dir.Read("QV_MAIN.LEX");
+    EXPECT_EQ(f.dir.Read("OTHER.LEX"), now);
+    if (s.Shows(" written with ")) {
+      EXPECT_TRUE(SameBytes(now, made_new));
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+      return true;
+    }
+    EXPECT_TRUE(s.Shows("IO error 28") || s.Shows("IO ERROR 28")) << s.Flat();
+    EXPECT_TRUE(SameBytes(now, f.old));
+    if (f.dir.Exists("QV_MAIN.BAK")) {
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+    }
+    return false;
+  };
+  constexpr int kCoarse = 499;
+  int through = 0;
+  while (!full_after(through) && through < 200000) through += kCoarse;
+  ASSERT_GT(through, static_cast<int>(2 * made_new.size()));  // the new version and the backup's copy
+  bool passed_before = false;
+  for (int n = through - kCoarse + 1; n < through; n += (through - n > 16 ? 7 : 1)) {
+    const bool passed = full_after(n);
+    EXPECT_TRUE(passed || !passed_before) << n;
+    passed_before = passed;
+  }
+  if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
+  struct Case {
+    const char* when;
+    std::string second_line;
+    bool old_in_place;
+  };
+  LinkedFolder names;
+  const Case cases[] = {
+      {"when=1", "Old dictionary is " + names.Name("QV_MAIN.BAK") + ", new dictionary is " + names.Name("QV_MAIN.$$$"), true},
+      {"when=1+", names.Name("QV_MAIN.LEX") + " is damaged; the old dictionary is whole in " + names.Name("QV_MAIN.BAK") +
+                      ", the new one in " + names.Name("QV_MAIN.$$$"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    LinkedFolder f;
+    pc::testing::RunSpec run;
+    run.program = "/usr/bin/strace";
+    run.arguments = {"-f", "-qq", "-o", "/dev/null", "-P", f.dir.PathOf("QV_MAIN.LEX"), "-e",
+                     std::string("inject=ftruncate:error=EIO:") + c.when, pc::testing::ProgramPath("qvlex")};
+    run.working_directory = f.dir.path();
+    run.stdin_bytes = kAllEnter;
+    const Screen s(pc::testing::RunProgram(run).stdout_bytes);
+    const std::string first_line = "IO error 5 writing " + f.Name("QV_MAIN.LEX");
+    // The names in the message are this folder's.
+    std::string second_line = c.second_line;
+    for (std::size_t at; (at = second_line.find(names.Name(""))) != std::string::npos;)
+      second_line.replace(at, names.Name("").size(), f.Name(""));
+    EXPECT_TRUE(s.ShowsWrapped(first_line)) << s.Flat();
+    EXPECT_TRUE(s.ShowsWrapped(second_line)) << s.Flat();
+    EXPECT_EQ(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old), c.old_in_place);
+    EXPECT_EQ(f.dir.Read("OTHER.LEX"), f.dir.Read("QV_MAIN.LEX"));
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.$$$"), made_new));
+  }
+}
+
 TEST(QvlexRunTest, NamesKeepTheirSpellingOnDisk) {
   struct Case {
     const char* name;
