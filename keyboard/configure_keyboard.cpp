@@ -60,6 +60,7 @@ bool ConfigureKeyboard(ConfigureMode mode) {
   InitCommandTable(Commands());
   ParseCommandList(ListBuffer(), Commands());
   DefaultsCopy() = Commands();
+  ForgetChangedSlot();
   if (!interactive) return false;
 
   if (installer::AskYesNo("Perform fast entry of fully reconfigured keyboard?", 'N')) FastEntry();
