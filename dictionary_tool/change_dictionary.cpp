@@ -39,7 +39,7 @@ std::optional<std::uint64_t> ExistingWords(const std::string& dict) {
   if (code != 0) FailOnFile(dict, code);
   probe.Close();
   std::uint64_t words = 0;
-  (void)LoadDictionary(dict, true, [&words](int, std::string_view, std::string_view) { ++words; });
+  LoadedDictionary(dict).Walk([&words](int, std::string_view, std::string_view) { ++words; });
   code = probe.Open(dict, pc::OpenMode::kReadWrite);
   if (code != 0) FailOnFile(dict, code);
   probe.Close();

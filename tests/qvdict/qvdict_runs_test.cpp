@@ -330,6 +330,86 @@ TEST(QvdictRunTest, VerifyFindsEachKindOfDamageAtItsOffset) {
   EXPECT_EQ(Qvdict(dir, {"verify", "missing.lex"}).exit_code, 2);
 }
 
+// Every command but verify on a damaged dictionary: an error with verify's
+// offset, or (where the command never reads the damage) the answer the sound
+// file gives. The file is left as it was.
+TEST(QvdictRunTest, NoCommandAnswersFromADamagedDictionary) {
+  ScratchDir dir;
+  dir.Write("w.txt", "a\nthe\ntee\ntea\ndictionary\nstrawberry\n");
+  ASSERT_EQ(Qvdict(dir, {"add", "good.lex", "w.txt"}).exit_code, 0);
+  const std::string good = dir.Read("good.lex");
+  auto entry = [](int bin) { return static_cast<std::size_t>(64 + 4 * bin); };
+  auto start = [&](int bin) {
+    return static_cast<std::size_t>(static_cast<std::uint8_t>(good[entry(bin)])) |
+           static_cast<std::size_t>(static_cast<std::uint8_t>(good[entry(bin) + 1])) << 8;
+  };
+  auto with = [&](std::size_t at, std::string bytes) {
+    std::string d = good;
+    d.replace(at, bytes.size(), bytes);
+    return d;
+  };
+  const std::size_t tee = start(512), straw = start(2949);  // bin 512 holds tee, tea, the
+  struct Probe {
+    std::vector<std::string> arguments;
+    std::string input;
+    bool meets_damage;
+  };
+  auto lookup = [](const char* word, bool meets) { return Probe{{"lookup", "bad.lex", word}, "", meets}; };
+  auto check = [](const char* text, bool meets) { return Probe{{"check", "bad.lex"}, text, meets}; };
+  const Probe whole[] = {{{"list", "bad.lex"}, "", true}, {{"stats", "bad.lex"}, "", true},
+                         {{"add", "bad.lex", "w.txt"}, "", true}, {{"delete", "bad.lex", "w.txt"}, "", true},
+                         {{"convert", "aux.dic", "bad.lex"}, "", true}};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint64_t offset;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {"cut inside the last chain", good.substr(0, straw + 3), straw,
+       {lookup("strawberry", true), lookup("tea", false), lookup("apple", false), check("a strawberry", true),
+        check("the tea", false)}},
+      {"a record of bin 512 flipped", with(tee + 3, "\xE1"), tee + 3,
+       {lookup("tee", false), lookup("tea", true), lookup("the", true), lookup("a", false),
+        lookup("strawberry", false), check("tee", false), check("tee tea", true)}},
+      {"an offset into the header", with(entry(422), std::string("\x10\x00", 2)), entry(422),
+       {lookup("a", true), check("a", true)}},
+      {"a chain running into the next", with(entry(2949), std::string(1, static_cast<char>(tee + 3)) +
+                                                           std::string(1, static_cast<char>((tee + 3) >> 8))),
+       tee + 3, {lookup("tee", false), lookup("tea", true), lookup("strawberry", true), lookup("a", false)}},
+  };
+  dir.Write("aux.dic", std::string(3976, '\0'));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("bad.lex", c.bytes);
+    const RunResult verify = Qvdict(dir, {"verify", "bad.lex"});
+    EXPECT_EQ(verify.exit_code, 1);
+    const std::string says = "damaged at offset " + std::to_string(c.offset) + ": ";
+    EXPECT_EQ(verify.stdout_bytes.find("bad.lex: " + says), 0u) << verify.stdout_bytes;
+    std::vector<Probe> probes = c.probes;
+    probes.insert(probes.end(), std::begin(whole), std::end(whole));
+    for (const Probe& p : probes) {
+      SCOPED_TRACE(p.arguments[0] + " " + p.arguments.back() + " " + p.input);
+      const RunResult r = Qvdict(dir, p.arguments, p.input);
+      if (p.meets_damage) {
+        EXPECT_EQ(r.exit_code, 2);
+        // add, delete and convert name the file by its full path.
+        EXPECT_EQ(r.stderr_bytes.rfind("qvdict: ", 0), 0u);
+        EXPECT_NE(r.stderr_bytes.find("bad.lex: " + says), std::string::npos) << r.stderr_bytes;
+      } else {
+        dir.Write("sound.lex", good);
+        std::vector<std::string> on_sound = p.arguments;
+        on_sound[1] = "sound.lex";
+        const RunResult s = Qvdict(dir, on_sound, p.input);
+        EXPECT_EQ(r.exit_code, s.exit_code);
+        EXPECT_EQ(r.stdout_bytes, s.stdout_bytes);
+        EXPECT_EQ(r.stderr_bytes, "");
+      }
+      EXPECT_EQ(dir.Read("bad.lex"), c.bytes);
+    }
+  }
+}
+
 TEST(QvdictRunTest, ErrorsSayWhatAndLoseNothing) {
   ScratchDir dir;
   dir.Write("w.txt", "apple\n");
