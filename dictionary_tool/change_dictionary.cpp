@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/aux_dict_check.h"
 #include "dictionary/aux_dict_reader.h"
+#include "dictionary/main_dict_decoder.h"
 #include "dictionary/main_dict_reader.h"
 #include "dictionary/main_dict_writer.h"
 #include "dictionary/write_error_report.h"
@@ -123,6 +125,20 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
 
 std::string Shown(const std::string& name) { return name == "-" ? "standard input" : name; }
 
+// A file that holds a NUL byte where it is read (up to a DOS end of text)
+// is no text; one that begins as a main dictionary does is one given in the
+// wrong place. Either would go in as words made of its bytes.
+void RefuseNonList(const std::string& list, std::string_view bytes) {
+  const std::string_view read = bytes.substr(0, bytes.find('\x1A'));
+  std::string why;
+  if (dictionary::HasMainHeader(bytes)) {
+    why = "it begins with a main dictionary's header";
+  } else if (const std::size_t nul = read.find('\0'); nul != std::string_view::npos) {
+    why = "it holds a NUL byte at offset " + std::to_string(nul);
+  }
+  if (!why.empty()) Fail(Shown(list) + ": not a word list (" + why + ")");
+}
+
 }  // namespace
 
 int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
@@ -137,6 +153,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
     std::string bytes;
     for (const std::string& list : lists) {
       if (const int code = ReadWholeFile(list, bytes); code != 0) FailOnFile(Shown(list), code);
+      RefuseNonList(list, bytes);
       words.Reserve(bytes.size());
       dictionary_change::MemoryLines lines(bytes);
       // The bytes are judged only when a line holds more than ASCII.
@@ -174,6 +191,13 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
 
 int ConvertDictionary(const std::string& aux, const std::string& given) {
   const std::string dict = pc::ResolveOnDisk(given);
+  // The whole source is checked before anything is written: the reader
+  // would take any bytes for words.
+  std::string source;
+  if (const int code = ReadFileOfItsSize(aux, source); code != 0) FailOnFile(aux, code);
+  if (const dictionary::AuxCheck c = dictionary::CheckAuxDict(source); !c.ok)
+    Fail(aux + ": not an auxiliary dictionary (" + c.what + ")");
+  source.clear();
   dictionary::AuxDictReader reader;
   if (!reader.Open(aux)) FailOnFile(aux, reader.IoCode());
   if (pc::SameFile(aux, dict)) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");

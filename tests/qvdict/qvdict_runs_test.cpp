@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -78,11 +79,11 @@ std::vector<std::string> ManyWords(std::size_t n, std::size_t seed) {
   return words;
 }
 
-// Every byte value inside a word and alone on a line; byte 26 last, since
-// it ends a text file.
+// Every byte value inside a word and alone on a line but NUL (no text holds
+// one); byte 26 last, since it ends a text file.
 std::string EveryByteList() {
   std::string text;
-  for (int b = 0; b < 256; ++b) {
+  for (int b = 1; b < 256; ++b) {
     if (b == 26) continue;
     text += "w" + std::string(1, static_cast<char>(b)) + "x\n";
     text += std::string(1, static_cast<char>(b)) + "\n";
@@ -407,6 +408,61 @@ TEST(QvdictRunTest, NoCommandAnswersFromADamagedDictionary) {
       }
       EXPECT_EQ(dir.Read("bad.lex"), c.bytes);
     }
+  }
+}
+
+// Input that is not what the command takes is refused before anything is
+// written, saying what it is.
+TEST(QvdictRunTest, InputOfTheWrongKindIsRefused) {
+  ScratchDir dir;
+  dir.Write("w.txt", "apple\nbanana\n");
+  ASSERT_EQ(Qvdict(dir, {"add", "e.lex", "w.txt"}).exit_code, 0);
+  const std::string e = dir.Read("e.lex");
+  std::string wild = AuxDictionary({"fig"});
+  wild.replace(128 + 4 * 7, 4, std::string("\xFF\xFF\x00\x00", 4));
+  std::string cut = AuxDictionary({"fig"});
+  cut.pop_back();
+  cut.pop_back();
+  dir.Write("nul.txt", std::string("cherry\ndam\0son\n", 15));
+  dir.Write("late_nul.txt", std::string("cherry\n\x1a\0", 9));  // past the end of the text
+  dir.Write("main.txt", e);
+  dir.Write("short.dic", "apple\nbanana\n");
+  dir.Write("wild.dic", wild);
+  dir.Write("cut.dic", cut);
+  dir.Write("empty.dic", std::string(3976, '\0'));
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string error;  // empty: taken
+  };
+  const Case cases[] = {
+      {{"add", "e.lex", "e.lex"}, "", "e.lex: not a word list (it begins with a main dictionary's header)"},
+      {{"add", "e.lex", "w.txt", "main.txt"}, "", "main.txt: not a word list (it begins with a main dictionary's header)"},
+      {{"delete", "e.lex", "nul.txt"}, "", "nul.txt: not a word list (it holds a NUL byte at offset 10)"},
+      {{"add", "new.lex", "-"}, std::string("fig\0", 4), "standard input: not a word list (it holds a NUL byte at offset 3)"},
+      {{"add", "new.lex", "-"}, e, "standard input: not a word list (it begins with a main dictionary's header)"},
+      {{"convert", "e.lex", "new.lex"}, "", "e.lex: not an auxiliary dictionary (it begins with a main dictionary's header)"},
+      {{"convert", "short.dic", "new.lex"}, "", "short.dic: not an auxiliary dictionary (it has 13 bytes, fewer than the 3976 of the header block)"},
+      {{"convert", "wild.dic", "new.lex"}, "", "wild.dic: not an auxiliary dictionary (directory entry 7 is 65535"},
+      {{"convert", "cut.dic", "new.lex"}, "", "cut.dic: not an auxiliary dictionary (damaged at offset "},
+      {{"convert", "empty.dic", "new.lex"}, "", ""},
+      {{"add", "new.lex", "late_nul.txt"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[2]);
+    std::filesystem::remove(dir.PathOf("new.lex"));
+    const std::vector<std::string> before = dir.ListFiles();
+    const RunResult r = Qvdict(dir, c.arguments, c.input);
+    if (c.error.empty()) {
+      EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+      EXPECT_TRUE(dir.Exists("new.lex"));
+      continue;
+    }
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.stderr_bytes.find("qvdict: " + c.error), 0u) << r.stderr_bytes;
+    EXPECT_EQ(r.stdout_bytes, "");
+    EXPECT_EQ(dir.ListFiles(), before);
+    EXPECT_EQ(dir.Read("e.lex"), e);
   }
 }
 
