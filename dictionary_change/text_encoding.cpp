@@ -112,6 +112,9 @@ Encoding DetectEncoding(std::string_view bytes, bool stop_at_end_of_text) {
 }
 
 std::optional<std::uint8_t> TextByteOf(char32_t code_point) {
+  // The typographic apostrophe of word processors stands for the one the
+  // dictionaries hold.
+  if (code_point == 0x2019) return static_cast<std::uint8_t>('\'');
   if (code_point < 0x100) {
     const std::int16_t b = LatinTable()[code_point];
     if (b < 0) return std::nullopt;

@@ -37,8 +37,9 @@ class EncodingDetector {
 Encoding DetectEncoding(std::string_view bytes, bool stop_at_end_of_text = true);
 
 // The code page 865 byte of a character of a text: ASCII as it is, control
-// characters included; the rest through the code page's table. The pictures
-// the PC showed for control bytes are not characters of a text.
+// characters included; the rest through the code page's table, and the
+// typographic apostrophe (U+2019) as '. The pictures the PC showed for
+// control bytes are not characters of a text.
 std::optional<std::uint8_t> TextByteOf(char32_t code_point);
 
 inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;

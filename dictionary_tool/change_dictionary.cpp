@@ -29,7 +29,16 @@ namespace {
 
 using dictionary_change::MergeMode;
 
-void WriteFailure(int io_code, const std::string& file_name) { FailOnFile(file_name, io_code == 0 ? EIO : io_code); }
+// The writer names its file in capitals, as qvlex shows names; qvdict's
+// messages name it as it is spelt on disk.
+std::string written_name;
+
+void WriteFailure(int io_code, const std::string& file_name) {
+  FailOnFile(written_name.empty() ? file_name : written_name, io_code == 0 ? EIO : io_code);
+}
+
+// "1 word", "2 words".
+std::string Words(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " word" : " words"); }
 
 // The words of the dictionary, or nothing when it is not there; one that is
 // there must be a sound main dictionary the run may replace, or the run ends
@@ -95,6 +104,7 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
   dictionary::MainDictReader old;
   if (exists && mode != MergeMode::kConvert && !old.Open(dict)) FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
   if (const int code = replacement.Begin(); code != 0) FailOnFile(replacement.NewFileName(), code);
+  written_name = replacement.NewFileName();
   dictionary::MainDictWriter writer;
   if (!writer.Create(std::move(replacement.NewFile())))
     FailOnFile(replacement.NewFileName(), writer.IoCode() == 0 ? ENOMEM : writer.IoCode());
@@ -147,7 +157,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   const bool exists = ExistingWords(dict).has_value();
   WordCollection words;
   std::string report;
-  std::uint64_t skipped = 0;
+  std::uint64_t skipped = 0, too_long = 0;
   {
     ProgressLine progress;
     std::string bytes;
@@ -165,10 +175,10 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
                  });
       while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {
         // A word that is the end marker's one byte is no word for qvlex either.
-        if (reader.Word() != dictionary::kEndMarker) words.Add(reader.Word());
+        if (reader.Word() != dictionary::kEndMarker && !words.Add(reader.Word())) ++too_long;
         progress.Show("read", reader.WordCount());
       }
-      report += "Input file " + Shown(list) + " contained " + std::to_string(reader.WordCount()) + " words\n";
+      report += "Input file " + Shown(list) + " contained " + Words(reader.WordCount()) + "\n";
       skipped += reader.SkippedCount();
     }
     progress.Show("sorting", words.Size());
@@ -177,13 +187,15 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   const Written w = WriteDictionary(mode, dict, exists, words, lists);
   std::string out;
   if (!exists) out += "Dictionary " + dict + " created\n";
-  out += "Dictionary " + dict + " written with " + std::to_string(w.words) + " words\n";
+  out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";
   if (!w.backup.empty())
-    out += "Old dictionary saved as " + w.backup + " contains " + std::to_string(w.old_words) + " words\n";
+    out += "Old dictionary saved as " + w.backup + " contains " + Words(w.old_words) + "\n";
   out += report;
   const auto difference = static_cast<std::int64_t>(mode == MergeMode::kAdd ? w.words - w.old_words : w.old_words - w.words);
-  out += std::to_string(difference) + (mode == MergeMode::kAdd ? " words added\n" : " words deleted\n");
-  if (skipped > 0) out += std::to_string(skipped) + " words skipped: characters outside code page 865\n";
+  out += (difference == 1 ? "1 word" : std::to_string(difference) + " words") +
+         (mode == MergeMode::kAdd ? " added\n" : " deleted\n");
+  if (skipped > 0) out += Words(skipped) + " skipped: characters outside code page 865\n";
+  if (too_long > 0) out += Words(too_long) + " skipped: too long to store\n";
   Out(out);
   FinishOutput();
   return 0;
@@ -204,21 +216,23 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   const std::optional<std::uint64_t> replaced = ExistingWords(dict);
   const bool exists = replaced.has_value();
   WordCollection words;
+  std::uint64_t too_long = 0;
   // As a conversion distributes them: each word as it stands, the end
   // marker passed over; a word that comes with the end is still taken.
   while (!reader.AtEnd()) {
     const std::string_view word = reader.NextWord();
-    if (word != dictionary::kEndMarker) words.Add(word);
+    if (word != dictionary::kEndMarker && !words.Add(word)) ++too_long;
   }
   const std::uint64_t aux_words = reader.WordCount();
   (void)reader.Close();
   words.Sort();
   const Written w = WriteDictionary(MergeMode::kConvert, dict, exists, words, {aux});
   std::string out = exists ? "" : "Dictionary " + dict + " created\n";
-  out += "Dictionary " + dict + " written with " + std::to_string(w.words) + " words\n";
-  out += "Auxiliary dictionary " + aux + " contains " + std::to_string(aux_words) + " words\n";
+  out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";
+  out += "Auxiliary dictionary " + aux + " contains " + Words(aux_words) + "\n";
   if (!w.backup.empty())
-    out += "Replaced dictionary kept as " + w.backup + " contains " + std::to_string(replaced.value_or(0)) + " words\n";
+    out += "Replaced dictionary kept as " + w.backup + " contains " + Words(replaced.value_or(0)) + "\n";
+  if (too_long > 0) out += Words(too_long) + " skipped: too long to store\n";
   Out(out);
   FinishOutput();
   return 0;

@@ -11,7 +11,7 @@ int VerifyDictionary(const std::string& dict) {
   if (const int code = ReadFileOfItsSize(dict, bytes); code != 0) FailOnFile(dict, code);
   const dictionary::WalkResult r = dictionary::WalkMainDict(bytes);
   if (r.ok) {
-    Out(dict + ": ok, " + std::to_string(r.words) + " words\n");
+    Out(dict + ": ok, " + std::to_string(r.words) + (r.words == 1 ? " word\n" : " words\n"));
   } else if (r.damage.not_a_dictionary) {
     Out(dict + ": not a main dictionary (its header differs at offset " + std::to_string(r.damage.offset) + ")\n");
   } else {

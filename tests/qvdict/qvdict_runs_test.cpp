@@ -274,7 +274,7 @@ TEST(QvdictRunTest, ListLookupAndCheckInBothEncodings) {
   EXPECT_EQ(r.exit_code, 0);
   // A word list on standard input.
   r = Qvdict(n.dir, {"add", "no.lex", "-"}, "Kuchen\n");
-  EXPECT_NE(r.stdout_bytes.find("Input file standard input contained 1 words\n1 words added\n"), std::string::npos)
+  EXPECT_NE(r.stdout_bytes.find("Input file standard input contained 1 word\n1 word added\n"), std::string::npos)
       << r.stdout_bytes;
   EXPECT_EQ(Qvdict(n.dir, {"lookup", "no.lex", "kuchen"}).exit_code, 0);
   r = Qvdict(n.dir, {"check", "no.lex", "missing.txt"});
@@ -466,6 +466,43 @@ TEST(QvdictRunTest, InputOfTheWrongKindIsRefused) {
   }
 }
 
+// The summary lines tell each word that did not go in, in the singular for
+// one; lookup folds the typographic apostrophe as check does.
+TEST(QvdictRunTest, SummariesCountRightAndLookupFoldsAsCheck) {
+  ScratchDir dir;
+  const std::string longest = "llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch";  // cut to 50, 32 bytes coded
+  dir.Write("two.txt", longest + "\nwales\n");
+  dir.Write("one.txt", "wales\n");
+  dir.Write("apostrophe.txt", "don\xE2\x80\x99t\n");
+  const std::string lex = dir.path() + "/w.lex";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"add", "w.lex", "two.txt"}, "Dictionary " + lex + " created\nDictionary " + lex +
+                                        " written with 1 word\nInput file two.txt contained 2 words\n1 word added\n"
+                                        "1 word skipped: too long to store\n"},
+      {{"delete", "w.lex", "one.txt"}, "Dictionary " + lex + " written with 0 words\nOld dictionary saved as " +
+                                           dir.path() + "/w.bak contains 1 word\nInput file one.txt contained 1 word\n"
+                                           "1 word deleted\n"},
+      {{"add", "w.lex", "apostrophe.txt"}, "Dictionary " + lex + " written with 1 word\nOld dictionary saved as " +
+                                               dir.path() + "/w.bak contains 0 words\nInput file apostrophe.txt "
+                                               "contained 1 word\n1 word added\n"},
+      {{"verify", "w.lex"}, "w.lex: ok, 1 word\n"},
+      {{"list", "w.lex"}, "don't\n"},
+      {{"lookup", "w.lex", "don\xE2\x80\x99t", "DON'T"}, "don\xE2\x80\x99t: found\nDON'T: found\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Qvdict(dir, c.arguments);
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+    EXPECT_EQ(r.stdout_bytes, c.out);
+  }
+  const RunResult check = Qvdict(dir, {"check", "w.lex"}, "Don\xE2\x80\x99t don't\n");
+  EXPECT_EQ(check.exit_code, 0);
+  EXPECT_EQ(check.stdout_bytes, "");
+}
+
 TEST(QvdictRunTest, ErrorsSayWhatAndLoseNothing) {
   ScratchDir dir;
   dir.Write("w.txt", "apple\n");
@@ -500,7 +537,7 @@ TEST(QvdictRunTest, ErrorsSayWhatAndLoseNothing) {
     // written, the old one stays, and no temporary is left.
     r = Qvdict(dir, {"add", "en.lex", "w.txt"}, "", {{"QV_DISK_FULL_AFTER", "100"}});
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.stderr_bytes.find("No space left on device"), std::string::npos) << r.stderr_bytes;
+    EXPECT_NE(r.stderr_bytes.find("/en.$$$: No space left on device"), std::string::npos) << r.stderr_bytes;
     EXPECT_EQ(dir.Read("en.lex"), en);
     EXPECT_FALSE(dir.Exists("en.bak"));
     EXPECT_FALSE(dir.Exists("en.$$$"));
