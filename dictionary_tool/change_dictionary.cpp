@@ -16,6 +16,7 @@
 #include "dictionary_change/change_word_reader.h"
 #include "dictionary_change/dictionary_merge.h"
 #include "dictionary_change/memory_lines.h"
+#include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
 #include "dictionary_tool/progress_line.h"
@@ -158,6 +159,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   WordCollection words;
   std::string report;
   std::uint64_t skipped = 0, too_long = 0;
+  std::vector<std::string> notes;  // told once the progress line is gone
   {
     ProgressLine progress;
     std::string bytes;
@@ -169,8 +171,11 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
       // The bytes are judged only when a line holds more than ASCII.
       dictionary_change::ChangeWordReader reader =
           from ? dictionary_change::ChangeWordReader(lines, *from)
-               : dictionary_change::ChangeWordReader(lines, [&bytes](dictionary_change::Encoding& e) {
-                   e = dictionary_change::DetectEncoding(bytes);
+               : dictionary_change::ChangeWordReader(lines, [&](dictionary_change::Encoding& e) {
+                   const dictionary_change::EncodingJudgement judged = dictionary_change::JudgeEncoding(bytes);
+                   e = judged.encoding;
+                   if (const std::string note = EncodingNote(Shown(list), judged); !note.empty())
+                     notes.push_back(note);
                    return 0;
                  });
       while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {
@@ -184,6 +189,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
     progress.Show("sorting", words.Size());
     words.Sort();
   }
+  for (const std::string& note : notes) Note(note);
   const Written w = WriteDictionary(mode, dict, exists, words, lists);
   std::string out;
   if (!exists) out += "Dictionary " + dict + " created\n";

@@ -205,7 +205,9 @@ TEST(QvdictRunTest, AListBeyondQvlexsLimitGoesInInOneRun) {
   dir.Write("big.txt", text);
   const RunResult r = Qvdict(dir, {"add", "big.lex", "big.txt"});
   ASSERT_EQ(r.exit_code, 0) << r.stderr_bytes;
-  EXPECT_EQ(r.stderr_bytes, "");  // no progress line where standard error is no terminal
+  // No progress line where standard error is no terminal; the note on the
+  // encoding taken.
+  EXPECT_EQ(r.stderr_bytes, "qvdict: big.txt: read as code page 865 (--from utf8, cp865, latin1 or cp1252 reads it otherwise)\n");
   EXPECT_NE(r.stdout_bytes.find("Input file big.txt contained 301000 words\n"), std::string::npos) << r.stdout_bytes;
   // Read back in the dictionary's order: by bin, then by coded form, each once.
   std::set<std::pair<int, std::string>> sorted;
@@ -501,6 +503,65 @@ TEST(QvdictRunTest, SummariesCountRightAndLookupFoldsAsCheck) {
   const RunResult check = Qvdict(dir, {"check", "w.lex"}, "Don\xE2\x80\x99t don't\n");
   EXPECT_EQ(check.exit_code, 0);
   EXPECT_EQ(check.stdout_bytes, "");
+}
+
+// Word lists in each encoding they come in, read as the user means them;
+// the words they should give are written out as the programs store them
+// (blanks out, small letters, code page 865 bytes).
+TEST(QvdictRunTest, ListsAreReadInTheEncodingTheirBytesShow) {
+  const std::vector<std::string> nordic = {"bl\x86" "b\x91r", "\x9Bl", "s\x91r", "stra\xE1" "e", "icecream"};
+  std::string utf8_many, latin1_line = "bl\xE5" "b\xE6r\n";
+  std::vector<std::string> many;
+  for (int i = 0; i < 2000; ++i) {
+    utf8_many += "Bl\xC3\xA5" "b\xC3\xA6r" + std::to_string(i) + "\n";
+    many.push_back("bl\x86" "b\x91r" + std::to_string(i));
+  }
+  const std::string told = " (--from utf8, cp865, latin1 or cp1252 reads it otherwise)\n";
+  struct Case {
+    const char* name;
+    std::string list;
+    std::vector<std::string> from;  // --from and its value, when given
+    std::string note;               // on standard error
+    std::vector<std::string> words;
+    std::uint64_t skipped;
+  };
+  const Case cases[] = {
+      {"ISO-8859-1", "Bl\xE5" "b\xE6r\n\xD8l\nS\xC6R\nstra\xDF" "e\nice cream\n", {}, "read as ISO-8859-1" + told, nordic, 0},
+      {"code page 865", "Bl\x86" "b\x91r\n\x9Dl\nS\x92R\nstra\xE1" "e\nice cream\n", {}, "read as code page 865" + told,
+       nordic, 0},
+      {"only 0xE1", "stra\xE1" "e\nhaus\n", {}, "read as code page 865, though its bytes are letters in ISO-8859-1 too",
+       {"stra\xE1" "e", "haus"}, 0},
+      {"only 0xE1, asked for", "stra\xE1" "e\nhaus\n", {"--from", "latin1"}, "", {"stra\xA0" "e", "haus"}, 0},
+      {"Windows-1252", "Don\x92t\ncaf\xE9\nNa\xEFve\n", {}, "read as Windows-1252" + told,
+       {"don't", "caf\x82", "na\x8B" "ve"}, 0},
+      {"UTF-8 with one line of ISO-8859-1", utf8_many + latin1_line + utf8_many, {}, "", many, 1},
+      {"UTF-8 cut inside a character", utf8_many + "bl\xC3", {}, "", many, 1},
+      {"UTF-8 with the typographic apostrophe", "Don\xE2\x80\x99t\n", {}, "", {"don't"}, 0},
+      {"ISO-8859-1 read as asked", "Bl\xE5" "b\xE6r\n\xD8l\nS\xC6R\nstra\xDF" "e\nice cream\n", {"--from", "cp865"}, "",
+       {"bl\xE5" "b\xE6r", "\xD8l", "s\xC6r", "stra\xDF" "e", "icecream"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.Write("list.txt", c.list);
+    std::vector<std::string> arguments = {"add", "w.lex", "list.txt"};
+    arguments.insert(arguments.end(), c.from.begin(), c.from.end());
+    const RunResult r = Qvdict(dir, arguments);
+    EXPECT_EQ(r.exit_code, 0);
+    if (c.note.empty()) {
+      EXPECT_EQ(r.stderr_bytes, "");
+    } else {
+      EXPECT_EQ(r.stderr_bytes.find("qvdict: list.txt: " + c.note), 0u) << r.stderr_bytes;
+    }
+    const std::string skipped = "skipped: characters outside code page 865";
+    EXPECT_EQ(r.stdout_bytes.find(c.skipped == 1 ? "\n1 word " + skipped : skipped) != std::string::npos, c.skipped > 0)
+        << r.stdout_bytes;
+    std::set<std::pair<int, std::string>> sorted;
+    for (const std::string& w : c.words) sorted.insert({dictionary::WordBin(w), dictionary::EncodeWord(w)});
+    std::string expected;
+    for (const auto& [bin, coded] : sorted) expected += dictionary::DecodeWord(coded) + "\n";
+    EXPECT_TRUE(SameBytes(Qvdict(dir, {"list", "--encoding", "cp865", "w.lex"}).stdout_bytes, expected));
+  }
 }
 
 TEST(QvdictRunTest, ErrorsSayWhatAndLoseNothing) {
