@@ -341,7 +341,7 @@ TEST(QvdictRunTest, NoCommandAnswersFromADamagedDictionary) {
   dir.Write("w.txt", "a\nthe\ntee\ntea\ndictionary\nstrawberry\n");
   ASSERT_EQ(Qvdict(dir, {"add", "good.lex", "w.txt"}).exit_code, 0);
   const std::string good = dir.Read("good.lex");
-  auto entry = [](int bin) { return static_cast<std::size_t>(64 + 4 * bin); };
+  auto entry = [](int bin) { return 64 + 4 * static_cast<std::size_t>(bin); };
   auto start = [&](int bin) {
     return static_cast<std::size_t>(static_cast<std::uint8_t>(good[entry(bin)])) |
            static_cast<std::size_t>(static_cast<std::uint8_t>(good[entry(bin) + 1])) << 8;
@@ -509,7 +509,7 @@ TEST(QvdictRunTest, SummariesCountRightAndLookupFoldsAsCheck) {
 // the words they should give are written out as the programs store them
 // (blanks out, small letters, code page 865 bytes).
 TEST(QvdictRunTest, ListsAreReadInTheEncodingTheirBytesShow) {
-  const std::vector<std::string> nordic = {"bl\x86" "b\x91r", "\x9Bl", "s\x91r", "stra\xE1" "e", "icecream"};
+  const std::vector<std::string> nordic = {"bl\206b\221r", "\x9Bl", "s\x91r", "stra\341e", "icecream"};
   std::string utf8_many, latin1_line = "bl\xE5" "b\xE6r\n";
   std::vector<std::string> many;
   for (int i = 0; i < 2000; ++i) {
@@ -538,7 +538,7 @@ TEST(QvdictRunTest, ListsAreReadInTheEncodingTheirBytesShow) {
       {"UTF-8 cut inside a character", utf8_many + "bl\xC3", {}, "", many, 1},
       {"UTF-8 with the typographic apostrophe", "Don\xE2\x80\x99t\n", {}, "", {"don't"}, 0},
       {"ISO-8859-1 read as asked", "Bl\xE5" "b\xE6r\n\xD8l\nS\xC6R\nstra\xDF" "e\nice cream\n", {"--from", "cp865"}, "",
-       {"bl\xE5" "b\xE6r", "\xD8l", "s\xC6r", "stra\xDF" "e", "icecream"}, 0},
+       {"bl\345b\346r", "\xD8l", "s\xC6r", "stra\337e", "icecream"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
