@@ -6,6 +6,7 @@
 
 #include "install_base/console_lines.h"
 #include "pc/console.h"
+#include "pc/file_replacement.h"
 #include "screen/installer_screen.h"
 
 namespace help {
@@ -16,6 +17,10 @@ struct IndexEntry {
   std::uint16_t length = 0;
 };
 
+// QV.HLP is replaced by a rename when the new one is complete; it is
+// rebuilt from QV.TXT at any time, so no backup is kept, and a hard link
+// elsewhere keeps the old text.
+pc::FileReplacement replacement;
 pc::File help_file;
 std::array<IndexEntry, 256> help_index{};
 // Counted here, never asked of the file: it is what the index must describe.
@@ -60,7 +65,7 @@ void GuardedWrite(std::string_view bytes, std::string_view failure) {
   if (written == bytes.size() && help_file.Error() == 0) return;
   std::string_view rest = bytes.substr(written);
   pc::File again;
-  if (again.Open(kHelpFileName, pc::OpenMode::kReadWrite) != 0) installer::FatalError(failure);
+  if (again.Open(replacement.NewFileName(), pc::OpenMode::kReadWrite) != 0) installer::FatalError(failure);
   const std::int64_t end = again.Size();
   if (end < 0 || again.Seek(static_cast<std::uint64_t>(end)) != 0) installer::FatalError(failure);
   help_file = std::move(again);
@@ -71,9 +76,12 @@ void GuardedWrite(std::string_view bytes, std::string_view failure) {
 
 void CreateHelpFile() {
   help_index = {};
-  if (help_file.Create(kHelpFileName) != 0) {
-    installer::FatalError("Unable to write index to indexed help file");
-  }
+  replacement.Plan(kHelpFileName, "", pc::FileReplacement::Links::kThisName);
+  // A read-only QV.HLP is not replaced, as the system would not overwrite it.
+  if (pc::FactsOf(replacement.FileName()).read_only) installer::FatalError("Unable to write index to indexed help file");
+  installer::SetFatalErrorCleanup([] { replacement.RemoveLeftovers(false); });
+  if (replacement.Begin() != 0) installer::FatalError("Unable to write index to indexed help file");
+  help_file = std::move(replacement.NewFile());
   const auto zeros = EncodedIndex();
   if (!WriteAll(zeros.data(), zeros.size())) {
     installer::FatalError("Unable to write index to indexed help file");
@@ -135,6 +143,9 @@ void FinishHelpFile() {
     installer::FatalError("Unable to write index to indexed help file");
   }
   if (help_file.Close() != 0) installer::FatalError("Error closing indexed help file");
+  if (replacement.Commit() != 0) installer::FatalError("Unable to put the new indexed help file in place");
+  installer::SetFatalErrorCleanup(nullptr);
+  replacement.RemoveLeftovers(false);
 }
 
 int PageLineCount() { return page_line_count; }
@@ -146,6 +157,8 @@ void SetByteWriter(ByteWriter writer) { byte_writer = writer ? writer : WriteThr
 
 void ResetHelpFileWriter() {
   help_file = pc::File();
+  replacement = pc::FileReplacement();
+  installer::SetFatalErrorCleanup(nullptr);
   help_index = {};
   current_offset = kIndexSize;
   page_line_count = 1;

@@ -15,7 +15,6 @@ namespace {
 
 using testing::EntryOf;
 using testing::HelpTest;
-using testing::IndexIsAllZero;
 using testing::ScreenText;
 using testing::SectionOf;
 
@@ -120,7 +119,8 @@ TEST_F(HelpFileWriterTest, TheReportNamesTheLongestSectionAlsoAbove32767Bytes) {
   EXPECT_EQ(EntryOf(HelpFile(), 2).length, expected);
 }
 
-TEST_F(HelpFileWriterTest, ASectionTooLongForTheIndexEndsTheRunAndLeavesTheIndexZero) {
+TEST_F(HelpFileWriterTest, ASectionTooLongForTheIndexEndsTheRunAndKeepsTheOldHelpFile) {
+  testing::WriteWholeFile(dir_ / kHelpFileName, "old help");
   CreateHelpFile();
   OpenSection(44);
   const std::string line(60, 'z');
@@ -128,7 +128,7 @@ TEST_F(HelpFileWriterTest, ASectionTooLongForTheIndexEndsTheRunAndLeavesTheIndex
   EXPECT_EQ(ExitCodeOf([] { CloseSection(); }), 1);
   EXPECT_NE(ScreenText().find("Help section 44 is too long"), std::string::npos) << ScreenText();
   ResetHelpFileWriter();
-  EXPECT_TRUE(IndexIsAllZero(HelpFile()));
+  EXPECT_TRUE(OldHelpFileKept("old help"));
 }
 
 TEST_F(HelpFileWriterTest, AReadOnlyHelpFileCannotTakeTheIndex) {
@@ -186,6 +186,7 @@ class HelpFileWriteFailureTest : public HelpTest,
                                  public ::testing::WithParamInterface<FailedWrite> {};
 
 TEST_P(HelpFileWriteFailureTest, AWriteThatFailsTwiceEndsTheRunWithItsMessage) {
+  testing::WriteWholeFile(dir_ / kHelpFileName, "old help");
   CreateHelpFile();
   OpenSection(1);
   refused_byte = GetParam().refused;
@@ -199,7 +200,7 @@ TEST_P(HelpFileWriteFailureTest, AWriteThatFailsTwiceEndsTheRunWithItsMessage) {
   EXPECT_EQ(code, 1);
   EXPECT_NE(ScreenText().find(GetParam().message), std::string::npos) << ScreenText();
   ResetHelpFileWriter();
-  EXPECT_TRUE(IndexIsAllZero(HelpFile()));
+  EXPECT_TRUE(OldHelpFileKept("old help"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,16 +215,16 @@ INSTANTIATE_TEST_SUITE_P(
 struct FullDisk {
   std::size_t room;  // bytes the device takes in all
   const char* message;
-  std::size_t kept;  // bytes the file holds in the end
 };
 
 void PrintTo(const FullDisk& full, std::ostream* out) { *out << full.message; }
 
 class HelpFileFullDiskTest : public HelpTest, public ::testing::WithParamInterface<FullDisk> {};
 
-// A real file that stops growing: the retry on a fresh handle meets the same
-// end, and what did get into the file is never written twice.
+// A new file that stops growing: the retry on a fresh handle meets the same
+// end, and the run ends with the old help file where it was.
 TEST_P(HelpFileFullDiskTest, AWriteThatStopsAtTheEndOfTheRoomEndsTheRun) {
+  testing::WriteWholeFile(dir_ / kHelpFileName, "old help");
   int code = 0;
   {
     const pc::testing::FileSizeLimit limit(GetParam().room);
@@ -238,22 +239,15 @@ TEST_P(HelpFileFullDiskTest, AWriteThatStopsAtTheEndOfTheRoomEndsTheRun) {
   EXPECT_EQ(code, 1);
   EXPECT_NE(ScreenText().find(GetParam().message), std::string::npos) << ScreenText();
   ResetHelpFileWriter();
-  const std::string file = HelpFile();
-  EXPECT_EQ(file.size(), GetParam().kept);
-  EXPECT_TRUE(IndexIsAllZero(file) || file.size() < kIndexSize);
-  if (file.size() > kIndexSize) {
-    EXPECT_EQ(file.substr(kIndexSize), std::string("abcdefgh\x0e").substr(0, file.size() - kIndexSize));
-  }
+  EXPECT_TRUE(OldHelpFileKept("old help"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, HelpFileFullDiskTest,
-    ::testing::Values(FullDisk{1000, "Unable to write index to indexed help file", 1000},
-                      FullDisk{kIndexSize + 3, "Error writing text to indexed help file", kIndexSize + 3},
-                      FullDisk{kIndexSize + 8, "Error writing end of line to indexed help file",
-                               kIndexSize + 8},
-                      FullDisk{kIndexSize + 9, "Error writing end of section to indexed help file",
-                               kIndexSize + 9}));
+    ::testing::Values(FullDisk{1000, "Unable to write index to indexed help file"},
+                      FullDisk{kIndexSize + 3, "Error writing text to indexed help file"},
+                      FullDisk{kIndexSize + 8, "Error writing end of line to indexed help file"},
+                      FullDisk{kIndexSize + 9, "Error writing end of section to indexed help file"}));
 
 }  // namespace
 }  // namespace help

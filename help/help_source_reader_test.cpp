@@ -17,7 +17,6 @@ namespace {
 
 using testing::EntryOf;
 using testing::HelpTest;
-using testing::IndexIsAllZero;
 using testing::ScreenText;
 using testing::SectionOf;
 
@@ -101,10 +100,10 @@ void PrintTo(const BadSource& bad, std::ostream* out) { *out << bad.message; }
 class HelpSourceFailureTest : public HelpSourceReaderTest,
                               public ::testing::WithParamInterface<BadSource> {};
 
-TEST_P(HelpSourceFailureTest, EndsTheRunWithTheMessageAndAnAllZeroIndex) {
+TEST_P(HelpSourceFailureTest, EndsTheRunWithTheMessageAndNoHelpFile) {
   EXPECT_EQ(FailureOf(GetParam().source), GetParam().message);
   ResetHelpFileWriter();
-  EXPECT_TRUE(IndexIsAllZero(HelpFile()));
+  EXPECT_TRUE(OldHelpFileKept());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -118,6 +118,18 @@ class HelpTest : public ::testing::Test {
 
   std::string HelpFile() const { return ReadWholeFile(dir_ / kHelpFileName); }
 
+  // After a failed build: QV.HLP as it was (none when old is empty) and no
+  // temporary of the build left beside it.
+  ::testing::AssertionResult OldHelpFileKept(const std::string& old = "") const {
+    const bool there = std::filesystem::exists(dir_ / kHelpFileName);
+    if (there != !old.empty()) return ::testing::AssertionFailure() << "QV.HLP there: " << there;
+    if (there && HelpFile() != old) return ::testing::AssertionFailure() << "QV.HLP changed";
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      if (entry.path().filename().string().rfind("QV.$$", 0) == 0)
+        return ::testing::AssertionFailure() << "left behind: " << entry.path().filename().string();
+    return ::testing::AssertionSuccess();
+  }
+
   std::filesystem::path dir_;
   std::filesystem::path old_dir_;
 };

@@ -1,6 +1,7 @@
 #include "install_base/console_lines.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "install_base/run_end.h"
 #include "pc/console.h"
@@ -30,14 +31,25 @@ std::uint8_t ReadPlainKey(std::uint8_t at_end) {
   }
 }
 
+std::string fatal_note;
+std::function<void()> fatal_cleanup;
+
 }  // namespace
+
+void SetFatalErrorNote(std::string note) { fatal_note = std::move(note); }
+void SetFatalErrorCleanup(std::function<void()> cleanup) { fatal_cleanup = std::move(cleanup); }
 
 void FatalError(std::string_view message) { FatalError(message, {}); }
 
 void FatalError(std::string_view message, std::string_view reason) {
+  if (fatal_cleanup) std::exchange(fatal_cleanup, nullptr)();
   screen::ClearScreen();
   pc::console::WriteLine();
   pc::console::Write(Cut(message));
+  if (!fatal_note.empty()) {
+    pc::console::WriteLine();
+    pc::console::Write(Cut(fatal_note));
+  }
   screen::WriteWaitHint(reason.empty() ? std::string(screen::kPressEnter)
                                        : std::string(reason) + " - " + std::string(screen::kPressEnter));
   pc::console::WriteLine();

@@ -2,6 +2,7 @@
 // by a letter, lines cleared or centred, and files opened for update.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ namespace installer {
 [[noreturn]] void FatalError(std::string_view message);
 // The same with the reason in front of "press Enter" (none when empty).
 [[noreturn]] void FatalError(std::string_view message, std::string_view reason);
+
+// While a step is under way: a line a fatal error writes under its message
+// (empty: none), and what it undoes before the run ends (nullptr: nothing).
+void SetFatalErrorNote(std::string note);
+void SetFatalErrorCleanup(std::function<void()> cleanup);
 
 // Writes the question with its "(Y/N/<Enter> for d)" tail and waits for Y or
 // N in either case; Enter stands for the default letter. Extended keys are

@@ -6,11 +6,13 @@
 #include "help/build_indexed_help.h"
 #include "installer/command_line.h"
 #include "installer/configuration_file.h"
+#include "install_base/console_lines.h"
 #include "install_base/editor_executable.h"
 #include "install_base/run_end.h"
 #include "keyboard/configure_keyboard.h"
 #include "keyboard/keyboard_layout.h"
 #include "pc/console.h"
+#include "pc/files.h"
 #include "pc/process.h"
 #include "screen/installer_screen.h"
 
@@ -44,7 +46,11 @@ void CheckEditorVersion() {
 // and the configuration copy when the editor asks for one. An editor whose
 // list size is 0 has none of the keys, though the help file names them.
 void FinishConfiguration(int help_line_width, std::string_view without_list_room) {
+  // QV.EXE has changed already: a fatal error of the help's rebuild says so.
+  SetFatalErrorNote(std::string("QV.EXE was written; QV.HLP was not rebuilt") +
+                    (pc::FileExists("QV.HLP") ? "; the old QV.HLP is kept" : ""));
   help::BuildIndexedHelp(help_line_width);
+  SetFatalErrorNote("");
   if (ConfigurationCopyWanted()) WriteConfigurationFile(keyboard::ListBuffer().data());
   ClosingLine("successfully configured");
   if (keyboard::CurrentArea().list_size == 0) pc::console::WriteLine(without_list_room);

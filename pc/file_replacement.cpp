@@ -81,7 +81,7 @@ std::string WithExtensionLike(std::string_view path, std::string_view ext) {
   return WithExtension(path, cased);
 }
 
-void FileReplacement::Plan(std::string_view name, std::string_view backup_extension) {
+void FileReplacement::Plan(std::string_view name, std::string_view backup_extension, Links links) {
   file_ = LinkedFile(name);
   const FileFacts facts = FactsOf(file_);
   if (!facts.exists) {
@@ -89,7 +89,7 @@ void FileReplacement::Plan(std::string_view name, std::string_view backup_extens
   } else if (!facts.regular) {
     way_ = Way::kStraightThrough;
   } else {
-    way_ = facts.links > 1 ? Way::kRewriteInPlace : Way::kRename;
+    way_ = facts.links > 1 && links == Links::kEveryName ? Way::kRewriteInPlace : Way::kRename;
   }
   // An existing backup under another spelling is the one replaced.
   backup_extension_ = std::string(backup_extension);

@@ -85,8 +85,13 @@ class FileReplacement {
   // version whole and the temporary the new one.
   enum class Step { kNone, kBegin, kSync, kBackup, kReplace, kSyncFolder, kRestore };
 
+  // kEveryName: a file with other hard links is rewritten in place, so that
+  // all of them see the new version; kThisName: it is replaced by a rename
+  // as any other file is, and the other links keep the old version.
+  enum class Links { kEveryName, kThisName };
+
   // backup_extension empty: the old version is not kept.
-  void Plan(std::string_view name, std::string_view backup_extension);
+  void Plan(std::string_view name, std::string_view backup_extension, Links links = Links::kEveryName);
   Way TheWay() const { return way_; }
   const std::string& FileName() const { return file_; }      // on disk, link followed
   const std::string& BackupName() const { return backup_; }  // empty: none is made

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/testing/program_run.h"
@@ -89,8 +91,10 @@ std::string SampleHelpSource() {
   return bytes;
 }
 
-RunResult RunQvinst(const ScratchDir& dir, std::vector<std::string> arguments, std::string keys) {
+RunResult RunQvinst(const ScratchDir& dir, std::vector<std::string> arguments, std::string keys,
+                    std::vector<std::pair<std::string, std::string>> environment = {}) {
   RunSpec run;
+  run.environment = std::move(environment);
   run.program = ProgramPath("qvinst");
   run.arguments = std::move(arguments);
   run.working_directory = dir.path();
@@ -217,17 +221,86 @@ TEST_F(HelpRebuildTest, AReadOnlyHelpFileEndsTheRunWithTheIndexMessage) {
   EXPECT_EQ(dir_.Read("QV.HLP"), "old help");
 }
 
-TEST_F(HelpRebuildTest, AFaultInTheSourceLeavesAHelpFileThatDescribesNoSection) {
+// QV.HLP takes its place by a rename only when it is whole: a help that
+// cannot be rebuilt after QV.EXE was written leaves the old QV.HLP (or none)
+// and no temporary, and a line under the fatal message says that QV.EXE has
+// changed.
+TEST_F(HelpRebuildTest, AHelpThatCannotBeRebuiltKeepsTheOldOneAndSaysQvExeWasWritten) {
+  const std::string source = dir_.Read("QV.TXT");
+  const std::string not_rebuilt = "QV.EXE was written; QV.HLP was not rebuilt";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string source;  // empty: no QV.TXT
+    bool old_help;
+    bool read_only;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string message;
+  };
+  const std::string fault = "@174\r\nHelp\r\n@1\r\nfine\r\n@\r\n";
+  const auto full = [](int bytes) { return std::vector<std::pair<std::string, std::string>>{{"QV_DISK_FULL_AFTER", std::to_string(bytes)}}; };
+  const Case cases[] = {
+      {"a fault in the source", {}, fault, true, false, {}, "missing command code on input line 5"},
+      {"a fault in the source, no old help", {}, fault, false, false, {}, "missing command code on input line 5"},
+      {"no help source", {}, "", true, false, {}, "Text help file not found"},
+      {"a full disk at the index", {}, source, true, false, full(1000), "Unable to write index to indexed help file"},
+      {"a full disk in the text", {}, source, true, false, full(5000), "Error writing text to indexed help file"},
+      {"a full disk, no old help", {}, source, false, false, full(5000), "Error writing text to indexed help file"},
+      {"a read-only help file", {}, source, true, true, {}, "Unable to write index to indexed help file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    WriteExecutable(dir, false);
+    const std::string before = dir.Read("QV.EXE");
+    if (!c.source.empty()) dir.Write("QV.TXT", c.source);
+    if (c.old_help) dir.Write("QV.HLP", "old help");
+    if (c.read_only) dir.Chmod("QV.HLP", 0444);
+    const RunResult run = RunQvinst(dir, c.arguments, kInteractiveWrite, c.environment);
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string note = not_rebuilt + (c.old_help ? "; the old QV.HLP is kept" : "");
+    // The message, the note on the line under it, then the wait.
+    EXPECT_NE(run.stdout_bytes.find(c.message), std::string::npos) << run.stdout_bytes;
+    const std::size_t at = run.stdout_bytes.find(note);
+    EXPECT_NE(at, std::string::npos) << run.stdout_bytes;
+    EXPECT_LT(run.stdout_bytes.find(c.message), at);
+    EXPECT_NE(dir.Read("QV.EXE"), before);
+    std::vector<std::string> files = {"QV.EXE"};
+    if (c.old_help) files.push_back("QV.HLP");
+    if (!c.source.empty()) files.push_back("QV.TXT");
+    EXPECT_EQ(dir.ListFiles(), files);
+    if (c.old_help) {
+      EXPECT_EQ(dir.Read("QV.HLP"), "old help");
+    }
+  }
+  // No note where QV.EXE did not change (a run that quits), nor on success.
   WriteExecutable(dir_, false);
-  dir_.Write("QV.TXT", "@174\r\nHelp\r\n@1\r\nfine\r\n@\r\n");
-  const RunResult interactive = RunQvinst(dir_, {}, kInteractiveWrite);
-  EXPECT_EQ(interactive.exit_code, 1);
-  EXPECT_NE(interactive.stdout_bytes.find("missing command code on input line 5"), std::string::npos)
-      << interactive.stdout_bytes;
-  const std::string help = dir_.Read("QV.HLP");
-  ASSERT_GE(help.size(), kIndexSize);
-  EXPECT_EQ(help.substr(0, kIndexSize), std::string(kIndexSize, '\0'));
-  EXPECT_NE(help.find("Help\x0e\x1a"), std::string::npos);
+  const RunResult quit = RunQvinst(dir_, {}, std::string(kEnter) + kEsc + "Q");
+  EXPECT_EQ(quit.stdout_bytes.find(not_rebuilt), std::string::npos);
+  const RunResult written = RunQvinst(dir_, {}, kInteractiveWrite);
+  EXPECT_EQ(written.exit_code, 0) << written.stdout_bytes;
+  EXPECT_EQ(written.stdout_bytes.find(not_rebuilt), std::string::npos);
+}
+
+// A hard link elsewhere keeps the old text (QV.HLP is rebuilt from QV.TXT at
+// any time); a symbolic link is replaced where it points and stays a link.
+TEST_F(HelpRebuildTest, TheHelpFileIsReplacedByARenameWhateverLinksItHas) {
+  WriteExecutable(dir_, false);
+  ASSERT_EQ(RunQvinst(dir_, {}, kInteractiveWrite).exit_code, 0);
+  const std::string rebuilt = dir_.Read("QV.HLP");
+  dir_.Write("QV.HLP", "old help");
+  dir_.MakeDir("other");
+  std::filesystem::create_hard_link(dir_.PathOf("QV.HLP"), dir_.PathOf("other/KEPT.HLP"));
+  ASSERT_EQ(RunQvinst(dir_, {}, kInteractiveWrite).exit_code, 0);
+  EXPECT_EQ(dir_.Read("QV.HLP"), rebuilt);
+  EXPECT_EQ(dir_.Read("other/KEPT.HLP"), "old help");
+  std::filesystem::remove(dir_.PathOf("QV.HLP"));
+  dir_.Write("other/REAL.HLP", "old help");
+  dir_.Symlink("other/REAL.HLP", "QV.HLP");
+  ASSERT_EQ(RunQvinst(dir_, {}, kInteractiveWrite).exit_code, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.PathOf("QV.HLP")));
+  EXPECT_EQ(dir_.Read("other/REAL.HLP"), rebuilt);
+  EXPECT_EQ(dir_.ListFiles(), (std::vector<std::string>{"QV.EXE", "QV.HLP", "QV.TXT", "other"}));
 }
 
 }  // namespace
