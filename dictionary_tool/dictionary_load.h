@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dictionary_tool/dictionary_walk.h"
+#include "pc/files.h"
 
 namespace dictionary_tool {
 
@@ -12,6 +13,8 @@ namespace dictionary_tool {
 // the reason and exit code 2. The whole check shows each word to `visit`
 // (when given), so a command that needs every word walks the file once.
 std::string LoadDictionary(const std::string& name, bool whole_check, const WordVisitor& visit = nullptr);
+// The same through a file already open (name: for the messages).
+std::string LoadDictionary(pc::File& file, const std::string& name, bool whole_check, const WordVisitor& visit = nullptr);
 
 // The same refusal for the front of a file (its header and directory, or as
 // much of them as the file has) read without the rest.
