@@ -14,7 +14,10 @@ add_library(pc_files STATIC
 
 add_library(pc_test_runs STATIC
   ${CMAKE_CURRENT_LIST_DIR}/testing/scratch_dir.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/testing/program_run.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/testing/program_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/testing/runs_together.cpp)
+find_package(Threads REQUIRED)
+target_link_libraries(pc_test_runs PUBLIC Threads::Threads)
 # Where the programs and the sources are when the environment does not say.
 target_compile_definitions(pc_test_runs PRIVATE
   QV_BUILD_BIN_DIR="${CMAKE_BINARY_DIR}/bin" QV_BUILD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -1,0 +1,40 @@
+#include "pc/testing/runs_together.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+namespace pc::testing {
+namespace {
+
+constexpr const char* kTracer = "/usr/bin/strace";
+
+}  // namespace
+
+std::vector<RunResult> RunTogether(const std::vector<RunSpec>& runs, int stagger_ms) {
+  std::vector<RunResult> results(runs.size());
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i > 0 && stagger_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(stagger_ms));
+    threads.emplace_back([&results, &runs, i] { results[i] = RunProgram(runs[i]); });
+  }
+  for (std::thread& t : threads) t.join();
+  return results;
+}
+
+bool CanDelaySystemCalls() { return ::access(kTracer, X_OK) == 0; }
+
+RunSpec DelayedAt(RunSpec run, const std::string& system_call, int nth, int delay_ms) {
+  std::vector<std::string> arguments{"-f", "-o", "/dev/null", "-e", "trace=" + system_call, "-e",
+                                     "inject=" + system_call + ":delay_enter=" + std::to_string(delay_ms * 1000) +
+                                         ":when=" + std::to_string(nth),
+                                     run.program};
+  arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
+  run.program = kTracer;
+  run.arguments = std::move(arguments);
+  return run;
+}
+
+}  // namespace pc::testing
