@@ -31,7 +31,7 @@ void LockFolderOf(const std::string& dict, pc::FolderLocks& locks) {
   const std::string folder = pc::FolderOfFile(dict);
   const std::string busy = "another run is changing files in " + folder;
   const pc::LockOutcome outcome =
-      locks.Take({folder}, [&] { std::fprintf(stderr, "qvdict: %s: %s%s\n", dict.c_str(), busy.c_str(), kWaitText.c_str()); });
+      locks.Take({folder}, [&](const std::string&) { std::fprintf(stderr, "qvdict: %s: %s%s\n", dict.c_str(), busy.c_str(), kWaitText.c_str()); });
   if (outcome == pc::LockOutcome::kHeld) Fail(dict + ": " + busy);
   if (!locks.Unlocked().empty()) WarnUnlocked(locks.Unlocked().front());
 }

@@ -1,5 +1,7 @@
 #include "maintenance/run_state.h"
 
+#include <string>
+
 #include "maintenance/leftovers.h"
 #include "pc/console.h"
 #include "pc/process.h"
@@ -21,16 +23,18 @@ LineEnd last_line;
 
 bool CursorAt(int column, int row) { return pc::console::WhereX() == column && pc::console::WhereY() == row; }
 
-void ShowEnterHint() {
+void ShowEnterHint(std::string_view reason) {
+  const std::string hint = reason.empty() ? std::string(screen::kPressEnter)
+                                          : std::string(reason) + " - " + std::string(screen::kPressEnter);
   const LineEnd line = last_line;
   if (line.row >= 1 && CursorAt(line.next_column, line.next_row)) {
     pc::console::GoTo(line.column, line.row);
-    screen::WriteWaitHint(screen::kPressEnter);
+    screen::WriteWaitHint(hint);
     // The hint took the line's own row: the output goes on where it was.
     if (pc::console::WhereY() == line.row) pc::console::GoTo(line.next_column, line.next_row);
     return;
   }
-  screen::WriteWaitHint(screen::kPressEnter);
+  screen::WriteWaitHint(hint);
 }
 
 // A message of its own starts on a row of its own.
@@ -72,8 +76,8 @@ std::string IoErrorOnFile(int code, std::string_view name) {
   return "IO error " + Number(code) + " on file " + std::string(name);
 }
 
-void WaitForEnter() {
-  ShowEnterHint();
+void WaitForEnter(std::string_view reason) {
+  ShowEnterHint(reason);
   for (;;) {
     const std::uint8_t key = pc::console::ReadKey(13);
     if (key == 13) return;
@@ -90,10 +94,10 @@ void EndRun() {
   pc::Exit(0);
 }
 
-void EndWithMessage(std::string_view text, bool wait) {
+void EndWithMessage(std::string_view text, bool wait, std::string_view reason) {
   StartOwnRow();
   WriteLine(text);
-  if (wait) WaitForEnter();
+  if (wait) WaitForEnter(reason);
   EndRun();
 }
 

@@ -38,7 +38,7 @@ std::string FolderOfFile(std::string_view name) {
   return slash == 0 ? std::string("/") : file.substr(0, slash);
 }
 
-LockOutcome FolderLocks::Take(const std::vector<std::string>& folders, const LockWaitNotice& notice) {
+LockOutcome FolderLocks::Take(const std::vector<std::string>& folders, const FolderWaitNotice& notice) {
   Release();
   std::vector<OpenFolder> open;
   for (const std::string& folder : folders) {
@@ -73,8 +73,8 @@ LockOutcome FolderLocks::Take(const std::vector<std::string>& folders, const Loc
           } while (result != 0 && errno == EINTR);
           return result == 0 ? 0 : errno;
         },
-        [&noticed, &notice] {
-          if (!noticed && notice) notice();
+        [&noticed, &notice, &f] {
+          if (!noticed && notice) notice(f.name);
           noticed = true;
         });
     if (outcome == LockOutcome::kTaken) {

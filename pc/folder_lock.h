@@ -3,6 +3,7 @@
 // reading). That covers a file that does not exist yet and every temporary
 // beside it, needs no lock file and leaves nothing behind.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ namespace pc {
 // The folder in which a file's replacement happens: that of the file the name
 // leads to, symbolic links followed.
 std::string FolderOfFile(std::string_view name);
+
+// Called once, before the first wait, with the folder waited for.
+using FolderWaitNotice = std::function<void(const std::string& folder)>;
 
 class FolderLocks {
  public:
@@ -29,7 +33,7 @@ class FolderLocks {
   // does not exist is passed over (what the run does there fails on its
   // own); one that cannot be opened or locked is used without the lock and
   // listed in Unlocked(), and the result is still kTaken.
-  LockOutcome Take(const std::vector<std::string>& folders, const LockWaitNotice& notice);
+  LockOutcome Take(const std::vector<std::string>& folders, const FolderWaitNotice& notice);
   const std::string& HeldFolder() const { return held_; }
   const std::vector<std::string>& Unlocked() const { return unlocked_; }
   void Release();

@@ -57,7 +57,7 @@ TEST(FolderLocks, OneHolderAtATimeUnderAnyNameOfTheFolder) {
     SCOPED_TRACE(name);
     FolderLocks second;
     int notices = 0;
-    EXPECT_EQ(second.Take({dir.path(), name}, [&notices] { ++notices; }), LockOutcome::kHeld);
+    EXPECT_EQ(second.Take({dir.path(), name}, [&notices](const std::string&) { ++notices; }), LockOutcome::kHeld);
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(second.HeldFolder(), name);
     // Nothing stays locked after a wait in vain: the other folder is free.
@@ -74,7 +74,7 @@ TEST(FolderLocks, AFolderNamedTwiceIsLockedOnceAndAMissingOnePassedOver) {
   dir.Symlink(".", "same");
   FolderLocks locks;
   int notices = 0;
-  EXPECT_EQ(locks.Take({dir.path(), dir.PathOf("same"), dir.path() + "/.", dir.PathOf("gone")}, [&] { ++notices; }),
+  EXPECT_EQ(locks.Take({dir.path(), dir.PathOf("same"), dir.path() + "/.", dir.PathOf("gone")}, [&](const std::string&) { ++notices; }),
             LockOutcome::kTaken);
   EXPECT_EQ(notices, 0);
   EXPECT_TRUE(locks.Unlocked().empty());
@@ -111,7 +111,7 @@ TEST(FolderLocks, AWaiterGetsTheLockWhenTheHolderLetsGo) {
   });
   FolderLocks waiter;
   bool noticed = false;
-  EXPECT_EQ(waiter.Take({dir.path()}, [&] { noticed = true; }), LockOutcome::kTaken);
+  EXPECT_EQ(waiter.Take({dir.path()}, [&](const std::string& folder) { noticed = folder == dir.path(); }), LockOutcome::kTaken);
   EXPECT_TRUE(noticed);
   release.join();
 }
