@@ -26,9 +26,10 @@ std::vector<RunResult> RunTogether(const std::vector<RunSpec>& runs, int stagger
 
 bool CanDelaySystemCalls() { return ::access(kTracer, X_OK) == 0; }
 
-RunSpec DelayedAt(RunSpec run, const std::string& system_call, int nth, int delay_ms) {
+RunSpec DelayedAt(RunSpec run, const std::string& system_call, int nth, int delay_ms, Delay when) {
+  const std::string delay = when == Delay::kBefore ? ":delay_enter=" : ":delay_exit=";
   std::vector<std::string> arguments{"-f", "-o", "/dev/null", "-e", "trace=" + system_call, "-e",
-                                     "inject=" + system_call + ":delay_enter=" + std::to_string(delay_ms * 1000) +
+                                     "inject=" + system_call + delay + std::to_string(delay_ms * 1000) +
                                          ":when=" + std::to_string(nth),
                                      run.program};
   arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());

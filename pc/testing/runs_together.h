@@ -16,8 +16,9 @@ std::vector<RunResult> RunTogether(const std::vector<RunSpec>& runs, int stagger
 // Whether the tracer that delays system calls is there to run.
 bool CanDelaySystemCalls();
 // The run under strace, the given system call held up by delay_ms at its
-// nth call (strace's inject=CALL:delay_enter=...:when=N), so that another
-// run meets it at a known point.
-RunSpec DelayedAt(RunSpec run, const std::string& system_call, int nth, int delay_ms);
+// nth call (strace's inject=CALL:delay_enter=...:when=N), or just after it
+// (delay_exit), so that another run meets it at a known point.
+enum class Delay { kBefore, kAfter };
+RunSpec DelayedAt(RunSpec run, const std::string& system_call, int nth, int delay_ms, Delay when = Delay::kBefore);
 
 }  // namespace pc::testing
