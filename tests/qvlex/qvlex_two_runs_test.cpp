@@ -224,3 +224,18 @@ TEST(QvlexTwoRuns, AKilledRunsLockIsFreeAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QvlexTwoRuns, AFolderThatCannotBeLockedIsUsedWithOneWarning) {
+  ScratchDir dir;
+  dir.Write("a.txt", Lines(Made("ka", 50)));
+  const RunResult r = pc::testing::RunProgram(Qvlex(dir, AddKeys("en.lex", "a.txt"), {{"QV_LOCK_REFUSED", "1"}}));
+  EXPECT_TRUE(Reported(r, Upper(dir.PathOf("en.lex")), 50)) << ScreenText(r);
+  const std::string screen = ScreenText(r);
+  const std::string warning = dir.path() + " cannot be locked: used without the lock";
+  ASSERT_NE(screen.find(warning), std::string::npos) << screen;
+  EXPECT_EQ(screen.find(warning, screen.find(warning) + 1), std::string::npos) << screen;
+}
+
+}  // namespace
