@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -35,6 +36,10 @@ RunSpec DelayedAt(RunSpec run, const std::string& system_call, int nth, int dela
   arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
   run.program = kTracer;
   run.arguments = std::move(arguments);
+  // The leak checker cannot work under a tracer: a sanitized build ends the
+  // traced run with its own failure instead of the program's result.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  run.environment.emplace_back("ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0");
   return run;
 }
 
