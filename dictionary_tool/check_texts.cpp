@@ -5,16 +5,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dictionary_tool/chain_search.h"
+#include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
+#include "dictionary_tool/folded_word.h"
 #include "dictionary_tool/text_words.h"
 #include "dictionary_tool/tool_io.h"
 
 namespace dictionary_tool {
 
 int CheckTexts(const std::string& dict, const std::vector<std::string>& files, bool count, EncodingChoice from) {
-  const std::string bytes = LoadDictionary(dict, false);
+  const LoadedDictionary dictionary(dict);
   // A text repeats its words: each is looked up once.
   std::unordered_map<std::string, bool> known;
   // Counts by the word as written; `order` keeps first appearances, which
@@ -27,11 +28,17 @@ int CheckTexts(const std::string& dict, const std::vector<std::string>& files, b
   std::string text;
   for (const std::string& name : names) {
     if (const int code = ReadWholeFile(name, text); code != 0) FailOnFile(name == "-" ? "standard input" : name, code);
-    const auto encoding = from ? *from : dictionary_change::DetectEncoding(text, false);
+    dictionary_change::Encoding encoding = from ? *from : dictionary_change::Encoding::kUtf8;
+    if (!from) {
+      const dictionary_change::EncodingJudgement judged = dictionary_change::JudgeEncoding(text, false);
+      encoding = judged.encoding;
+      if (const std::string note = EncodingNote(name == "-" ? "standard input" : name, judged); !note.empty())
+        Note(note);
+    }
     ForEachTextWord(text, encoding, [&](std::string_view as_written, std::string_view word) {
       const std::string folded = FoldedWord(word);
       auto [it, fresh] = known.try_emplace(folded, false);
-      if (fresh) it->second = DictionaryHolds(bytes, folded);
+      if (fresh) it->second = dictionary.Holds(folded);
       if (it->second) return;
       any = true;
       if (!count) {

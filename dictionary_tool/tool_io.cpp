@@ -75,6 +75,8 @@ int ReadFileOfItsSize(pc::File& file, std::string& bytes) {
   return file.Error();
 }
 
+void Note(const std::string& message) { std::fprintf(stderr, "qvdict: %s\n", message.c_str()); }
+
 void Out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 void FinishOutput() {

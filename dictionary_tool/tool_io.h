@@ -37,6 +37,9 @@ int ReadFileOfItsSize(const std::string& name, std::string& bytes);
 // The same from the start of a file already open.
 int ReadFileOfItsSize(pc::File& file, std::string& bytes);
 
+// "qvdict: " and the message on standard error; the run goes on.
+void Note(const std::string& message);
+
 // Text to standard output.
 void Out(std::string_view text);
 // Standard output written to its end, or the failure told (a full disk).
