@@ -7,6 +7,7 @@
 #include "maintenance/run_state.h"
 #include "maintenance/work_files.h"
 #include "pc/console.h"
+#include "pc/error_reason.h"
 #include "pc/folder_lock.h"
 #include "pc/host.h"
 #include "screen/wait_hint.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kMessageRow = 6;
 constexpr int kWarningRow = 5;  // between the form and the run's own lines
-constexpr std::string_view kInUse = "in use by another run";
 
 pc::FolderLocks& TheFolderLocks() {
   static pc::FolderLocks locks;
@@ -27,7 +27,7 @@ pc::FolderLocks& TheFolderLocks() {
 void ShowWaiting(const std::string& name) {
   const int column = pc::console::WhereX(), row = pc::console::WhereY();
   WriteAt(1, kMessageRow, IoErrorOnFile(EWOULDBLOCK, name));
-  screen::WriteWaitHint(std::string(kInUse) + " - waiting");
+  screen::WriteWaitHint(pc::ErrorReason(EWOULDBLOCK) + " - waiting");
   pc::PresentNow();
   pc::console::GoTo(column, row);
 }
@@ -43,7 +43,7 @@ void ClearWaiting() {
 [[noreturn]] void EndHeld(const std::string& name) {
   ClearRow(kMessageRow + 1);
   ClearRow(kMessageRow);
-  EndWithMessage(IoErrorOnFile(EWOULDBLOCK, name), true, kInUse);
+  EndWithMessage(IoErrorOnFile(EWOULDBLOCK, name), true, EWOULDBLOCK);
 }
 
 void WarnUnlocked(const std::string& what) {
