@@ -145,6 +145,12 @@ void MainDictWriter::Finish() {
   finished_ = true;
 }
 
+pc::File MainDictWriter::Release() {
+  finished_ = true;
+  ReleaseDirectory();
+  return std::move(file_);
+}
+
 void MainDictWriter::Close() {
   if (file_.IsOpen()) {
     io_code_ = file_.Close();

@@ -53,6 +53,9 @@ class MainDictWriter {
   // Closes the file (a failed close is a failed write) and gives the
   // directory back.
   void Close();
+  // Gives the finished file back open, for a caller that syncs and closes
+  // it through its descriptor, and the directory back.
+  pc::File Release();
 
  private:
   void PutByte(std::uint8_t byte) {

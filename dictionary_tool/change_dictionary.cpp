@@ -140,7 +140,7 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
     Fail(dict + ": damaged: its words are out of order");
   if (old.IoCode() != 0) FailOnFile(dict, old.IoCode());
   writer.Finish();
-  writer.Close();
+  replacement.NewFile() = writer.Release();
   Written w;
   w.words = writer.WordCount();
   w.old_words = old.WordCount();

@@ -142,8 +142,13 @@ void FinishHelpFile() {
   if (help_file.Seek(0) != 0 || !WriteAll(bytes.data(), bytes.size())) {
     installer::FatalError("Unable to write index to indexed help file");
   }
-  if (help_file.Close() != 0) installer::FatalError("Error closing indexed help file");
-  if (replacement.Commit() != 0) installer::FatalError("Unable to put the new indexed help file in place");
+  // Synced and closed through the handle it was written through.
+  replacement.NewFile() = std::move(help_file);
+  if (replacement.Commit() != 0) {
+    installer::FatalError(replacement.FailedStep() == pc::FileReplacement::Step::kSync
+                              ? "Error closing indexed help file"
+                              : "Unable to put the new indexed help file in place");
+  }
   installer::SetFatalErrorCleanup(nullptr);
   replacement.RemoveLeftovers(false);
 }

@@ -50,7 +50,8 @@ void FinishRun() {
   if (const int code = pc::DeleteFile(kSortedListName); code != 0)
     work_note = "IO error " + Number(code) + " deleting work file " + kSortedListName + " - " + pc::ErrorReason(code);
   if (mode != 'C' && !run.no_old_dictionary) run.main_reader.Close();
-  run.writer.Close();  // a failed close is reported as a failed write
+  // Synced and closed by the replacement; a failed close is a failed write.
+  run.replacement.NewFile() = run.writer.Release();
 
   pc::FileReplacement& replacement = run.replacement;
   const std::string file = dictionary::CompleteName(replacement.FileName());

@@ -76,7 +76,7 @@ std::string WithExtensionLike(std::string_view path, std::string_view ext);
 class FileReplacement {
  public:
   enum class Way { kNew, kRename, kRewriteInPlace, kStraightThrough };
-  // kSync: the new version could not be synced (nothing has changed);
+  // kSync: the new version could not be synced or closed (nothing has changed);
   // kBackup: the old version is still under its name, the new one under the
   // temporary; kReplace: the same, the backup made; kSyncFolder: the new
   // version has its name, but the folder could not be synced; kRestore (an
@@ -110,6 +110,8 @@ class FileReplacement {
   const std::string& NewFileName() const { return new_name_; }
 
   // The new version is complete: backup, then the new version in its place.
+  // NewFile() still open (handed back by whoever wrote through it) is synced
+  // and closed here, a failed close being a failed kSync.
   int Commit();
   Step FailedStep() const { return failed_; }
 

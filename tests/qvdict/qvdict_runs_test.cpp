@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -842,6 +843,32 @@ TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereIt
     EXPECT_EQ(f.dir.Read("other/alias.lex"), f.dir.Read("en.lex"));
     EXPECT_TRUE(SameBytes(f.dir.Read("en.bak"), old));
     EXPECT_TRUE(SameBytes(f.dir.Read("en.$$$"), made_new));
+  }
+}
+
+// The new dictionary is synced and closed through the descriptor it was
+// written through: a sync or a close that fails is a failed write, and
+// nothing is renamed.
+TEST(QvdictRunTest, AFailedSyncOrCloseOfTheNewDictionaryRenamesNothing) {
+  if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
+  for (const char* call : {"fsync", "close"}) {
+    SCOPED_TRACE(call);
+    ScratchDir dir;
+    dir.Write("w.txt", "apple\n");
+    ASSERT_EQ(Qvdict(dir, {"add", "en.lex", "w.txt"}).exit_code, 0);
+    const std::string old = dir.Read("en.lex");
+    (void)std::remove(dir.PathOf("en.bak").c_str());
+    dir.Write("add.txt", "fig\n");
+    pc::testing::RunSpec run;
+    run.program = "/usr/bin/strace";
+    run.arguments = {"-f", "-qq", "-o", "/dev/null", "-P", dir.PathOf("en.$$$"), "-e",
+                     std::string("inject=") + call + ":error=EIO", pc::testing::ProgramPath("qvdict"), "add", "en.lex", "add.txt"};
+    run.working_directory = dir.path();
+    const RunResult r = pc::testing::RunProgram(run);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.stderr_bytes.find("en.$$$: Input/output error"), std::string::npos) << r.stderr_bytes;
+    EXPECT_TRUE(SameBytes(dir.Read("en.lex"), old));
+    EXPECT_EQ(dir.ListFiles(), (std::vector<std::string>{"add.txt", "en.lex", "w.txt"}));
   }
 }
 
