@@ -233,7 +233,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   if (skipped > 0) out += Words(skipped) + " skipped: characters outside code page 865\n";
   if (too_long > 0) out += Words(too_long) + " skipped: too long to store\n";
   Out(out);
-  FinishOutput();
+  FinishOutputOfAChange();
   return 0;
 }
 
@@ -276,7 +276,7 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
     out += "Replaced dictionary kept as " + w.backup + " contains " + Words(replaced.value_or(0)) + "\n";
   if (too_long > 0) out += Words(too_long) + " skipped: too long to store\n";
   Out(out);
-  FinishOutput();
+  FinishOutputOfAChange();
   return 0;
 }
 

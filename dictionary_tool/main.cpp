@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
 namespace {
 
 int Run(int argc, char** argv) {
+  dictionary_tool::GuardStandardStreams();
   CLI::App app{
       "qvdict - look inside QV main dictionaries (.LEX), check texts against them and maintain them.\n"
       "Exit codes: 0 success, 1 a word missing or a problem found, 2 an error.",

@@ -1,5 +1,8 @@
 #include "dictionary_tool/tool_io.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +16,7 @@ namespace dictionary_tool {
 namespace {
 
 std::function<void()> failure_cleanup;
+bool output_closed = false;
 
 }  // namespace
 
@@ -79,13 +83,37 @@ void Note(const std::string& message) { std::fprintf(stderr, "qvdict: %s\n", mes
 
 void Out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-void FinishOutput() {
+void GuardStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+    if (fd == 1) output_closed = true;
+  }
+}
+
+// 0, or the error that kept standard output from getting its text.
+int OutputFailure() {
   errno = 0;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    const int code = errno != 0 ? errno : EIO;
+  if (output_closed) return EBADF;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return errno != 0 ? errno : EIO;
+  return 0;
+}
+
+void FinishOutput() {
+  if (const int code = OutputFailure(); code != 0) {
     std::fprintf(stderr, "qvdict: standard output: %s\n", Reason(code).c_str());
     std::exit(kExitError);
   }
+}
+
+void FinishOutputOfAChange() {
+  if (const int code = OutputFailure(); code != 0)
+    std::fprintf(stderr, "qvdict: warning: standard output: %s; the dictionary was changed all the same\n",
+                 Reason(code).c_str());
 }
 
 }  // namespace dictionary_tool

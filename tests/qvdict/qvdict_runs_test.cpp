@@ -872,6 +872,45 @@ TEST(QvdictRunTest, AFailedSyncOrCloseOfTheNewDictionaryRenamesNothing) {
   }
 }
 
+// The exit code of a change says whether the dictionary changed: a summary
+// lost on a closed or full standard output is a warning. A command that only
+// reads fails with its output. A closed standard output is never taken by a
+// file the run opens.
+TEST(QvdictRunTest, ALostSummaryOfAChangeIsAWarning) {
+  struct Case {
+    const char* command;
+    const char* redirection;
+    int exit_code;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"add en.lex add.txt", ">&-", 0, "qvdict: warning: standard output: Bad file descriptor; the dictionary was changed all the same\n"},
+      {"add en.lex add.txt", ">/dev/full", 0, "qvdict: warning: standard output: No space left on device; the dictionary was changed all the same\n"},
+      {"delete en.lex add.txt", ">&-", 0, "qvdict: warning: standard output: Bad file descriptor; the dictionary was changed all the same\n"},
+      {"list en.lex", ">&-", 2, "qvdict: standard output: Bad file descriptor\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.redirection);
+    ScratchDir dir;
+    dir.Write("w.txt", "apple\nbanana\n");
+    ASSERT_EQ(Qvdict(dir, {"add", "en.lex", "w.txt"}).exit_code, 0);
+    (void)std::remove(dir.PathOf("en.bak").c_str());
+    const std::string old = dir.Read("en.lex");
+    dir.Write("add.txt", "apple\ncherry\n");
+    pc::testing::RunSpec run;
+    run.program = "/bin/sh";
+    run.arguments = {"-c", "\"$0\" " + std::string(c.command) + " " + c.redirection, pc::testing::ProgramPath("qvdict")};
+    run.working_directory = dir.path();
+    const RunResult r = pc::testing::RunProgram(run);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.stderr_bytes, c.says);
+    const bool changes = std::string(c.command).rfind("list", 0) != 0;
+    EXPECT_EQ(dir.Read("en.lex") != old, changes);
+    EXPECT_EQ(dir.Exists("en.bak"), changes);
+    EXPECT_EQ(Qvdict(dir, {"verify", "en.lex"}).exit_code, 0);
+  }
+}
+
 TEST(QvdictRunTest, EveryCommandHasItsHelp) {
   ScratchDir dir;
   for (const char* command : {"list", "lookup", "check", "stats", "verify", "add", "delete", "convert"}) {
