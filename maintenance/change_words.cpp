@@ -1,11 +1,15 @@
 #include "maintenance/change_words.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "dictionary/aux_dict_reader.h"
 #include "dictionary_change/change_word_reader.h"
+#include "dictionary_change/memory_lines.h"
+#include "dictionary_change/text_encoding.h"
 #include "maintenance/run_state.h"
 
 namespace maintenance {
@@ -25,9 +29,40 @@ class ChangeFileLines : public dictionary_change::LineSource {
 };
 
 ChangeFileLines lines;
-std::unique_ptr<dictionary_change::ChangeWordReader> reader;
 // The judgement of the change file, once it was asked for.
 std::optional<dictionary_change::EncodingJudgement> judged;
+// A change file that cannot be read twice (a pipe, a device), read once.
+std::string whole_file;
+std::unique_ptr<dictionary_change::MemoryLines> memory_lines;
+std::unique_ptr<dictionary_change::ChangeWordReader> reader;
+
+constexpr std::uint64_t kUnplainFileLimit = pc::TextReader::kUnplainLimit;
+
+// 0 or the error number; EFBIG past the limit.
+int ReadWholeChangeFile(pc::File& file) {
+  whole_file.clear();
+  std::size_t used = 0;
+  for (;;) {
+    if (used > kUnplainFileLimit) return EFBIG;
+    if (whole_file.size() - used < std::size_t{1} << 16)
+      whole_file.resize(std::min<std::size_t>(std::max<std::size_t>(whole_file.size() * 2, std::size_t{1} << 20),
+                                              kUnplainFileLimit + (std::size_t{1} << 17)));
+    const std::size_t got = file.Read(whole_file.data() + used, whole_file.size() - used);
+    used += got;
+    if (file.Error() != 0) return file.Error();
+    if (got == 0) break;
+  }
+  whole_file.resize(used);
+  return 0;
+}
+
+int WholeFileEncoding(dictionary_change::Encoding& encoding) {
+  dictionary_change::EncodingDetector detector;
+  detector.Feed(whole_file);
+  judged = detector.Judgement();
+  encoding = judged->encoding;
+  return 0;
+}
 
 // One character that is not UTF-8 makes the change file a code page 865 file
 // from its first line on, so the whole file is looked at, through the open
@@ -71,10 +106,31 @@ std::string_view NextChangeWord() {
 }  // namespace
 
 void ResetChangeWords() {
+  RunState& run = Run();
   judged.reset();
-  lines.Use(Run().change_file);
+  memory_lines.reset();
+  whole_file.clear();
+  pc::File& file = run.change_file.Underlying();
+  // The encoding's judgement reads the file a second time: one that cannot
+  // be read twice is read once, into memory.
+  if (file.IsOpen() && !pc::FactsOf(file.Name()).regular) {
+    if (const int code = ReadWholeChangeFile(file); code != 0) {
+      WriteAt(1, 6, "");
+      EndWithMessage(IoErrorOnFile(code, run.change_name), true, code);
+    }
+    memory_lines = std::make_unique<dictionary_change::MemoryLines>(whole_file);
+    reader = std::make_unique<dictionary_change::ChangeWordReader>(
+        *memory_lines, dictionary_change::ChangeWordReader::Decision(WholeFileEncoding));
+    return;
+  }
+  lines.Use(run.change_file);
   reader = std::make_unique<dictionary_change::ChangeWordReader>(
       lines, dictionary_change::ChangeWordReader::Decision(ChangeFileEncoding));
+}
+
+std::int64_t ChangeFileSize() {
+  if (memory_lines != nullptr) return static_cast<std::int64_t>(whole_file.size());
+  return Run().change_file.Size();
 }
 
 bool InputAtEnd() {

@@ -10,6 +10,8 @@ namespace maintenance {
 // Takes the words from the change file just opened, in the encoding its
 // bytes show (UTF-8, code page 865, ISO-8859-1 or Windows-1252).
 void ResetChangeWords();
+// The size of the change file, as the choice of work files takes it.
+std::int64_t ChangeFileSize();
 // True when no more words will come (tested before each fetch).
 bool InputAtEnd();
 // The next incoming word, or the end marker. A change file that cannot be

@@ -89,7 +89,7 @@ void ShowCount(std::uint32_t count) {
 void DistributeWords() {
   RunState& run = Run();
   WriteAt(1, 6, "");
-  if (Mode() == 'C' || run.change_file.Size() > static_cast<std::int64_t>(kTenFileThreshold)) {
+  if (Mode() == 'C' || ChangeFileSize() > static_cast<std::int64_t>(kTenFileThreshold)) {
     WriteLine("Creating 10 Work Files");
     run.layout = Layout::kTenFiles;
     SetWorkFilesInUse(kWorkFileCount);

@@ -1,9 +1,11 @@
 // An open file: the block services of DOS on a Linux descriptor.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <utility>
 
 #include "pc/file_faults.h"
@@ -64,8 +66,34 @@ int File::Open(std::string_view name, OpenMode mode) {
   if (::stat(path.c_str(), &info) != 0) return error_ = errno;
   if (S_ISDIR(info.st_mode)) return error_ = EISDIR;
   if (mode == OpenMode::kReadWrite && ReadOnly(info)) return error_ = EACCES;
+  if (mode == OpenMode::kRead && S_ISFIFO(info.st_mode)) return OpenPipe(std::move(path));
   int flags = (mode == OpenMode::kRead ? O_RDONLY : O_RDWR) | O_CLOEXEC;
   return OpenPath(std::move(path), flags, 0);
+}
+
+// A pipe without a writer would hold the open forever: a writer that does
+// not come within the wait is no device to read from.
+int File::OpenPipe(std::string path) {
+  constexpr int kWriterWaitMs = 10000;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return error_ = errno;
+  pollfd waiting{fd, POLLIN, 0};
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const int left = kWriterWaitMs - static_cast<int>(waited.count());
+    const int ready = left > 0 ? ::poll(&waiting, 1, left) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready > 0) break;
+    const int code = ready == 0 ? ENXIO : errno;
+    ::close(fd);
+    return error_ = code;
+  }
+  // From here on the reads wait for the writer as with any pipe.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fd_ = fd;
+  name_ = std::move(path);
+  return error_ = 0;
 }
 
 int File::Create(std::string_view name) {

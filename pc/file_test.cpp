@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <thread>
 #include <string>
 
 #include "pc/files.h"
@@ -107,6 +112,29 @@ TEST(File, CaseInsensitiveOpenAndCreate) {
   EXPECT_TRUE(dir.Exists("Dicts/WORDS"));
   EXPECT_FALSE(dir.Exists("Dicts/WORDS."));
   ASSERT_EQ(file.Open(dir.PathOf("dicts/words."), OpenMode::kReadWrite), 0);
+}
+
+// A pipe is read from once a writer has come; without one within the wait
+// the open fails, never holding the program forever.
+TEST(File, APipeWithoutAWriterFailsToOpenAfterTheWait) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo(dir.PathOf("PIPE").c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::ofstream(dir.PathOf("PIPE")) << "words\n";
+  });
+  File file;
+  ASSERT_EQ(file.Open(dir.PathOf("PIPE"), OpenMode::kRead), 0);
+  char bytes[16] = {};
+  EXPECT_EQ(file.Read(bytes, sizeof bytes), 6u);  // to the writer's end
+  EXPECT_EQ(file.Error(), 0);
+  EXPECT_EQ(std::string(bytes, 6), "words\n");
+  writer.join();
+  file.Close();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(file.Open(dir.PathOf("PIPE"), OpenMode::kRead), ENXIO);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
+  EXPECT_FALSE(file.IsOpen());
 }
 
 TEST(File, WriteToFullDeviceReportsEnospc) {

@@ -23,7 +23,9 @@ class File {
   ~File();  // closes without reporting
 
   // 0 or the error number. Opening a directory fails with its error number;
-  // a file without any write permission bit cannot be opened for writing.
+  // a file without any write permission bit cannot be opened for writing; a
+  // pipe opened for reading that gets no writer within 10 seconds fails
+  // with ENXIO.
   int Open(std::string_view name, OpenMode mode);
   // Creates or truncates, open for reading and writing. A name that matches an
   // existing entry without regard to case means that entry.
@@ -60,6 +62,7 @@ class File {
 
  private:
   int OpenPath(std::string path, int flags, unsigned permissions);
+  int OpenPipe(std::string path);
   std::size_t OwnBytesAhead(std::size_t count) const;
   int fd_ = -1;
   int error_ = 0;
@@ -121,6 +124,9 @@ class TextReader {
   // a ReadLine has reported it, so a plain read loop cannot miss it.
   int Error() const { return error_; }
   File& Underlying() { return file_; }
+  // What a file that is not a plain file (a device, a pipe) may give before
+  // its reading fails with EFBIG: one that never ends is no text.
+  static constexpr std::uint64_t kUnplainLimit = std::uint64_t{1} << 30;
 
  private:
   int Peek();  // next byte, -1 at the end or on an error
@@ -136,6 +142,8 @@ class TextReader {
   int error_ = 0;
   bool error_reported_ = false;
   bool eof_ = false;
+  bool bounded_ = false;  // not a plain file
+  std::uint64_t taken_ = 0;
   std::string spill_;  // a line ReadLineView could not show in the buffer
 };
 

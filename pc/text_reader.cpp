@@ -84,6 +84,8 @@ int TextReader::Open(std::string_view name) {
   eof_ = false;
   int result = file_.Open(name, OpenMode::kRead);
   if (result == 0 && buffer_.size() != kBufferSize) buffer_.resize(kBufferSize);
+  taken_ = 0;
+  bounded_ = result == 0 && !FactsOf(file_.Name()).regular;
   return result;
 }
 
@@ -92,7 +94,11 @@ int TextReader::Peek() {
   if (eof_ || error_ != 0 || !file_.IsOpen()) return -1;
   begin_ = 0;
   end_ = file_.Read(buffer_.data(), buffer_.size());
-  if (end_ < buffer_.size()) {
+  taken_ += end_;
+  if (bounded_ && taken_ > kUnplainLimit) {
+    end_ = 0;
+    error_ = EFBIG;
+  } else if (end_ < buffer_.size()) {
     if (file_.Error() != 0) error_ = file_.Error();
     else if (end_ == 0) eof_ = true;
   }

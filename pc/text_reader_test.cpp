@@ -66,6 +66,17 @@ TEST(TextReader, LineEndsAndEndOfFile) {
   }
 }
 
+// A device that never ends is no text: its reading fails once it has given
+// more than any text file of a user holds.
+TEST(TextReader, ADeviceThatNeverEndsFailsPastTheBound) {
+  TextReader reader;
+  ASSERT_EQ(reader.Open("/dev/zero"), 0);
+  std::string line;
+  int code = 0;
+  for (int lines = 0; code == 0 && lines < 3; ++lines) code = reader.ReadLine(line);
+  EXPECT_EQ(code, EFBIG);
+}
+
 TEST(TextReader, LongLinesAreCut) {
   ScratchDir dir;
   std::string long_line(300, 'X');

@@ -1,6 +1,7 @@
 // The maintenance run as a user meets it: the real program, headless, in a
 // scratch folder; keys on standard input, the final screen on standard output.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -1429,6 +1430,38 @@ TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItI
     EXPECT_EQ(f.dir.Read("OTHER.LEX"), f.dir.Read("QV_MAIN.LEX"));
     EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
     EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.$$$"), made_new));
+  }
+}
+
+// A change file that cannot be read twice (a pipe) is read once, its
+// encoding judged from the whole of it; a pipe that gets no writer ends the
+// run with "no such device" instead of holding it forever.
+TEST(QvlexRunTest, AChangeFileOnAPipeIsReadOnceOrRefusedWithoutAWriter) {
+  for (const bool writer : {true, false}) {
+    SCOPED_TRACE(writer ? "a writer" : "no writer");
+    OldDictionaryFolder f;
+    std::filesystem::remove(f.dir.PathOf("QV_AUX.DIC"));
+    ASSERT_EQ(::mkfifo(f.dir.PathOf("QV_AUX.DIC").c_str(), 0600), 0);
+    pc::testing::RunSpec run;
+    run.program = "/bin/sh";
+    // The writer comes after the program has started to wait for it.
+    const std::string feed = writer ? "(sleep 1; printf 'ch\\303\\251chias\\nfig\\n' > QV_AUX.DIC) & " : "";
+    run.arguments = {"-c", feed + "exec \"$0\"", pc::testing::ProgramPath("qvlex")};
+    run.working_directory = f.dir.path();
+    run.stdin_bytes = kAllEnter;
+    run.timeout_seconds = 60;
+    const RunResult r = pc::testing::RunProgram(run);
+    const Screen s(r.stdout_bytes);
+    if (writer) {
+      EXPECT_EQ(s.Row(11), "Dictionary " + f.Name("QV_MAIN.LEX") + " written with 7 words") << s.Flat();
+      std::vector<std::string> words = kOldWords;
+      words.push_back("fig");
+      words.push_back("ch\x82" "chias");  // UTF-8 judged: code page 865 in the dictionary
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(words)));
+    } else {
+      EXPECT_TRUE(s.ShowsWrapped("IO error 6 on file " + f.Name("QV_AUX.DIC"))) << s.Flat();
+      EXPECT_TRUE(f.OldIntact());
+    }
   }
 }
 
