@@ -43,6 +43,12 @@ bool MainDictDirectory::Load(std::string_view front, std::uint64_t file_size) {
     damage_ = {std::min<std::uint64_t>(front.size(), file_size), "the directory is cut short"};
     return false;
   }
+  // Both programs write the data area's first byte even for no words: a file
+  // that ends with its directory was cut there.
+  if (file_size == kMainDataOffset) {
+    damage_ = {kMainDataOffset, "the data area's first byte is missing"};
+    return false;
+  }
   const auto* data = reinterpret_cast<const std::uint8_t*>(front.data());
   int before = -1;  // the bin of the chain before
   for (std::size_t bin = 0; bin < kDirectoryEntries; ++bin) {

@@ -383,6 +383,8 @@ TEST(QvdictRunTest, NoCommandAnswersFromADamagedDictionary) {
       {"a chain running into the next", with(entry(2949), std::string(1, static_cast<char>(tee + 3)) +
                                                            std::string(1, static_cast<char>((tee + 3) >> 8))),
        tee + 3, {lookup("tee", false), lookup("tea", true), lookup("strawberry", true), lookup("a", false)}},
+      // Both programs write the data area's first byte even for no words.
+      {"the directory alone", good.substr(0, 16452), 16452, {lookup("a", true), check("a", true)}},
   };
   dir.Write("aux.dic", std::string(3976, '\0'));
   for (const Case& c : cases) {
