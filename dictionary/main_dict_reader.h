@@ -35,6 +35,8 @@ class MainDictReader {
     return {reinterpret_cast<const char*>(coded_), coded_length_};
   }
   std::string_view CurrentWord() const { return {word_, word_length_}; }
+  // The bin whose chain the word last delivered was found in.
+  int CurrentBin() const { return current_bin_; }
   std::uint32_t WordCount() const { return word_count_; }
   int IoCode() const { return io_code_; }
   const std::string& Name() const { return name_; }

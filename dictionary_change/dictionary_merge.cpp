@@ -14,6 +14,7 @@ bool DictionaryMerge::Start() {
   stats_ = BinStatistics{};
   change_ = Stream{};
   old_word_ = Stream{};
+  old_word_damaged_ = false;
   NextChangeWord();
   NextOldWord();
   return change_.bin == kUsedUp;
@@ -57,8 +58,15 @@ void DictionaryMerge::NextOldWord() {
     // A coded form that decodes to nothing is no word.
     if (old_->CurrentWord().empty()) continue;
     old_word_.word = old_->CodedForm();
-    // The bin comes from the word, not from the chain it was found in.
-    old_word_.bin = dictionary::WordBin(old_->CurrentWord());
+    // The bin comes from the word, not from the chain it was found in; a word
+    // that does not code to itself, or not to that chain's bin, is damage.
+    std::uint8_t coded[dictionary::kMaxCodedLength];
+    const std::size_t length = dictionary::EncodeWordAndBin(old_->CurrentWord(), coded, old_word_.bin);
+    if (std::string_view(reinterpret_cast<const char*>(coded), length) != old_word_.word ||
+        old_word_.bin != old_->CurrentBin()) {
+      old_word_damaged_ = true;
+      old_word_.bin = kUsedUp;
+    }
     return;
   }
 }

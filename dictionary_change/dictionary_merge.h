@@ -41,6 +41,10 @@ class DictionaryMerge {
   bool Run(Progress&& progress);
 
   const BinStatistics& Statistics() const { return stats_; }
+  // Whether Run stopped at an old word whose coded form does not decode to
+  // a word that codes to it again, in the bin of its chain: a damaged old
+  // dictionary that the writer would take whole.
+  bool OldWordDamaged() const { return old_word_damaged_; }
 
  private:
   static constexpr int kUsedUp = 9999;  // above every bin: a used-up stream comes last
@@ -68,13 +72,14 @@ class DictionaryMerge {
   // byte allows at most 253 bytes of word after the bin.
   std::uint8_t change_word_[253] = {};
   Stream old_word_;
+  bool old_word_damaged_ = false;
   BinStatistics stats_;
 };
 
 template <typename Progress>
 bool DictionaryMerge::Run(Progress&& progress) {
   while (change_.bin != kUsedUp || old_word_.bin != kUsedUp) {
-    if (!Step()) return false;
+    if (!Step() || old_word_damaged_) return false;
     if (stats_.progress % 32 == 0) progress();
   }
   return true;

@@ -56,7 +56,9 @@ void MergeDictionaries() {
   // The progress line only grows: its row is cleared once, not every time.
   ClearRow(MergeRow());
   if (!merge.Run([] { ShowProgress(false); }))
-    EndWithMessage("Dictionary " + run.source_name + " is damaged: its words are out of order; nothing has been renamed",
+    EndWithMessage("Dictionary " + run.source_name + " is damaged: " +
+                       (merge.OldWordDamaged() ? "a word that does not decode" : "its words are out of order") +
+                       "; nothing has been renamed",
                    true);
   if (list.Error() != 0) {
     WriteLine();

@@ -1061,7 +1061,9 @@ TEST(QvlexRunTest, TenWorkFilesAboveFortyThousandBytes) {
 
 TEST(QvlexRunTest, ADamagedOldDictionaryEndsTheRunBeforeAnyRename) {
   // Chains that disagree with the bins of their words: "zebra" filed in bin 0
-  // and "apple" in bin 1 come out in the wrong order.
+  // and "apple" in bin 1 would come out in the wrong order, and a word is
+  // checked as the merge reads it: its coded form decodes to a word that
+  // codes to it again, in the bin of its chain.
   ScratchDir scratch;
   dictionary::MainDictWriter writer;
   ASSERT_TRUE(writer.Create(scratch.PathOf("D.LEX")));
@@ -1075,9 +1077,42 @@ TEST(QvlexRunTest, ADamagedOldDictionaryEndsTheRunBeforeAnyRename) {
   const RunResult r = f.Run(kAllEnter);
   const Screen s(r.stdout_bytes);
   EXPECT_TRUE(s.ShowsWrapped("Dictionary " + f.Name("QV_MAIN.LEX") +
-                             " is damaged: its words are out of order; nothing has been renamed"))
+                             " is damaged: a word that does not decode; nothing has been renamed"))
       << s.Flat();
   EXPECT_TRUE(f.OldIntact());
+}
+
+// Any bit of the old dictionary's data flipped: the run refuses it before
+// anything is renamed, or writes a dictionary that qvdict's verify accepts,
+// never one it refuses.
+TEST(QvlexRunTest, ABitFlippedOldDictionaryIsRefusedOrGivesASoundOne) {
+  std::vector<std::string> words;
+  for (int i = 0; i < 300; ++i) words.push_back("w" + std::to_string(i * 7919 % 100003) + "q");
+  const std::string old = DictionaryOf(words);
+  std::mt19937 random(21);
+  int refused = 0;
+  for (int n = 0; n < 120; ++n) {
+    const std::size_t at = 16452 + random() % (old.size() - 16452);
+    const int bit = static_cast<int>(random() % 8);
+    SCOPED_TRACE("byte " + std::to_string(at) + " bit " + std::to_string(bit));
+    OldDictionaryFolder f("fig\nzebra\n");
+    f.old = old;
+    f.old[at] = static_cast<char>(f.old[at] ^ (1 << bit));
+    f.dir.Write("QV_MAIN.LEX", f.old);
+    const Screen s(f.Run(n % 2 == 0 ? kAllEnter : kEnter + kEnter + "D" + kEnter).stdout_bytes);
+    if (!s.Shows(" written with ")) {
+      ++refused;
+      EXPECT_TRUE(s.ShowsWrapped(" is damaged: ")) << s.Flat();
+      EXPECT_TRUE(f.OldIntact());
+      continue;
+    }
+    pc::testing::RunSpec verify;
+    verify.program = pc::testing::ProgramPath("qvdict");
+    verify.arguments = {"verify", f.dir.PathOf("QV_MAIN.LEX")};
+    const RunResult v = pc::testing::RunProgram(verify);
+    EXPECT_EQ(v.exit_code, 0) << v.stdout_bytes;
+  }
+  EXPECT_GT(refused, 0);
 }
 
 // The merge shows its progress after every 32nd word: a run that stops in
@@ -1093,7 +1128,7 @@ TEST(QvlexRunTest, TheMergeProgressLineStandsAtEachThirtySecondWord) {
   dictionary::MainDictWriter writer;
   ASSERT_TRUE(writer.Create(scratch.PathOf("D.LEX")));
   for (const auto& [bin, coded] : entries) writer.AddWord(bin, coded);
-  writer.AddWord(4095, dictionary::EncodeWord("apple"));  // in the wrong chain, so out of order
+  writer.AddWord(4095, dictionary::EncodeWord("apple"));  // in the wrong chain
   writer.Finish();
   writer.Close();
   // Nothing is dropped before the damage: the writer holds every counted word.
@@ -1104,7 +1139,7 @@ TEST(QvlexRunTest, TheMergeProgressLineStandsAtEachThirtySecondWord) {
   const Screen s(r.stdout_bytes);
   EXPECT_EQ(s.Row(8), "Processed 32 words");
   EXPECT_EQ(s.Row(9).rfind("Dictionary " + f.Name("QV_MAIN.LEX") + " is damaged", 0), 0u) << s.Row(9);
-  EXPECT_TRUE(s.ShowsWrapped(" is damaged: its words are out of order; nothing has been renamed - press Enter"));
+  EXPECT_TRUE(s.ShowsWrapped(" is damaged: a word that does not decode; nothing has been renamed - press Enter"));
   EXPECT_TRUE(f.OldIntact());
 }
 
