@@ -9,6 +9,7 @@
 #include "dictionary_tool/suggest/ranking.h"
 #include "dictionary_tool/suggest/sounds_like.h"
 #include "dictionary_tool/suggest/trie_search.h"
+#include "dictionary_tool/suggest/word_trie.h"
 
 namespace dictionary_tool {
 namespace {
@@ -16,7 +17,8 @@ namespace {
 using suggest::IndexData;
 
 std::unique_ptr<IndexData> MakeData(std::vector<std::string> words) {
-  std::sort(words.begin(), words.end());
+  std::sort(words.begin(), words.end(),
+            [](const std::string& a, const std::string& b) { return suggest::CompareBytes(a, b) < 0; });
   words.erase(std::unique(words.begin(), words.end()), words.end());
   const suggest::Language& language = suggest::GuessLanguage(words);
   return std::make_unique<IndexData>(std::move(words), language);
@@ -75,7 +77,7 @@ std::vector<std::string> SuggestWords(const SuggestionIndex& index, std::string_
     near.clear();
     suggest::FindNearWords(data.trie, data.typing, typed, SearchLimit(typed.size()), near);
   }
-  const std::string key = suggest::SoundsLikeKey(data.language, typed);
+  const std::string key = data.sounds_like.Key(typed);
   std::vector<suggest::NearWord> near_keys;
   suggest::FindNearWords(data.key_trie, data.plain, key, KeyLimit(key.size()), near_keys);
   std::sort(near_keys.begin(), near_keys.end(), [](const auto& a, const auto& b) { return a.cost < b.cost; });

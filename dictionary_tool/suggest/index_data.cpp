@@ -11,13 +11,17 @@ IndexData::IndexData(std::vector<std::string> sorted_words, const Language& lang
     : words(std::move(sorted_words)),
       trie(BuildWordTrie(words)),
       language(lang),
+      sounds_like(lang),
       typing(lang, SlipCosts{}),
       plain(lang, kPlainEdits) {
   std::vector<std::pair<std::string, std::uint32_t>> sounds;
   sounds.reserve(words.size());
   for (std::size_t i = 0; i < words.size(); ++i)
-    sounds.emplace_back(SoundsLikeKey(language, words[i]), static_cast<std::uint32_t>(i));
-  std::sort(sounds.begin(), sounds.end());
+    sounds.emplace_back(sounds_like.Key(words[i]), static_cast<std::uint32_t>(i));
+  std::sort(sounds.begin(), sounds.end(), [](const auto& a, const auto& b) {
+    const int c = CompareBytes(a.first, b.first);
+    return c != 0 ? c < 0 : a.second < b.second;
+  });
   key_of.resize(words.size());
   key_words.reserve(words.size());
   for (std::size_t i = 0; i < sounds.size(); ++i) {

@@ -8,6 +8,7 @@
 
 #include "dictionary_tool/suggest/edit_costs.h"
 #include "dictionary_tool/suggest/language.h"
+#include "dictionary_tool/suggest/sounds_like.h"
 #include "dictionary_tool/suggest/word_trie.h"
 
 namespace dictionary_tool::suggest {
@@ -18,6 +19,7 @@ struct IndexData {
   std::vector<std::string> words;  // sorted, no repeats
   WordTrie trie;
   const Language& language;
+  SoundsLike sounds_like;
   EditCosts typing;  // slips of the fingers, for words
   EditCosts plain;   // for keys
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dictionary_tool::suggest {
@@ -20,6 +21,16 @@ struct TrieNode {
 struct WordTrie {
   std::vector<TrieNode> nodes;  // nodes[0] is the root
 };
+
+// Byte order, as unsigned values, compared in place (the words are short).
+inline int CompareBytes(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
 
 // From words sorted and without repeats.
 WordTrie BuildWordTrie(const std::vector<std::string>& sorted_words);
