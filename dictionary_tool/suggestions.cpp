@@ -20,6 +20,7 @@ std::unique_ptr<IndexData> MakeData(std::vector<std::string> words) {
   std::sort(words.begin(), words.end(),
             [](const std::string& a, const std::string& b) { return suggest::CompareBytes(a, b) < 0; });
   words.erase(std::unique(words.begin(), words.end()), words.end());
+  if (!words.empty() && words.front().empty()) words.erase(words.begin());  // no word to suggest
   const suggest::Language& language = suggest::GuessLanguage(words);
   return std::make_unique<IndexData>(std::move(words), language);
 }
