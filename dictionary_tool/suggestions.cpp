@@ -16,15 +16,6 @@ namespace {
 
 using suggest::IndexData;
 
-std::unique_ptr<IndexData> MakeData(std::vector<std::string> words) {
-  std::sort(words.begin(), words.end(),
-            [](const std::string& a, const std::string& b) { return suggest::CompareBytes(a, b) < 0; });
-  words.erase(std::unique(words.begin(), words.end()), words.end());
-  if (!words.empty() && words.front().empty()) words.erase(words.begin());  // no word to suggest
-  const suggest::Language& language = suggest::GuessLanguage(words);
-  return std::make_unique<IndexData>(std::move(words), language);
-}
-
 // How far the walk looks: short words have few near neighbours worth
 // showing, and a wide look at them finds only noise.
 int SearchLimit(std::size_t length) {
@@ -45,22 +36,27 @@ int KeyLimit(std::size_t length) { return length >= 3 ? suggest::kEditCost : 0; 
 
 }  // namespace
 
-SuggestionIndex::SuggestionIndex(std::vector<std::string> words) : data_(MakeData(std::move(words))) {}
+SuggestionIndex::SuggestionIndex(std::vector<std::string> words) {
+  suggest::WordList list;
+  for (const std::string& w : words) list.Add(w);
+  data_ = std::make_unique<IndexData>(list);
+}
+SuggestionIndex::SuggestionIndex(std::unique_ptr<suggest::IndexData> data) : data_(std::move(data)) {}
 SuggestionIndex::~SuggestionIndex() = default;
 SuggestionIndex::SuggestionIndex(SuggestionIndex&&) noexcept = default;
 SuggestionIndex& SuggestionIndex::operator=(SuggestionIndex&&) noexcept = default;
 
 bool SuggestionIndex::Holds(std::string_view word) const {
   const std::string folded = FoldedWord(word);
-  return std::binary_search(data_->words.begin(), data_->words.end(), folded);
+  return data_->words.Contains(folded);
 }
 
 std::size_t SuggestionIndex::WordCount() const { return data_->words.size(); }
 
 SuggestionIndex LoadSuggestionIndex(const std::string& dict) {
-  std::vector<std::string> words;
-  LoadDictionary(dict, true, [&](int, std::string_view, std::string_view word) { words.emplace_back(word); });
-  return SuggestionIndex(std::move(words));
+  suggest::WordList words;
+  LoadDictionary(dict, true, [&](int, std::string_view, std::string_view word) { words.Add(word); });
+  return SuggestionIndex(std::make_unique<IndexData>(words));
 }
 
 std::vector<std::string> SuggestWords(const SuggestionIndex& index, std::string_view word, std::size_t count) {
@@ -96,14 +92,14 @@ std::vector<std::string> SuggestWords(const SuggestionIndex& index, std::string_
   std::vector<suggest::Ranked> ranked;
   ranked.reserve(near.size());
   for (const suggest::NearWord& n : near) {
-    const std::string& candidate = data.words[n.word];
+    const std::string_view candidate = data.words[n.word];
     const int spelling = n.cost >= 0 ? n.cost : distance.To(candidate);
     const int sound = suggest::KeyDistance(key, data.keys[data.key_of[n.word]], 3);
     ranked.push_back({n.word, spelling, sound, suggest::Score(spelling, sound)});
   }
   suggest::SortRanked(ranked);
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < ranked.size() && out.size() < count; ++i) out.push_back(data.words[ranked[i].word]);
+  for (std::size_t i = 0; i < ranked.size() && out.size() < count; ++i) out.emplace_back(data.words[ranked[i].word]);
   return out;
 }
 

@@ -3,9 +3,9 @@
 // weighs each beginning once for all the words under it.
 #pragma once
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
+
+#include "dictionary_tool/suggest/word_list.h"
 
 namespace dictionary_tool::suggest {
 
@@ -22,17 +22,7 @@ struct WordTrie {
   std::vector<TrieNode> nodes;  // nodes[0] is the root
 };
 
-// Byte order, as unsigned values, compared in place (the words are short).
-inline int CompareBytes(std::string_view a, std::string_view b) {
-  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
 // From words sorted and without repeats.
-WordTrie BuildWordTrie(const std::vector<std::string>& sorted_words);
+WordTrie BuildWordTrie(const WordList& sorted_words);
 
 }  // namespace dictionary_tool::suggest
