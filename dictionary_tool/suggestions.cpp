@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dictionary_tool/chain_search.h"
+#include "dictionary_tool/folded_word.h"
 #include "dictionary_tool/dictionary_load.h"
 #include "dictionary_tool/suggest/index_data.h"
 #include "dictionary_tool/suggest/letter_case.h"
@@ -55,7 +55,7 @@ std::size_t SuggestionIndex::WordCount() const { return data_->words.size(); }
 
 SuggestionIndex LoadSuggestionIndex(const std::string& dict) {
   suggest::WordList words;
-  LoadDictionary(dict, true, [&](int, std::string_view, std::string_view word) { words.Add(word); });
+  LoadedDictionary(dict).Walk([&](int, std::string_view, std::string_view word) { words.Add(word); });
   return SuggestionIndex(std::make_unique<IndexData>(words));
 }
 
