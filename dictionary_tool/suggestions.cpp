@@ -95,7 +95,9 @@ std::vector<std::string> SuggestWords(const SuggestionIndex& index, std::string_
     const std::string_view candidate = data.words[n.word];
     const int spelling = n.cost >= 0 ? n.cost : distance.To(candidate);
     const int sound = suggest::KeyDistance(key, data.keys[data.key_of[n.word]], 3);
-    ranked.push_back({n.word, spelling, sound, suggest::Score(spelling, sound)});
+    const auto gap = static_cast<int>(candidate.size() > typed.size() ? candidate.size() - typed.size()
+                                                                      : typed.size() - candidate.size());
+    ranked.push_back({n.word, spelling, sound, suggest::Score(spelling, sound), gap});
   }
   suggest::SortRanked(ranked);
   std::vector<std::string> out;
