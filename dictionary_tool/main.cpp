@@ -11,6 +11,7 @@
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/ispell_command_line.h"
 #include "dictionary_tool/line_encoding.h"
+#include "dictionary_tool/suggestions.h"
 #include "dictionary_tool/tool_io.h"
 
 namespace {
@@ -82,7 +83,29 @@ int Run(int argc, char** argv) {
   check->add_option("FILE", items, "texts to check (none or -: standard input)");
   check->add_flag("--count", count, "each missing word once, with how often it occurs, most frequent first");
   check->add_option("--from", from, kEncodingHelp)->check(encodings);
-  check->callback([&] { result = dictionary_tool::CheckTexts(dict, items, count, Choice(from)); });
+  dictionary_tool::SuggestionOutput suggestions;
+  check->add_flag("--suggest", suggestions.wanted, "each missing word followed by its corrections: \"WORD: s1, s2, ...\"");
+  check->add_option("--encoding", encoding, "of the words printed with --suggest: utf8 (default) or cp865")
+      ->check(CLI::IsMember({"utf8", "cp865"}));
+  check->callback([&] {
+    suggestions.code_page_865 = encoding == "cp865";
+    result = dictionary_tool::CheckTexts(dict, items, count, Choice(from), suggestions);
+  });
+
+  std::size_t suggestion_count = dictionary_tool::kDefaultSuggestionCount;
+  CLI::App* suggest = app.add_subcommand(
+      "suggest", "corrections for each WORD (or each word of standard input): \"WORD: s1, s2, ...\" best first, "
+                 "\"WORD: correct\" for a word in DICT (exit 0 when all were correct, 1 otherwise)");
+  suggest->add_option("DICT", dict, "main dictionary")->required();
+  suggest->add_option("WORD", items, "words to correct (none: the words of standard input)");
+  suggest->add_option("--count", suggestion_count, "at most this many suggestions a word (default 10)")
+      ->check(CLI::Range(1, 1000));
+  suggest->add_option("--encoding", encoding, "of the words printed: utf8 (default) or cp865")
+      ->check(CLI::IsMember({"utf8", "cp865"}));
+  suggest->add_option("--from", from, kEncodingHelp)->check(encodings);
+  suggest->callback([&] {
+    result = dictionary_tool::SuggestCorrections(dict, items, suggestion_count, encoding == "cp865", Choice(from));
+  });
 
   std::string personal, pipe_encoding;
   bool list_only = false;

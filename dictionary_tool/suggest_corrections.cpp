@@ -1,0 +1,40 @@
+// qvdict suggest: corrections for each word, from the command line or one a
+// line on standard input.
+#include <string>
+#include <vector>
+
+#include "dictionary_tool/commands.h"
+#include "dictionary_tool/suggestion_line.h"
+#include "dictionary_tool/text_words.h"
+#include "dictionary_tool/tool_io.h"
+
+namespace dictionary_tool {
+
+int SuggestCorrections(const std::string& dict, const std::vector<std::string>& words, std::size_t count,
+                       bool code_page_865, EncodingChoice from) {
+  const SuggestionIndex index = LoadSuggestionIndex(dict);
+  bool all = true;
+  std::string out;
+  const auto answer = [&](std::string_view, std::string_view word) {
+    bool correct = false;
+    out += SuggestionLine(index, word, count, code_page_865, correct);
+    all = all && correct;
+    if (out.size() >= std::size_t{1} << 16) {
+      Out(out);
+      out.clear();
+    }
+  };
+  if (words.empty()) {
+    std::string text;
+    if (const int code = ReadWholeFile("-", text); code != 0) FailOnFile("standard input", code);
+    ForEachTextWord(text, from ? *from : dictionary_change::DetectEncoding(text, false), answer);
+  } else {
+    for (const std::string& given : words)
+      ForEachTextWord(given, from ? *from : dictionary_change::DetectEncoding(given, false), answer);
+  }
+  Out(out);
+  FinishOutput();
+  return all ? 0 : 1;
+}
+
+}  // namespace dictionary_tool
