@@ -4,14 +4,18 @@
 // silent from the banner on: editors read it together with the answers.
 #include <cerrno>
 #include <cstdlib>
+#include <future>
+#include <memory>
 
 #include "dictionary_tool/chain_search.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
+#include "dictionary_tool/dictionary_walk.h"
 #include "dictionary_tool/ispell_command_line.h"
 #include "dictionary_tool/ispell_session.h"
 #include "dictionary_tool/personal_list.h"
 #include "dictionary_tool/pipe_input.h"
+#include "dictionary_tool/suggestions.h"
 #include "dictionary_tool/tool_io.h"
 #include "pc/files.h"
 
@@ -26,7 +30,20 @@ std::string Environment(const char* name) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
-std::vector<std::string> NoSuggestions(std::string_view) { return {}; }
+// The suggestion index of a large dictionary takes a good second to build:
+// it is built beside the pipe, which answers correct words at once and waits
+// for the index only at the first misspelt one.
+using IndexOnTheWay = std::shared_future<std::shared_ptr<const SuggestionIndex>>;
+
+IndexOnTheWay BuildIndexAside(const std::string& bytes) {
+  return std::async(std::launch::async, [&bytes] {
+           std::vector<std::string> words;
+           // The file was checked whole before: this walk meets no problem.
+           WalkDictionary(bytes, [&](int, std::string_view, std::string_view word) { words.emplace_back(word); });
+           return std::make_shared<const SuggestionIndex>(std::move(words));
+         })
+      .share();
+}
 
 void FailOnList(const std::string& path, int code) {
   if (code == EINVAL) Fail(path + ": not a word list (it holds a NUL byte)");
@@ -45,7 +62,13 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
   }
   PipeDictionary dictionary;
   dictionary.holds = [&bytes](std::string_view folded) { return DictionaryHolds(bytes, folded); };
-  dictionary.suggest = NoSuggestions;
+  IndexOnTheWay index;
+  if (!list_only) index = BuildIndexAside(bytes);
+  dictionary.suggest = [&index](std::string_view word) {
+    std::vector<std::string> found = SuggestWords(*index.get(), word);
+    for (std::string& s : found) s = SpellLikeTyped(word, s);
+    return found;
+  };
   IspellSession session(std::move(dictionary), list, encoding);
 
   pc::File input;
