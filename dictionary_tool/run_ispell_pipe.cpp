@@ -63,7 +63,6 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
   PipeDictionary dictionary;
   dictionary.holds = [&bytes](std::string_view folded) { return DictionaryHolds(bytes, folded); };
   IndexOnTheWay index;
-  if (!list_only) index = BuildIndexAside(bytes);
   dictionary.suggest = [&index](std::string_view word) {
     std::vector<std::string> found = SuggestWords(*index.get(), word);
     for (std::string& s : found) s = SpellLikeTyped(word, s);
@@ -78,6 +77,7 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
   if (!list_only) {
     Out(IspellBanner() + "\n");
     FinishOutput();
+    index = BuildIndexAside(bytes);
   }
   for (;;) {
     std::string_view line;

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The ispell pipe benchmark: how soon the banner comes on a 650,000-word
+# dictionary, and how soon a line of ten correct words is answered, for
+# qvdict -a beside aspell -a and hunspell -a. RUNS rounds (default 11), in
+# which the programs take turns; each round starts each program once, reads
+# its banner and sends it LINES_SENT lines (default 200) one after the other.
+#   QVDICT=path  the program (default build/bin/qvdict)
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+qvdict="$(realpath "${QVDICT:-$top/build/bin/qvdict}")"
+runs="${RUNS:-11}"
+list=/usr/share/dict/american-english-insane
+
+# The benchmark's own prerequisites: the word list, the two peers with their
+# English dictionaries, python3 for the timing.
+need=()
+[ -f "$list" ] || need+=(wamerican-insane)
+command -v aspell >/dev/null || need+=(aspell)
+ls /usr/lib/aspell/en*.multi >/dev/null 2>&1 || need+=(aspell-en)
+command -v hunspell >/dev/null || need+=(hunspell)
+[ -f /usr/share/hunspell/en_US.dic ] || need+=(hunspell-en-us)
+command -v python3 >/dev/null || need+=(python3)
+if [ ${#need[@]} -gt 0 ]; then
+  echo "Installing ${need[*]} ..."
+  if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
+  $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+[ -x "$qvdict" ] || { echo "no program at $qvdict (make build first)"; exit 1; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$qvdict" add "$work/insane.lex" "$list" > /dev/null
+words=$("$qvdict" stats "$work/insane.lex" | awk '/[Ww]ords/ { print $NF; exit }')
+# aspell's own master of the same words (what it refuses is left out).
+aspell_dict=()
+if LC_ALL=C grep -E "^[A-Za-z']+$" "$list" | aspell --lang=en create master "$work/insane.rws" 2>/dev/null; then
+  aspell_dict=(--master="$work/insane.rws")
+fi
+
+declare -A banner line
+names=("qvdict -a" "aspell -a (en)" "hunspell -a (en_US)")
+[ ${#aspell_dict[@]} -gt 0 ] && names+=("aspell -a (same words)")
+run() {
+  case "$1" in
+    "qvdict -a") python3 "$top/bench/pipe_latency.py" "$qvdict" -a -d "$work/insane.lex" -p "$work/p.words" ;;
+    "aspell -a (en)") python3 "$top/bench/pipe_latency.py" aspell -a --lang=en --home-dir="$work" ;;
+    "aspell -a (same words)") python3 "$top/bench/pipe_latency.py" aspell -a --lang=en "${aspell_dict[@]}" --home-dir="$work" ;;
+    "hunspell -a (en_US)") HOME="$work" python3 "$top/bench/pipe_latency.py" hunspell -a -d en_US ;;
+  esac
+}
+for _ in $(seq "$runs"); do
+  for n in "${names[@]}"; do
+    read -r b l < <(run "$n")
+    banner[$n]+="$b"$'\n'
+    line[$n]+="$l"$'\n'
+  done
+done
+# Median and range, in milliseconds (scale 1000) or microseconds (1e6).
+summary() {
+  sort -g | awk -v s="$1" 'NF { v[++n] = $1 * s } END { m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2;
+    printf "%8.1f  (%.1f - %.1f)", m, v[1], v[n] }'
+}
+echo "qvdict dictionary: $words words from $(basename "$list"); $runs rounds, ${LINES_SENT:-200} lines each"
+printf '%-26s %-30s %s\n' "" "banner, ms" "line of ten correct words, us"
+for n in "${names[@]}"; do
+  printf '%-26s %-30s %s\n' "$n" "$(printf '%s' "${banner[$n]}" | summary 1000)" "$(printf '%s' "${line[$n]}" | summary 1000000)"
+done
