@@ -3,6 +3,7 @@
 // line after line answered as soon as it arrives. Standard error stays
 // silent from the banner on: editors read it together with the answers.
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -104,6 +105,9 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
   if (session.SaveFailure() != 0 && list.HasUnsaved()) {
     if (const int code = list.Save(); code != 0) FailOnFile(list_path, code);
   }
+  // An index still on the way when the editor closes the pipe is of no use:
+  // the run ends without waiting for it (the answers are all written).
+  if (index.valid() && index.wait_for(std::chrono::seconds(0)) != std::future_status::ready) std::_Exit(0);
   return 0;
 }
 
