@@ -19,7 +19,7 @@ using dictionary_change::Encoding;
 
 const dictionary_tool::SuggestionIndex& Index() {
   static const dictionary_tool::SuggestionIndex index(
-      std::vector<std::string>{"the", "tea", "hello", "world", "bl\x86" "b\x91r", "s\x9B" "t", "don't", "x1"});
+      std::vector<std::string>{"the", "tea", "hello", "world", "bl\x86\x62\x91r", "s\x9Bt", "don't", "x1"});
   return index;
 }
 

@@ -17,8 +17,8 @@ using dictionary_change::Encoding;
 // A dictionary of a few words (code page 865, folded) and suggestions for
 // some misspellings.
 PipeDictionary SmallDictionary() {
-  static const std::set<std::string> words = {"the", "hello", "world", "caret", "line", "bl\x86" "b\x91r",
-                                              "s\x9B" "t", "don't"};
+  static const std::set<std::string> words = {"the", "hello", "world", "caret", "line", "bl\x86\x62\x91r",
+                                              "s\x9Bt", "don't"};
   static const std::map<std::string, std::vector<std::string>> suggestions = {
       {"teh", {"the", "tech"}},
       {"blabar", {"bl\x86" "b\x91r"}},
