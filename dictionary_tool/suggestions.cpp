@@ -34,11 +34,11 @@ int SearchLimit(std::size_t length) {
 // many of them are weighed.
 constexpr std::size_t kMostSoundAlikes = 400;
 
-struct ByKey {
-  using Entry = std::pair<std::string, std::uint32_t>;
-  bool operator()(const Entry& a, const std::string& key) const { return a.first < key; }
-  bool operator()(const std::string& key, const Entry& a) const { return key < a.first; }
-};
+// One slip, or two of the commonest (a doubled letter, a swap).
+constexpr int kNarrowLimit = 120;
+
+// Keys are short: one sound off for a key of three or more.
+int KeyLimit(std::size_t length) { return length >= 3 ? suggest::kEditCost : 0; }
 
 }  // namespace
 
@@ -65,22 +65,38 @@ std::vector<std::string> SuggestWords(const SuggestionIndex& index, std::string_
   const std::string typed = FoldedWord(word);
   if (typed.empty() || count == 0 || index.Holds(typed)) return {};
 
+  // Near spellings, then words whose sound is near.
   std::vector<suggest::NearWord> near;
-  suggest::FindNearWords(data.trie, data.costs, typed, SearchLimit(typed.size()), near);
+  // Most slips are one: a narrow walk first, a wide one only when it
+  // finds few words (words far in spelling but near in sound come from the
+  // keys whichever walk ran).
+  suggest::FindNearWords(data.trie, data.typing, typed, std::min(kNarrowLimit, SearchLimit(typed.size())), near);
+  if (near.empty()) {
+    near.clear();
+    suggest::FindNearWords(data.trie, data.typing, typed, SearchLimit(typed.size()), near);
+  }
   const std::string key = suggest::SoundsLikeKey(data.language, typed);
-  const auto same_sound = std::equal_range(data.sounds.begin(), data.sounds.end(), key, ByKey{});
+  std::vector<suggest::NearWord> near_keys;
+  suggest::FindNearWords(data.key_trie, data.plain, key, KeyLimit(key.size()), near_keys);
+  std::sort(near_keys.begin(), near_keys.end(), [](const auto& a, const auto& b) { return a.cost < b.cost; });
   std::size_t taken = 0;
-  for (auto it = same_sound.first; it != same_sound.second && taken < kMostSoundAlikes; ++it, ++taken)
-    near.push_back({it->second, suggest::WeightedDistance(data.costs, typed, data.words[it->second])});
+  for (const suggest::NearWord& k : near_keys) {
+    for (std::uint32_t i = data.key_start[k.word]; i < data.key_start[k.word + 1] && taken < kMostSoundAlikes;
+         ++i, ++taken)
+      near.push_back({data.key_words[i], -1});
+  }
 
-  std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.word < b.word; });
+  std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.word < b.word || (a.word == b.word && a.cost > b.cost); });
   near.erase(std::unique(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.word == b.word; }),
              near.end());
+  const suggest::DistanceFrom distance(data.typing, typed);
   std::vector<suggest::Ranked> ranked;
   ranked.reserve(near.size());
   for (const suggest::NearWord& n : near) {
-    const int sound = suggest::KeyDistance(key, suggest::SoundsLikeKey(data.language, data.words[n.word]), 3);
-    ranked.push_back({n.word, n.cost, sound, suggest::Score(n.cost, sound)});
+    const std::string& candidate = data.words[n.word];
+    const int spelling = n.cost >= 0 ? n.cost : distance.To(candidate);
+    const int sound = suggest::KeyDistance(key, data.keys[data.key_of[n.word]], 3);
+    ranked.push_back({n.word, spelling, sound, suggest::Score(spelling, sound)});
   }
   suggest::SortRanked(ranked);
   std::vector<std::string> out;

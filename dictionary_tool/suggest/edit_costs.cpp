@@ -17,19 +17,19 @@ bool IsLetter(char c) {
 
 }  // namespace
 
-EditCosts::EditCosts(const Language& language) : keys_(language.keyboard_rows) {
+EditCosts::EditCosts(const Language& language, const SlipCosts& slips) : slips_(slips), keys_(language.keyboard_rows) {
   for (int a = 0; a < 256; ++a) {
     for (int b = 0; b < 256; ++b) {
       const char x = static_cast<char>(a), y = static_cast<char>(b);
-      int cost = kEditCost;
+      int cost = slips.other_letter;
       if (a == b) {
         cost = 0;
       } else if (IsLetter(x) && dictionary::FoldLetter(x) == dictionary::FoldLetter(y)) {
-        cost = 30;  // the same letter with or without its accent
+        cost = slips.accent;
       } else if (keys_.Near(x, y)) {
-        cost = 75;
+        cost = slips.neighbour_key;
       } else if (IsVowel(x) && IsVowel(y)) {
-        cost = 75;
+        cost = slips.vowel;
       }
       substitute_[a][b] = static_cast<std::uint8_t>(cost);
     }
@@ -37,14 +37,10 @@ EditCosts::EditCosts(const Language& language) : keys_(language.keyboard_rows) {
 }
 
 int EditCosts::Delete(char typed, char before, char after) const {
-  if (typed == before) return 50;  // a letter typed twice
-  if ((before != 0 && keys_.Near(typed, before)) || (after != 0 && keys_.Near(typed, after))) return 80;
-  return kEditCost;
-}
-
-int EditCosts::Insert(char wanted, char before) const {
-  if (wanted == before) return 50;  // a doubled letter typed once
-  return kEditCost;
+  if (typed == before) return slips_.doubled_extra;
+  if ((before != 0 && keys_.Near(typed, before)) || (after != 0 && keys_.Near(typed, after)))
+    return slips_.neighbour_extra;
+  return slips_.other_extra;
 }
 
 }  // namespace dictionary_tool::suggest

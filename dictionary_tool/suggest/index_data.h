@@ -1,8 +1,9 @@
-// What a suggestion index holds, built once from a dictionary's words.
+// What a suggestion index holds, built once from a dictionary's words: the
+// words in a letter tree, and their sounds-like keys in a tree of their own,
+// each key with the words that have it.
 #pragma once
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dictionary_tool/suggest/edit_costs.h"
@@ -17,9 +18,14 @@ struct IndexData {
   std::vector<std::string> words;  // sorted, no repeats
   WordTrie trie;
   const Language& language;
-  EditCosts costs;
-  // The sounds-like key of every word and the word's number, by key.
-  std::vector<std::pair<std::string, std::uint32_t>> sounds;
+  EditCosts typing;  // slips of the fingers, for words
+  EditCosts plain;   // for keys
+
+  std::vector<std::string> keys;          // the distinct keys, sorted
+  WordTrie key_trie;
+  std::vector<std::uint32_t> key_of;      // each word's key
+  std::vector<std::uint32_t> key_start;   // key k has the words key_words[key_start[k] ... key_start[k + 1])
+  std::vector<std::uint32_t> key_words;
 };
 
 }  // namespace dictionary_tool::suggest

@@ -15,6 +15,8 @@ constexpr std::array<std::string_view, 3> kGermanKeys{"qwertzuiop\x81", "asdfghj
 // Keys of English spellings: consonant sounds kept, vowels left to the
 // spelling itself (see SoundsLikeKey).
 constexpr std::array kEnglishRules{
+    SoundRule{"psych", "", P::kStart, "sk"}, SoundRule{"chr", "", P::kAnywhere, "kr"},
+    SoundRule{"chl", "", P::kAnywhere, "kl"}, SoundRule{"ght", "", P::kAnywhere, "t"},
     SoundRule{"tch", "", P::kAnywhere, "x"},  SoundRule{"sch", "", P::kAnywhere, "sk"},
     SoundRule{"tion", "", P::kAnywhere, "xn"}, SoundRule{"sion", "", P::kAnywhere, "xn"},
     SoundRule{"cia", "", P::kAnywhere, "x"},  SoundRule{"ph", "", P::kAnywhere, "f"},
@@ -70,18 +72,23 @@ const Language& Norwegian() { return kNorwegian; }
 const Language& German() { return kGerman; }
 
 const Language& GuessLanguage(const std::vector<std::string>& words) {
+  // Words holding the letters, each counted once.
   std::size_t norwegian = 0, german = 0;
   for (const std::string& w : words) {
+    bool n = false, g = false;
     for (const char c : w) {
       switch (static_cast<unsigned char>(c)) {
-        case 0x86: case 0x91: case 0x9B: ++norwegian; break;
-        case 0x84: case 0x94: case 0x81: case 0xE1: ++german; break;
+        case 0x86: case 0x91: case 0x9B: n = true; break;
+        case 0x84: case 0x94: case 0x81: case 0xE1: g = true; break;
         default: break;
       }
     }
+    norwegian += n ? 1 : 0;
+    german += g ? 1 : 0;
   }
-  // A few borrowed words (smörgåsbord, über) do not make a language.
-  const std::size_t least = words.size() / 200 + 1;
+  // A few borrowed words (smörgåsbord, über) do not make a language: in
+  // the language's own dictionaries a good part of the words have them.
+  const std::size_t least = words.size() / 50 + 1;
   if (norwegian >= least && norwegian >= german) return kNorwegian;
   if (german >= least) return kGerman;
   return kEnglish;

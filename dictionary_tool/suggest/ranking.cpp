@@ -26,7 +26,9 @@ int KeyDistance(std::string_view a, std::string_view b, int cap) {
   return std::min(cap, d[b.size() % 3][a.size()]);
 }
 
-int Score(int spelling, int sound) { return spelling + 50 * sound; }
+// A sound off weighs less than a slip: the spelling tells more, the sound
+// breaks its ties and brings far spellings in.
+int Score(int spelling, int sound) { return spelling + 30 * sound; }
 
 void SortRanked(std::vector<Ranked>& ranked) {
   std::sort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) {

@@ -6,7 +6,7 @@ namespace dictionary_tool::suggest {
 namespace {
 
 bool RuleApplies(const SoundRule& rule, std::string_view word, std::size_t at) {
-  if (word.compare(at, rule.from.size(), rule.from) != 0) return false;
+  if (word[at] != rule.from.front() || word.compare(at, rule.from.size(), rule.from) != 0) return false;
   const std::size_t end = at + rule.from.size();
   switch (rule.place) {
     case RulePlace::kStart: if (at != 0) return false; break;

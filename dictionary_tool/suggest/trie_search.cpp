@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "dictionary/word_coding.h"
 
@@ -12,35 +13,62 @@ constexpr std::size_t kMaxTyped = dictionary::kMaxWordLength;
 // A dictionary word is no longer than the format stores, plus slack for
 // words longer than typed.
 constexpr std::size_t kMaxDepth = dictionary::kMaxWordLength + 2;
-using Row = std::array<int, kMaxTyped + 1>;
+using Row = std::array<int, kMaxTyped + 2>;
+constexpr int kFar = 1 << 20;
+
+}  // namespace
 
 struct Typed {
   std::string_view w;
   std::array<int, kMaxTyped + 1> del{};  // del[i]: the typed letter i - 1 is one too many
-  Typed(const EditCosts& costs, std::string_view word) : w(word.substr(0, kMaxTyped)) {
+  // sub[c][i]: letter c where the typed word has letter i
+  std::array<std::array<std::uint8_t, kMaxTyped>, 256> sub{};
+  std::size_t band;
+  Typed(const EditCosts& costs, std::string_view word, int limit) : w(word.substr(0, kMaxTyped)) {
     for (std::size_t i = 1; i <= w.size(); ++i)
       del[i] = costs.Delete(w[i - 1], i >= 2 ? w[i - 2] : '\0', i < w.size() ? w[i] : '\0');
+    for (int c = 0; c < 256; ++c)
+      for (std::size_t i = 0; i < w.size(); ++i)
+        sub[c][i] = static_cast<std::uint8_t>(costs.Substitute(w[i], static_cast<char>(c)));
+    band = static_cast<std::size_t>(limit / costs.CheapestInsertOrDelete()) + 1;
   }
 };
 
+namespace {
+
 // Row j of the distance table (candidate letters 1..j) from rows j - 1 and
-// j - 2; returns its smallest value.
-int NextRow(const EditCosts& costs, const Typed& t, const Row* before2, const Row& before, char letter,
-            char letter_before, Row& row) {
+// j - 2. True when the walk below it may still reach a word within the
+// limit: a cell of the row is within it, or the letter may be the second of
+// a swap that the next row completes.
+bool NextRow(const EditCosts& costs, const Typed& t, const Row* before2, const Row& before, char letter,
+             char letter_before, std::size_t j, int limit, Row& row) {
   const std::size_t n = t.w.size();
   const int insert = costs.Insert(letter, letter_before);
-  row[0] = before[0] + insert;
-  int least = row[0];
-  for (std::size_t i = 1; i <= n; ++i) {
-    int v = std::min(before[i] + insert, row[i - 1] + t.del[i]);
-    v = std::min(v, before[i - 1] + costs.Substitute(t.w[i - 1], letter));
-    if (before2 != nullptr && i >= 2 && t.w[i - 1] == letter_before && t.w[i - 2] == letter &&
-        letter != letter_before)
-      v = std::min(v, (*before2)[i - 2] + costs.Transpose());
-    row[i] = v;
-    least = std::min(least, v);
+  const int swap = costs.Transpose();
+  const auto& sub = t.sub[static_cast<unsigned char>(letter)];
+  // Cells further than the band from the diagonal cannot be within the
+  // limit: every step off it costs at least the cheapest insert or delete.
+  const std::size_t lo = j > t.band ? j - t.band : 0;
+  const std::size_t hi = std::min(n, j + t.band);
+  bool go_on = false;
+  if (lo == 0) {
+    row[0] = std::min(before[0] + insert, kFar);
+    go_on = row[0] <= limit;
+  } else {
+    row[lo - 1] = kFar;
   }
-  return least;
+  const bool may_swap = before2 != nullptr && letter != letter_before;
+  for (std::size_t i = lo == 0 ? 1 : lo; i <= hi; ++i) {
+    int v = std::min(before[i] + insert, row[i - 1] + t.del[i]);
+    v = std::min(v, before[i - 1] + sub[i - 1]);
+    if (may_swap && i >= 2 && t.w[i - 1] == letter_before && t.w[i - 2] == letter)
+      v = std::min(v, (*before2)[i - 2] + swap);
+    v = std::min(v, kFar);
+    row[i] = v;
+    go_on = go_on || v <= limit || (i >= 2 && t.w[i - 1] == letter && before[i - 2] + swap <= limit);
+  }
+  if (hi < n) row[hi + 1] = kFar;
+  return go_on;
 }
 
 struct Walk {
@@ -50,7 +78,6 @@ struct Walk {
   int limit;
   std::vector<NearWord>& out;
   std::array<Row, kMaxDepth + 1> rows{};
-  std::array<int, kMaxDepth + 1> least{};
   std::array<char, kMaxDepth + 1> path{};
 
   void Visit(std::uint32_t node, std::size_t depth) {
@@ -60,20 +87,19 @@ struct Walk {
     for (std::uint32_t c = parent.first_child; c < parent.first_child + parent.child_count; ++c) {
       const TrieNode& child = trie.nodes[c];
       path[depth] = child.letter;
-      const int row_least = NextRow(costs, typed, depth >= 1 ? &rows[depth - 1] : nullptr, rows[depth], child.letter,
-                                    depth >= 1 ? path[depth - 1] : '\0', rows[depth + 1]);
-      least[depth + 1] = row_least;
-      if (child.word != kNoWord && rows[depth + 1][n] <= limit) out.push_back({child.word, rows[depth + 1][n]});
-      // A swap reaches back two rows: the walk goes on while either row
-      // could still lead to a word within the limit.
-      if (row_least <= limit || least[depth] + costs.Transpose() <= limit) Visit(c, depth + 1);
+      const bool go_on = NextRow(costs, typed, depth >= 1 ? &rows[depth - 1] : nullptr, rows[depth], child.letter,
+                                 depth >= 1 ? path[depth - 1] : '\0', depth + 1, limit, rows[depth + 1]);
+      // rows[..][n] holds this word's distance only when n lies in the band.
+      if (child.word != kNoWord && depth + 1 + typed.band >= n && rows[depth + 1][n] <= limit)
+        out.push_back({child.word, rows[depth + 1][n]});
+      if (go_on) Visit(c, depth + 1);
     }
   }
 };
 
 Row FirstRow(const Typed& t) {
   Row row{};
-  for (std::size_t i = 1; i <= t.w.size(); ++i) row[i] = row[i - 1] + t.del[i];
+  for (std::size_t i = 1; i <= t.w.size(); ++i) row[i] = std::min(row[i - 1] + t.del[i], kFar);
   return row;
 }
 
@@ -82,21 +108,24 @@ Row FirstRow(const Typed& t) {
 void FindNearWords(const WordTrie& trie, const EditCosts& costs, std::string_view typed, int limit,
                    std::vector<NearWord>& out) {
   if (trie.nodes.empty()) return;
-  const Typed t(costs, typed);
-  Walk walk{trie, costs, t, limit, out};
-  walk.rows[0] = FirstRow(t);
-  walk.least[0] = 0;
+  const auto t = std::make_unique<Typed>(costs, typed, limit);
+  Walk walk{trie, costs, *t, limit, out};
+  walk.rows[0] = FirstRow(*t);
   walk.Visit(0, 0);
 }
 
-int WeightedDistance(const EditCosts& costs, std::string_view typed, std::string_view candidate) {
-  const Typed t(costs, typed);
+DistanceFrom::DistanceFrom(const EditCosts& costs, std::string_view typed)
+    : costs_(costs), typed_(std::make_unique<Typed>(costs, typed, kFar)) {}
+DistanceFrom::~DistanceFrom() = default;
+
+int DistanceFrom::To(std::string_view candidate) const {
+  const Typed& t = *typed_;
   candidate = candidate.substr(0, kMaxDepth);
   std::array<Row, 3> rows{};
   rows[0] = FirstRow(t);
   for (std::size_t j = 1; j <= candidate.size(); ++j) {
-    NextRow(costs, t, j >= 2 ? &rows[(j - 2) % 3] : nullptr, rows[(j - 1) % 3], candidate[j - 1],
-            j >= 2 ? candidate[j - 2] : '\0', rows[j % 3]);
+    NextRow(costs_, t, j >= 2 ? &rows[(j - 2) % 3] : nullptr, rows[(j - 1) % 3], candidate[j - 1],
+            j >= 2 ? candidate[j - 2] : '\0', j, kFar, rows[j % 3]);
   }
   return rows[candidate.size() % 3][t.w.size()];
 }

@@ -3,6 +3,7 @@
 // a beginning that is already too far away ends the walk below it.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +22,20 @@ struct NearWord {
 void FindNearWords(const WordTrie& trie, const EditCosts& costs, std::string_view typed, int limit,
                    std::vector<NearWord>& out);
 
-// The same distance between two words.
-int WeightedDistance(const EditCosts& costs, std::string_view typed, std::string_view candidate);
+struct Typed;
+
+// The same distance from one typed word to any word.
+class DistanceFrom {
+ public:
+  DistanceFrom(const EditCosts& costs, std::string_view typed);
+  ~DistanceFrom();
+  DistanceFrom(const DistanceFrom&) = delete;
+  DistanceFrom& operator=(const DistanceFrom&) = delete;
+  int To(std::string_view candidate) const;
+
+ private:
+  const EditCosts& costs_;
+  std::unique_ptr<Typed> typed_;
+};
 
 }  // namespace dictionary_tool::suggest
