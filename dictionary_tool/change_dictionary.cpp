@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/aux_dict_check.h"
 #include "dictionary/aux_dict_reader.h"
+#include "dictionary/main_dict_decoder.h"
 #include "dictionary/main_dict_reader.h"
 #include "dictionary/main_dict_writer.h"
 #include "dictionary/write_error_report.h"
 #include "dictionary_change/change_word_reader.h"
 #include "dictionary_change/dictionary_merge.h"
 #include "dictionary_change/memory_lines.h"
+#include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
 #include "dictionary_tool/progress_line.h"
@@ -27,7 +30,16 @@ namespace {
 
 using dictionary_change::MergeMode;
 
-void WriteFailure(int io_code, const std::string& file_name) { FailOnFile(file_name, io_code == 0 ? EIO : io_code); }
+// The writer names its file in capitals, as qvlex shows names; qvdict's
+// messages name it as it is spelt on disk.
+std::string written_name;
+
+void WriteFailure(int io_code, const std::string& file_name) {
+  FailOnFile(written_name.empty() ? file_name : written_name, io_code == 0 ? EIO : io_code);
+}
+
+// "1 word", "2 words".
+std::string Words(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " word" : " words"); }
 
 // The words of the dictionary, or nothing when it is not there; one that is
 // there must be a sound main dictionary the run may replace, or the run ends
@@ -39,7 +51,7 @@ std::optional<std::uint64_t> ExistingWords(const std::string& dict) {
   if (code != 0) FailOnFile(dict, code);
   probe.Close();
   std::uint64_t words = 0;
-  (void)LoadDictionary(dict, true, [&words](int, std::string_view, std::string_view) { ++words; });
+  LoadedDictionary(dict).Walk([&words](int, std::string_view, std::string_view) { ++words; });
   code = probe.Open(dict, pc::OpenMode::kReadWrite);
   if (code != 0) FailOnFile(dict, code);
   probe.Close();
@@ -93,6 +105,7 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
   dictionary::MainDictReader old;
   if (exists && mode != MergeMode::kConvert && !old.Open(dict)) FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
   if (const int code = replacement.Begin(); code != 0) FailOnFile(replacement.NewFileName(), code);
+  written_name = replacement.NewFileName();
   dictionary::MainDictWriter writer;
   if (!writer.Create(std::move(replacement.NewFile())))
     FailOnFile(replacement.NewFileName(), writer.IoCode() == 0 ? ENOMEM : writer.IoCode());
@@ -123,6 +136,20 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
 
 std::string Shown(const std::string& name) { return name == "-" ? "standard input" : name; }
 
+// A file that holds a NUL byte where it is read (up to a DOS end of text)
+// is no text; one that begins as a main dictionary does is one given in the
+// wrong place. Either would go in as words made of its bytes.
+void RefuseNonList(const std::string& list, std::string_view bytes) {
+  const std::string_view read = bytes.substr(0, bytes.find('\x1A'));
+  std::string why;
+  if (dictionary::HasMainHeader(bytes)) {
+    why = "it begins with a main dictionary's header";
+  } else if (const std::size_t nul = read.find('\0'); nul != std::string_view::npos) {
+    why = "it holds a NUL byte at offset " + std::to_string(nul);
+  }
+  if (!why.empty()) Fail(Shown(list) + ": not a word list (" + why + ")");
+}
+
 }  // namespace
 
 int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
@@ -131,42 +158,50 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   const bool exists = ExistingWords(dict).has_value();
   WordCollection words;
   std::string report;
-  std::uint64_t skipped = 0;
+  std::uint64_t skipped = 0, too_long = 0;
+  std::vector<std::string> notes;  // told once the progress line is gone
   {
     ProgressLine progress;
     std::string bytes;
     for (const std::string& list : lists) {
       if (const int code = ReadWholeFile(list, bytes); code != 0) FailOnFile(Shown(list), code);
+      RefuseNonList(list, bytes);
       words.Reserve(bytes.size());
       dictionary_change::MemoryLines lines(bytes);
       // The bytes are judged only when a line holds more than ASCII.
       dictionary_change::ChangeWordReader reader =
           from ? dictionary_change::ChangeWordReader(lines, *from)
-               : dictionary_change::ChangeWordReader(lines, [&bytes](dictionary_change::Encoding& e) {
-                   e = dictionary_change::DetectEncoding(bytes);
+               : dictionary_change::ChangeWordReader(lines, [&](dictionary_change::Encoding& e) {
+                   const dictionary_change::EncodingJudgement judged = dictionary_change::JudgeEncoding(bytes);
+                   e = judged.encoding;
+                   if (const std::string note = EncodingNote(Shown(list), judged); !note.empty())
+                     notes.push_back(note);
                    return 0;
                  });
       while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {
         // A word that is the end marker's one byte is no word for qvlex either.
-        if (reader.Word() != dictionary::kEndMarker) words.Add(reader.Word());
+        if (reader.Word() != dictionary::kEndMarker && !words.Add(reader.Word())) ++too_long;
         progress.Show("read", reader.WordCount());
       }
-      report += "Input file " + Shown(list) + " contained " + std::to_string(reader.WordCount()) + " words\n";
+      report += "Input file " + Shown(list) + " contained " + Words(reader.WordCount()) + "\n";
       skipped += reader.SkippedCount();
     }
     progress.Show("sorting", words.Size());
     words.Sort();
   }
+  for (const std::string& note : notes) Note(note);
   const Written w = WriteDictionary(mode, dict, exists, words, lists);
   std::string out;
   if (!exists) out += "Dictionary " + dict + " created\n";
-  out += "Dictionary " + dict + " written with " + std::to_string(w.words) + " words\n";
+  out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";
   if (!w.backup.empty())
-    out += "Old dictionary saved as " + w.backup + " contains " + std::to_string(w.old_words) + " words\n";
+    out += "Old dictionary saved as " + w.backup + " contains " + Words(w.old_words) + "\n";
   out += report;
   const auto difference = static_cast<std::int64_t>(mode == MergeMode::kAdd ? w.words - w.old_words : w.old_words - w.words);
-  out += std::to_string(difference) + (mode == MergeMode::kAdd ? " words added\n" : " words deleted\n");
-  if (skipped > 0) out += std::to_string(skipped) + " words skipped: characters outside code page 865\n";
+  out += (difference == 1 ? "1 word" : std::to_string(difference) + " words") +
+         (mode == MergeMode::kAdd ? " added\n" : " deleted\n");
+  if (skipped > 0) out += Words(skipped) + " skipped: characters outside code page 865\n";
+  if (too_long > 0) out += Words(too_long) + " skipped: too long to store\n";
   Out(out);
   FinishOutput();
   return 0;
@@ -174,27 +209,36 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
 
 int ConvertDictionary(const std::string& aux, const std::string& given) {
   const std::string dict = pc::ResolveOnDisk(given);
+  // The whole source is checked before anything is written: the reader
+  // would take any bytes for words.
+  std::string source;
+  if (const int code = ReadFileOfItsSize(aux, source); code != 0) FailOnFile(aux, code);
+  if (const dictionary::AuxCheck c = dictionary::CheckAuxDict(source); !c.ok)
+    Fail(aux + ": not an auxiliary dictionary (" + c.what + ")");
+  source.clear();
   dictionary::AuxDictReader reader;
   if (!reader.Open(aux)) FailOnFile(aux, reader.IoCode());
   if (pc::SameFile(aux, dict)) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");
   const std::optional<std::uint64_t> replaced = ExistingWords(dict);
   const bool exists = replaced.has_value();
   WordCollection words;
+  std::uint64_t too_long = 0;
   // As a conversion distributes them: each word as it stands, the end
   // marker passed over; a word that comes with the end is still taken.
   while (!reader.AtEnd()) {
     const std::string_view word = reader.NextWord();
-    if (word != dictionary::kEndMarker) words.Add(word);
+    if (word != dictionary::kEndMarker && !words.Add(word)) ++too_long;
   }
   const std::uint64_t aux_words = reader.WordCount();
   (void)reader.Close();
   words.Sort();
   const Written w = WriteDictionary(MergeMode::kConvert, dict, exists, words, {aux});
   std::string out = exists ? "" : "Dictionary " + dict + " created\n";
-  out += "Dictionary " + dict + " written with " + std::to_string(w.words) + " words\n";
-  out += "Auxiliary dictionary " + aux + " contains " + std::to_string(aux_words) + " words\n";
+  out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";
+  out += "Auxiliary dictionary " + aux + " contains " + Words(aux_words) + "\n";
   if (!w.backup.empty())
-    out += "Replaced dictionary kept as " + w.backup + " contains " + std::to_string(replaced.value_or(0)) + " words\n";
+    out += "Replaced dictionary kept as " + w.backup + " contains " + Words(replaced.value_or(0)) + "\n";
+  if (too_long > 0) out += Words(too_long) + " skipped: too long to store\n";
   Out(out);
   FinishOutput();
   return 0;

@@ -7,9 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dictionary_tool/chain_search.h"
+#include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
+#include "dictionary_tool/folded_word.h"
 #include "dictionary_tool/suggestion_line.h"
 #include "dictionary_tool/text_words.h"
 #include "dictionary_tool/tool_io.h"
@@ -20,11 +21,11 @@ int CheckTexts(const std::string& dict, const std::vector<std::string>& files, b
                const SuggestionOutput& suggest) {
   // Suggestions need every word; a plain check only the chains it meets.
   std::optional<SuggestionIndex> index;
-  std::string bytes;
+  std::optional<LoadedDictionary> dictionary;
   if (suggest.wanted) {
     index.emplace(LoadSuggestionIndex(dict));
   } else {
-    bytes = LoadDictionary(dict, false);
+    dictionary.emplace(dict);
   }
   // The word as it is printed: as written, or with its suggestions.
   // A misspelling met again is not weighed again.
@@ -51,11 +52,17 @@ int CheckTexts(const std::string& dict, const std::vector<std::string>& files, b
   std::string text;
   for (const std::string& name : names) {
     if (const int code = ReadWholeFile(name, text); code != 0) FailOnFile(name == "-" ? "standard input" : name, code);
-    const auto encoding = from ? *from : dictionary_change::DetectEncoding(text, false);
+    dictionary_change::Encoding encoding = from ? *from : dictionary_change::Encoding::kUtf8;
+    if (!from) {
+      const dictionary_change::EncodingJudgement judged = dictionary_change::JudgeEncoding(text, false);
+      encoding = judged.encoding;
+      if (const std::string note = EncodingNote(name == "-" ? "standard input" : name, judged); !note.empty())
+        Note(note);
+    }
     ForEachTextWord(text, encoding, [&](std::string_view as_written, std::string_view word) {
       const std::string folded = FoldedWord(word);
       auto [it, fresh] = known.try_emplace(folded, false);
-      if (fresh) it->second = index ? index->Holds(folded) : DictionaryHolds(bytes, folded);
+      if (fresh) it->second = index ? index->Holds(folded) : dictionary->Holds(folded);
       if (it->second) return;
       any = true;
       if (!count) {

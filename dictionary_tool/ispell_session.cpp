@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dictionary_change/word_normalisation.h"
-#include "dictionary_tool/chain_search.h"
+#include "dictionary_tool/folded_word.h"
 #include "dictionary_tool/character_offsets.h"
 #include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "dictionary_tool/chain_search.h"
+#include "dictionary_tool/folded_word.h"
 #include "dictionary_tool/line_encoding.h"
 #include "dictionary_tool/tool_io.h"
 #include "pc/file_replacement.h"

@@ -8,10 +8,9 @@
 #include <future>
 #include <memory>
 
-#include "dictionary_tool/chain_search.h"
+#include "dictionary/main_dict_decoder.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
-#include "dictionary_tool/dictionary_walk.h"
 #include "dictionary_tool/ispell_command_line.h"
 #include "dictionary_tool/ispell_session.h"
 #include "dictionary_tool/personal_list.h"
@@ -39,8 +38,8 @@ using IndexOnTheWay = std::shared_future<std::shared_ptr<const SuggestionIndex>>
 IndexOnTheWay BuildIndexAside(const std::string& bytes) {
   return std::async(std::launch::async, [&bytes] {
            std::vector<std::string> words;
-           // The file was checked whole before: this walk meets no problem.
-           WalkDictionary(bytes, [&](int, std::string_view, std::string_view word) { words.emplace_back(word); });
+           // The file was checked whole before: this walk meets no damage.
+           dictionary::WalkMainDict(bytes, [&](int, std::string_view, std::string_view word) { words.emplace_back(word); });
            return std::make_shared<const SuggestionIndex>(std::move(words));
          })
       .share();
@@ -54,7 +53,8 @@ void FailOnList(const std::string& path, int code) {
 }  // namespace
 
 int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only) {
-  const std::string bytes = LoadDictionary(dict, true);
+  const LoadedDictionary loaded(dict);
+  loaded.Walk(nullptr);  // damage anywhere ends the run here, before the banner
   const std::string list_path =
       !personal.empty() ? personal : DefaultPersonalList(dict, Environment("XDG_CONFIG_HOME"), Environment("HOME"));
   PersonalList list;
@@ -62,7 +62,7 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
     if (const int code = list.Load(list_path); code != 0) FailOnList(list_path, code);
   }
   PipeDictionary dictionary;
-  dictionary.holds = [&bytes](std::string_view folded) { return DictionaryHolds(bytes, folded); };
+  dictionary.holds = [&loaded](std::string_view folded) { return loaded.Holds(folded); };
   IndexOnTheWay index;
   dictionary.suggest = [&index](std::string_view word) {
     std::vector<std::string> found = SuggestWords(*index.get(), word);
@@ -78,7 +78,7 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
   if (!list_only) {
     Out(IspellBanner() + "\n");
     FinishOutput();
-    index = BuildIndexAside(bytes);
+    index = BuildIndexAside(loaded.Bytes());
   }
   for (;;) {
     std::string_view line;

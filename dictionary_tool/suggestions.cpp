@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dictionary_tool/chain_search.h"
+#include "dictionary_tool/folded_word.h"
 #include "dictionary_tool/dictionary_load.h"
 #include "dictionary_tool/suggest/index_data.h"
 #include "dictionary_tool/suggest/letter_case.h"
@@ -56,7 +56,8 @@ std::size_t SuggestionIndex::WordCount() const { return data_->words.size(); }
 
 SuggestionIndex LoadSuggestionIndex(const std::string& dict) {
   std::vector<std::string> words;
-  LoadDictionary(dict, true, [&](int, std::string_view, std::string_view word) { words.emplace_back(word); });
+  const LoadedDictionary dictionary(dict);
+  dictionary.Walk([&](int, std::string_view, std::string_view word) { words.emplace_back(word); });
   return SuggestionIndex(std::move(words));
 }
 

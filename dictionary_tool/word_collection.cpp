@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "dictionary/main_dict_format.h"
 #include "dictionary/word_coding.h"
 #include "dictionary_change/sort_record.h"
 
@@ -13,7 +14,7 @@ void WordCollection::Reserve(std::size_t list_bytes) {
   records_.reserve(records_.size() + list_bytes / 8);
 }
 
-void WordCollection::Add(std::string_view word) {
+bool WordCollection::Add(std::string_view word) {
   std::uint8_t record[dictionary_change::kSortRecordBuffer];
   const std::size_t size = dictionary_change::MakeSortRecord(word, record);
   const std::size_t coded = size - 3;
@@ -21,6 +22,7 @@ void WordCollection::Add(std::string_view word) {
   for (std::size_t j = 0; j < 8; ++j) key = key << 8 | (j < coded ? record[3 + j] : 0u);
   records_.push_back({key, bytes_.size()});
   bytes_.insert(bytes_.end(), record, record + size);
+  return coded <= dictionary::kMaxStoredCodedLength;
 }
 
 void WordCollection::Sort() {

@@ -15,7 +15,9 @@ class WordCollection : public dictionary_change::SortedRecords {
  public:
   // Room for about this many bytes of word lists, taken at once.
   void Reserve(std::size_t list_bytes);
-  void Add(std::string_view word);
+  // False when the word's coded form is too long to store: the writer
+  // passes over it, as it does in qvlex's merge.
+  bool Add(std::string_view word);
   // Into dictionary order: by bin, then by coded form; then Next from the first.
   void Sort();
   const std::uint8_t* Next() override;

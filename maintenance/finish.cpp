@@ -92,6 +92,7 @@ void FinishRun() {
     WriteLine("Input file " + run.change_name + " contained " + Number(run.input_word_count) + " words");
     const auto difference = static_cast<std::int32_t>(mode == 'A' ? n - m : m - n);
     WriteLine(std::string(24, ' ') + Number(difference) + (mode == 'A' ? " words added" : " words deleted"));
+    if (const std::string encoding = ChangeFileEncodingLine(); !encoding.empty()) WriteLine(encoding);
     if (const std::uint64_t skipped = SkippedChangeWords(); skipped > 0)
       WriteLine(Number(static_cast<long long>(skipped)) + " words skipped: characters outside code page 865");
   }

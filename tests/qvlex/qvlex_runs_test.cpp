@@ -1392,8 +1392,8 @@ TEST(QvlexRunTest, AnEncodingJudgedFarIntoTheChangeFileCoversTheWholeFile) {
   const std::string long_ascii(55, 'q');
   const Case cases[] = {
       {"all UTF-8", "first", {"first", "bl\x86", "\x9Bl"}},
-      // Past the 50 characters that count, yet it makes the file code page 865.
-      {"a byte that is no UTF-8 past the cut", long_ascii + "\xFF", {std::string(50, 'q'), "bl\xC3\xA4", "\xC3\x98l"}},
+      // Past the 50 characters that count, yet they make the file code page 865.
+      {"bytes that are no UTF-8 past the cut", long_ascii + "\x86\x91\x9B", {std::string(50, 'q'), "bl\xC3\xA4", "\xC3\x98l"}},
   };
   for (const Case& c : cases) {
     Folder f;
@@ -1441,11 +1441,39 @@ TEST(QvlexRunTest, Utf8ChangeFilesAreReadAsTheCodePage865ListTheyStandFor) {
     EXPECT_EQ(d.Row(14), "                        4 words deleted");
   }
   {
-    // One byte that is no UTF-8 makes the whole file code page 865, as before.
+    // A line that is no UTF-8 among many that are: the file is UTF-8 still,
+    // and that line's word is skipped.
     Folder f;
-    f.dir.Write("QV_AUX.DIC", "Bl\xC3\xA5" "b\xC3\xA6r\n\x9Bl\n");
-    f.Run(kAllEnter + "Y" + kEnter);
-    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf({"bl\xC3\xA4" "b\xC3\xA6r", "\x9Bl"})));
+    std::string list;
+    std::vector<std::string> words;
+    for (int i = 0; i < 10; ++i) {
+      list += "Bl\xC3\xA5" "b\xC3\xA6r" + std::to_string(i) + "\n";
+      words.push_back("bl\x86" "b\x91r" + std::to_string(i));
+    }
+    f.dir.Write("QV_AUX.DIC", list + "\x9Bl\n");
+    const Screen s(f.Run(kAllEnter + "Y" + kEnter).stdout_bytes);
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(words)));
+    EXPECT_TRUE(s.Shows("1 words skipped: characters outside code page 865"));
+    EXPECT_FALSE(s.Shows("Change file read as"));
+  }
+  {
+    // Lists in another encoding: the report tells which one was taken.
+    struct Case {
+      std::string list;
+      const char* line;
+    };
+    const Case cases[] = {
+        {"Bl\xE5" "b\xE6r\n\xD8L\nS\xC6R\nstra\xDF" "e\n", "Change file read as ISO-8859-1"},
+        {"Bl\x86" "b\x91r\n\x9DL\nS\x92R\nstra\xE1" "e\n", "Change file read as code page 865"},
+    };
+    for (const Case& c : cases) {
+      Folder f;
+      f.dir.Write("QV_AUX.DIC", c.list);
+      const Screen s(f.Run(kAllEnter + "Y" + kEnter).stdout_bytes);
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(words)));
+      EXPECT_FALSE(s.Shows("skipped"));
+      EXPECT_EQ(s.Row(14), c.line) << s.Flat();
+    }
   }
 }
 
