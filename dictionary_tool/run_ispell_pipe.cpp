@@ -13,6 +13,7 @@
 #include "dictionary_tool/dictionary_load.h"
 #include "dictionary_tool/ispell_command_line.h"
 #include "dictionary_tool/ispell_session.h"
+#include "dictionary_tool/parallel_check.h"
 #include "dictionary_tool/personal_list.h"
 #include "dictionary_tool/pipe_input.h"
 #include "dictionary_tool/suggestions.h"
@@ -54,7 +55,8 @@ void FailOnList(const std::string& path, int code) {
 
 int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only) {
   const LoadedDictionary loaded(dict);
-  loaded.Walk(nullptr);  // damage anywhere ends the run here, before the banner
+  // Damage anywhere ends the run here, before the banner.
+  if (const auto damage = FirstDamage(loaded.Bytes())) FailDamaged(dict, *damage);
   const std::string list_path =
       !personal.empty() ? personal : DefaultPersonalList(dict, Environment("XDG_CONFIG_HOME"), Environment("HOME"));
   PersonalList list;
