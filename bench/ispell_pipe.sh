@@ -3,7 +3,8 @@
 # dictionary, and how soon a line of ten correct words is answered, for
 # qvdict -a beside aspell -a and hunspell -a. RUNS rounds (default 11), in
 # which the programs take turns; each round starts each program once, reads
-# its banner and sends it LINES_SENT lines (default 200) one after the other.
+# its banner and sends it 200 lines of ten words one after the other, words
+# of Debian's american-english that all three hold, different on each line.
 #   QVDICT=path  the program (default build/bin/qvdict)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,6 +21,7 @@ ls /usr/lib/aspell/en*.multi >/dev/null 2>&1 || need+=(aspell-en)
 command -v hunspell >/dev/null || need+=(hunspell)
 [ -f /usr/share/hunspell/en_US.dic ] || need+=(hunspell-en-us)
 command -v python3 >/dev/null || need+=(python3)
+[ -f /usr/share/dict/american-english ] || need+=(wamerican)
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing ${need[*]} ..."
   if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
@@ -36,6 +38,16 @@ aspell_dict=()
 if LC_ALL=C grep -E "^[A-Za-z']+$" "$list" | aspell --lang=en create master "$work/insane.rws" 2>/dev/null; then
   aspell_dict=(--master="$work/insane.rws")
 fi
+
+# Ten correct words a line: small-letter words of the plain list that none
+# of the three flags, drawn at random (the same draw every time).
+LC_ALL=C grep -E '^[a-z]{3,}$' /usr/share/dict/american-english > "$work/plain.txt"
+flagged() { cat "$work/plain.txt" | "$@" 2>/dev/null; }
+{ flagged aspell list --lang=en; flagged hunspell -l -d en_US; flagged "$qvdict" -l -d "$work/insane.lex"; } | sort -u > "$work/flagged.txt"
+LC_ALL=C comm -23 <(sort -u "$work/plain.txt") "$work/flagged.txt" | shuf -n 2000 --random-source=<(yes) |
+  paste -d ' ' - - - - - - - - - - > "$work/lines.txt"
+export LINES_FILE="$work/lines.txt"
+sent=$(wc -l < "$work/lines.txt")
 
 declare -A banner line
 names=("qvdict -a" "aspell -a (en)" "hunspell -a (en_US)")
@@ -60,7 +72,7 @@ summary() {
   sort -g | awk -v s="$1" 'NF { v[++n] = $1 * s } END { m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2;
     printf "%8.1f  (%.1f - %.1f)", m, v[1], v[n] }'
 }
-echo "qvdict dictionary: $words words from $(basename "$list"); $runs rounds, ${LINES_SENT:-200} lines each"
+echo "qvdict dictionary: $words words from $(basename "$list"); $runs rounds, $sent lines each"
 printf '%-26s %-30s %s\n' "" "banner, ms" "line of ten correct words, us"
 for n in "${names[@]}"; do
   printf '%-26s %-30s %s\n' "$n" "$(printf '%s' "${banner[$n]}" | summary 1000)" "$(printf '%s' "${line[$n]}" | summary 1000000)"

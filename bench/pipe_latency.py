@@ -1,18 +1,19 @@
 #!/usr/bin/env python3
 """One start of an ispell pipe (the command given): the seconds from the start
 to the banner line, then the median seconds from sending a line to the end of
-its answer (the empty line), over LINES lines sent one after the other.
-Prints: banner_seconds line_seconds"""
+its answer (the empty line), over the lines of the file LINES_FILE sent one
+after the other (each ten words all the programs hold; every answer must be
+"*"). Prints: banner_seconds line_seconds"""
 import os
 import subprocess
 import sys
 import time
 
-LINE = b"the quick brown fox jumps over the lazy dog again\n"
 
 
 def main():
-    lines = int(os.environ.get("LINES_SENT", "200"))
+    with open(os.environ["LINES_FILE"], "rb") as f:
+        lines = f.read().splitlines(keepends=True)
     start = time.perf_counter()
     p = subprocess.Popen(sys.argv[1:], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                          bufsize=0)
@@ -21,9 +22,9 @@ def main():
     if not banner.startswith(b"@(#)"):
         sys.exit("no banner from " + " ".join(sys.argv[1:]))
     times = []
-    for _ in range(lines):
+    for line in lines:
         t = time.perf_counter()
-        p.stdin.write(LINE)
+        p.stdin.write(line)
         while True:
             answer = p.stdout.readline()
             if answer in (b"\n", b""):

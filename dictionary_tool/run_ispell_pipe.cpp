@@ -13,7 +13,7 @@
 #include "dictionary_tool/dictionary_load.h"
 #include "dictionary_tool/ispell_command_line.h"
 #include "dictionary_tool/ispell_session.h"
-#include "dictionary_tool/parallel_check.h"
+#include "dictionary_tool/checked_words.h"
 #include "dictionary_tool/personal_list.h"
 #include "dictionary_tool/pipe_input.h"
 #include "dictionary_tool/suggestions.h"
@@ -56,7 +56,8 @@ void FailOnList(const std::string& path, int code) {
 int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only) {
   const LoadedDictionary loaded(dict);
   // Damage anywhere ends the run here, before the banner.
-  if (const auto damage = FirstDamage(loaded.Bytes())) FailDamaged(dict, *damage);
+  CheckedWords words;
+  if (const auto damage = words.Load(loaded.Bytes())) FailDamaged(dict, *damage);
   const std::string list_path =
       !personal.empty() ? personal : DefaultPersonalList(dict, Environment("XDG_CONFIG_HOME"), Environment("HOME"));
   PersonalList list;
@@ -64,8 +65,8 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
     if (const int code = list.Load(list_path); code != 0) FailOnList(list_path, code);
   }
   PipeDictionary dictionary;
-  dictionary.holds = [&loaded](std::string_view folded) { return loaded.Holds(folded); };
   IndexOnTheWay index;
+  dictionary.holds = [&words](std::string_view folded) { return words.Holds(folded); };
   dictionary.suggest = [&index](std::string_view word) {
     std::vector<std::string> found = SuggestWords(*index.get(), word);
     for (std::string& s : found) s = SpellLikeTyped(word, s);

@@ -1,4 +1,4 @@
-#include "dictionary_tool/parallel_check.h"
+#include "dictionary_tool/checked_words.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,15 @@
 namespace dictionary_tool {
 namespace {
 
-// A dictionary of a few thousand words spread over many bins.
-std::string ManyBins() {
+// A dictionary of a few thousand words spread over many bins, and its words.
+std::string ManyBins(std::vector<std::string>* words = nullptr) {
   std::vector<std::pair<int, std::string>> records;
   const std::string letters = "abcdefghijklmnopqrstuvwxyz";
   for (std::size_t i = 0; i < 4000; ++i) {
     std::string w;
     for (std::size_t v = i * 7919 + 11; w.size() < 3 || v > 0; v /= letters.size()) w += letters[v % letters.size()];
     records.emplace_back(dictionary::WordBin(w), dictionary::EncodeWord(w));
+    if (words != nullptr) words->push_back(w);
   }
   std::sort(records.begin(), records.end());
   records.erase(std::unique(records.begin(), records.end()), records.end());
@@ -37,7 +38,29 @@ std::string ManyBins() {
   return names.empty() ? std::string() : dir.Read(names.front());
 }
 
-TEST(ParallelCheckTest, TellsTheDamageAWalkInBinOrderMeetsFirst) {
+TEST(CheckedWordsTest, HoldsTheWordsOfTheFileOnAnyNumberOfThreads) {
+  std::vector<std::string> words;
+  const std::string file = ManyBins(&words);
+  for (const unsigned threads : {1U, 3U, 8U}) {
+    CheckedWords checked;
+    ASSERT_FALSE(checked.Load(file, threads).has_value());
+    for (const std::string& w : words) ASSERT_TRUE(checked.Holds(w)) << w << ", threads " << threads;
+    for (const std::string& w : words) {
+      // The same letters with one more, or one less: held only when the
+      // dictionary has that word too, as the chain walk says.
+      for (const std::string& other : {w + "q", w.substr(1), std::string("\x86") + w}) {
+        dictionary::MainDictDirectory directory;
+        ASSERT_TRUE(directory.Load(file, file.size()));
+        const bool walked = dictionary::FindInDictionary(directory, file, other, nullptr) == dictionary::Presence::kFound;
+        ASSERT_EQ(checked.Holds(other), walked) << other << ", threads " << threads;
+      }
+    }
+    EXPECT_FALSE(checked.Holds(""));
+    EXPECT_FALSE(checked.Holds(std::string(60, 'x')));
+  }
+}
+
+TEST(CheckedWordsTest, TellsTheDamageAWalkInBinOrderMeetsFirst) {
   const std::string sound = ManyBins();
   ASSERT_TRUE(dictionary::WalkMainDict(sound).ok);
   std::vector<std::pair<std::string, std::string>> files = {{"sound", sound}};
@@ -57,9 +80,11 @@ TEST(ParallelCheckTest, TellsTheDamageAWalkInBinOrderMeetsFirst) {
   for (const auto& [what, bytes] : files) {
     const dictionary::WalkResult walk = dictionary::WalkMainDict(bytes);
     for (const unsigned threads : {1U, 2U, 3U, 8U}) {
-      const auto damage = FirstDamage(bytes, threads);
+      CheckedWords checked;
+      const auto damage = checked.Load(bytes, threads);
       ASSERT_EQ(damage.has_value(), !walk.ok) << what << ", threads " << threads;
       if (!damage) continue;
+      EXPECT_FALSE(checked.Holds("aaa")) << what;  // nothing is kept of a damaged file
       EXPECT_EQ(damage->offset, walk.damage.offset) << what << ", threads " << threads;
       EXPECT_EQ(damage->what, walk.damage.what) << what << ", threads " << threads;
       EXPECT_EQ(damage->not_a_dictionary, walk.damage.not_a_dictionary) << what;
