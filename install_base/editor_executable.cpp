@@ -1,11 +1,16 @@
 #include "install_base/editor_executable.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "install_base/console_lines.h"
+#include "install_base/write_lock.h"
 #include "pc/console.h"
+#include "pc/error_reason.h"
+#include "pc/file_stamp.h"
 #include "pc/files.h"
 #include "screen/installer_screen.h"
 
@@ -27,6 +32,9 @@ struct ExecutableState {
   std::uint64_t total_read = 0;  // the window's first byte is at total_read - filled
   bool valid = false;
   InstallationAreas areas;
+  // As first read, for the check that another run has not changed it since.
+  pc::FileStamp stamp;
+  InstallationAreas areas_read;
 };
 
 ExecutableState& State() {
@@ -34,7 +42,21 @@ ExecutableState& State() {
   return state;
 }
 
-[[noreturn]] void ReadFailure() { FatalError("I/O error reading from " + State().name); }
+// A read that came short has no error number, and so no reason.
+[[noreturn]] void ReadFailure() {
+  FatalError("I/O error reading from " + State().name, pc::ErrorReason(State().file.Error()));
+}
+
+// Why the executable could not be opened for update: one that can be read
+// but not written is read-only, as its owner would say.
+std::string OpenFailureReason(const std::string& name, int code) {
+  if (code == EROFS) return "read-only";
+  if (code == EACCES) {
+    pc::File probe;
+    if (probe.Open(name, pc::OpenMode::kRead) == 0) return "read-only";
+  }
+  return pc::ErrorReason(code);
+}
 
 void SeekForRead(std::uint64_t offset) {
   if (State().file.Seek(offset) != 0) FatalError("Seek error while reading from " + State().name);
@@ -66,7 +88,9 @@ void OpenEditorExecutable(std::string_view name, std::string_view version) {
   pc::console::Write(version);
   pc::console::WriteLine();
   pc::console::WriteLine();
-  if (!OpenForUpdate(s.name, s.file)) FatalError("Executable file " + s.name + " not found");
+  if (!OpenForUpdate(s.name, s.file))
+    FatalError("Executable file " + s.name + " not found", OpenFailureReason(s.name, s.file.Error()));
+  s.stamp = pc::StampOf(s.name);
   s.window.assign(kWindowSize, 0);
   s.filled = 0;
   s.total_read = 0;
@@ -80,6 +104,7 @@ void LocateAreas() {
   a.screen_offset = ReadArea("SCREEN INSTALLATION AREA", a.screen.data(), a.screen.size());
   a.main_offset = ReadArea("MAIN INSTALLATION AREA", a.main.data(), a.main.size());
   a.user_offset = ReadArea("USER INSTALLATION AREA", a.user.data(), a.user.size());
+  State().areas_read = a;
 }
 
 std::uint32_t ReadArea(std::string_view marker, std::uint8_t* destination, std::uint16_t count) {
@@ -147,6 +172,26 @@ std::optional<std::size_t> FindMarker(const std::uint8_t* buffer, std::size_t va
 
 void CloseEditorExecutable() { State().file.Close(); }
 
+namespace {
+
+bool AreaUnchanged(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) {
+  if (offset == 0) return true;
+  pc::File& file = State().file;
+  std::vector<std::uint8_t> now(count);
+  return file.Seek(offset) == 0 && file.Read(now.data(), count) == count && std::memcmp(now.data(), bytes, count) == 0;
+}
+
+}  // namespace
+
+bool ExecutableUnchanged() {
+  const ExecutableState& s = State();
+  const InstallationAreas& a = s.areas_read;
+  return pc::StampOf(s.name) == s.stamp && AreaUnchanged(a.keyboard_offset, a.keyboard.data(), a.keyboard.size()) &&
+         AreaUnchanged(a.screen_offset, a.screen.data(), a.screen.size()) &&
+         AreaUnchanged(a.main_offset, a.main.data(), a.main.size()) &&
+         AreaUnchanged(a.user_offset, a.user.data(), a.user.size());
+}
+
 InstallationAreas& Areas() { return State().areas; }
 
 std::string EditorVersionText() {
@@ -159,6 +204,7 @@ std::string EditorVersionText() {
 const std::string& EditorName() { return State().name; }
 
 void ResetEditorExecutable() {
+  ResetWriteLock();
   ExecutableState& s = State();
   if (s.file.IsOpen()) s.file.Close();
   s = ExecutableState{};

@@ -9,6 +9,7 @@
 #include "maintenance/change_words.h"
 #include "maintenance/leftovers.h"
 #include "maintenance/name_checks.h"
+#include "maintenance/run_locks.h"
 #include "maintenance/run_state.h"
 #include "maintenance/work_files.h"
 #include "pc/console.h"
@@ -44,25 +45,29 @@ bool IsWorkFile(const std::string& name) {
 // let the final rename replace a dictionary that exists.
 bool SourceMissing(int code) { return code == ENOENT || code == ENOTDIR; }
 
+constexpr std::string_view kMissingSourceQuestion = "Source Dictionary not found is this ok? : (Y/N)";
+
 void AskAboutMissingSource() {
   screen::ShowCursor();
-  WriteAt(5, 6, "Source Dictionary not found is this ok? : (Y/N)");
+  WriteAt(5, 6, kMissingSourceQuestion);
+  char c = ' ';
   for (;;) {
     const std::string answer = pc::console::ReadLine("N");
-    const char c = answer.empty() ? ' ' : answer[0];
-    if (c == 'Y' || c == 'y' || c == 'N' || c == 'n') {
-      WriteLine();
-      screen::SetCursorShape(screen::kHiddenShape);
-      if (c == 'N' || c == 'n') {
-        screen::CloseWindow(Run().window);
-        screen::ShowCursor();
-        EndRun();
-      }
-      // The run's own lines follow there: the question and the answers go.
-      for (int row = pc::console::WhereY() - 1; row >= 6; --row) ClearRow(row);
-      return;
-    }
+    c = answer.empty() ? ' ' : answer[0];
+    if (c == 'Y' || c == 'y' || c == 'N' || c == 'n') break;
+    // An ignored line goes, so that the question plainly waits again.
+    for (int row = pc::console::WhereY() - 1; row >= 6; --row) ClearRow(row);
+    WriteAt(5, 6, kMissingSourceQuestion);
   }
+  WriteLine();
+  screen::SetCursorShape(screen::kHiddenShape);
+  if (c == 'N' || c == 'n') {
+    screen::CloseWindow(Run().window);
+    screen::ShowCursor();
+    EndRun();
+  }
+  // The run's own lines follow there: the question and the answers go.
+  for (int row = pc::console::WhereY() - 1; row >= 6; --row) ClearRow(row);
 }
 
 // Whether a name of the run's own (a temporary, a backup) is where a user's
@@ -102,13 +107,13 @@ void CheckFinishNames() {
 }
 
 void ReportWriteFailure(int io_code, const std::string& file_name) {
-  EndWithMessage(dictionary::WriteErrorMessage(io_code, file_name), true);
+  EndWithMessage(dictionary::WriteErrorMessage(io_code, file_name), true, io_code);
 }
 
 // The openings' messages stand where the names' are refused, not behind the form.
 [[noreturn]] void EndWithOpeningError(int code, const std::string& name) {
   WriteAt(1, 6, "");
-  EndWithMessage(IoErrorOnFile(code, name), true);
+  EndWithMessage(IoErrorOnFile(code, name), true, code);
 }
 
 }  // namespace
@@ -143,6 +148,7 @@ void CheckNames() {
 
 void OpenFiles() {
   RunState& run = Run();
+  LockRunFolders();
   if (Mode() != 'C') {
     const int code = run.change_file.Open(run.change_name);
     if (code != 0) EndWithOpeningError(code, run.change_name);
@@ -150,8 +156,15 @@ void OpenFiles() {
   bool opened = false;
   int code = 0;
   if (run.source_is_main) {
-    opened = run.main_reader.Open(run.source_name);
-    code = run.main_reader.IoCode();
+    // Read through the descriptor that holds its lock.
+    pc::File source;
+    code = source.Open(run.source_name, pc::OpenMode::kRead);
+    if (code == 0) {
+      const bool replaced = SameName(run.target_name, run.source_name);
+      LockDictionary(source, run.source_name, replaced ? pc::LockKind::kExclusive : pc::LockKind::kShared);
+      opened = run.main_reader.Open(std::move(source), run.source_name);
+      code = run.main_reader.IoCode();
+    }
   } else {
     opened = run.aux_reader.Open(run.source_name);
     code = run.aux_reader.IoCode();
@@ -174,10 +187,9 @@ void OpenFiles() {
                             replacement.TheWay() == pc::FileReplacement::Way::kRewriteInPlace;
   if (!run.temporary_target && target_there) {
     // One that could not be replaced is refused now, not at the end.
-    pc::File probe;
-    const int code = probe.Open(run.target_name, pc::OpenMode::kReadWrite);
+    const int code = run.replaced_target.Open(run.target_name, pc::OpenMode::kReadWrite);
     if (code != 0) EndWithOpeningError(code, run.target_name);
-    probe.Close();
+    LockDictionary(run.replaced_target, run.target_name, pc::LockKind::kExclusive);
     run.replacing_target = true;
   }
   CheckFinishNames();
