@@ -7,6 +7,7 @@
 #include "dictionary_tool/tool_io.h"
 #include "pc/file_replacement.h"
 #include "pc/files.h"
+#include "pc/folder_lock.h"
 
 namespace dictionary_tool {
 namespace {
@@ -65,6 +66,10 @@ int PersonalList::Save() {
   if (added_.empty()) return 0;
   if (path_.empty()) return ENOENT;
   if (const int code = pc::CreateFolders(FolderOf(path_)); code != 0) return code;
+  // One writer at a time in the folder, from the reading again to the
+  // replacement; the wait is not told (an editor reads standard error too).
+  pc::FolderLocks lock;
+  if (lock.Take({pc::FolderOfFile(path_)}, [](const std::string&) {}) == pc::LockOutcome::kHeld) return EBUSY;
   std::string bytes;
   if (const int code = ReadList(path_, bytes); code != 0) return code;
   std::vector<std::string> lines;

@@ -23,9 +23,10 @@ class PersonalList {
   void Add(std::string_view utf8_word);
   bool HasUnsaved() const { return !added_.empty(); }
 
-  // The folder made when missing, the file read again and replaced by what
-  // it holds now and the words added since. 0 or the error number; on an
-  // error the added words stay for the next try.
+  // The folder made when missing and locked, the file read again and
+  // replaced by what it holds now and the words added since. 0 or the error
+  // number (EBUSY: another run kept the folder locked through the wait); on
+  // an error the added words stay for the next try.
   int Save();
 
  private:

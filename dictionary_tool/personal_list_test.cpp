@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 
+#include "pc/folder_lock.h"
 #include "pc/testing/scratch_dir.h"
 
 namespace dictionary_tool {
@@ -54,7 +56,20 @@ TEST(PersonalListTest, MissingListIsEmptyAndBadOnesAreRefused) {
   PersonalList folder;
   EXPECT_NE(folder.Load(dir.PathOf("folder.words")), 0);
 
-  // A save that cannot be made keeps the word for the next try.
+  // A save that cannot be made keeps the word for the next try: another run
+  // holds the folder through the wait, or a file stands where it should be.
+  {
+    ::setenv("QV_LOCK_WAIT_MS", "50", 1);
+    pc::FolderLocks other;
+    ASSERT_EQ(other.Take({dir.PathOf("config/qvdict")}, [](const std::string&) {}), pc::LockOutcome::kTaken);
+    list.Add("quux");
+    EXPECT_EQ(list.Save(), EBUSY);
+    EXPECT_TRUE(list.HasUnsaved());
+    other.Release();
+    EXPECT_EQ(list.Save(), 0);
+    EXPECT_EQ(dir.Read("config/qvdict/x.words"), "zork\nquux\n");
+    ::unsetenv("QV_LOCK_WAIT_MS");
+  }
   dir.Write("blocked", "a file where the folder should be");
   PersonalList blocked;
   ASSERT_EQ(blocked.Load(dir.PathOf("blocked/x.words")), 0);
