@@ -14,7 +14,8 @@ TEST(IspellCommandLineTest, TakesIspellsFlags) {
   struct Case {
     std::vector<std::string> arguments;
     std::optional<Mode> mode;  // none: refused
-    std::string dictionary, personal;
+    std::string dictionary = {};
+    std::string personal = {};
     std::optional<Encoding> encoding = std::nullopt;
   };
   const Case cases[] = {

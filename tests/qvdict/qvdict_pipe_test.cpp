@@ -175,7 +175,9 @@ TEST(QvdictPipeTest, IspellCommandLine) {
     const RunResult r = Qvdict(dir, c.arguments, teh, c.environment);
     EXPECT_EQ(r.exit_code, c.exit_code) << shown << r.stderr_bytes;
     EXPECT_EQ(r.stdout_bytes.substr(0, c.out.size()), c.out) << shown;
-    if (c.exit_code != 0) EXPECT_EQ(r.stdout_bytes, "") << shown;  // refused before the banner
+    if (c.exit_code != 0) {
+      EXPECT_EQ(r.stdout_bytes, "") << shown;  // refused before the banner
+    }
     if (c.error.empty()) {
       EXPECT_EQ(r.stderr_bytes, "") << shown;
     } else {
