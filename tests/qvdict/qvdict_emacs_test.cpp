@@ -1,8 +1,9 @@
 // Emacs checking with qvdict as a user sets it up (the settings the README
 // gives): flyspell marks exactly the words `qvdict check` prints, by the
 // pipe for a short text and by -l for one over 1,000 characters, in English
-// and in Norwegian UTF-8; ispell-word offers qvdict's suggestions in
-// qvdict's order. Skipped where Emacs is not installed.
+// and in Norwegian UTF-8, and with only the program named (ISO-8859-1, the
+// dictionary from $QVDICT_DICTIONARY); ispell-word offers qvdict's
+// suggestions in qvdict's order. Skipped where Emacs is not installed.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -52,9 +53,10 @@ struct EmacsRun {
 };
 
 // flyspell-buffer over the text, then ispell-word on the first appearance of
-// `ask` (which ends before the text does).
+// `ask` (which ends before the text does). `program_only`: only
+// ispell-program-name set, the dictionary named by $QVDICT_DICTIONARY.
 EmacsRun RunEmacs(const ScratchDir& dir, const std::string& emacs, const std::string& dict,
-                  const std::string& text, const std::string& ask) {
+                  const std::string& text, const std::string& ask, bool program_only) {
   dir.Write("text.txt", text);
   // A wrapper notes each start of qvdict, so the test sees the -l path taken.
   dir.Write("qvdict.sh", "#!/bin/sh\necho \"$*\" >> " + dir.PathOf("starts") + "\nexec " +
@@ -64,10 +66,12 @@ EmacsRun RunEmacs(const ScratchDir& dir, const std::string& emacs, const std::st
   const std::string script =
       "(require 'ispell)\n(require 'flyspell)\n(require 'cl-lib)\n"
       // The settings the README gives.
-      "(setq ispell-program-name " + Lisp(dir.PathOf("qvdict.sh")) + ")\n"
-      "(setq ispell-local-dictionary-alist\n"
-      "      '((\"qvdict\" \"[[:alpha:]]\" \"[^[:alpha:]]\" \"['\xE2\x80\x99]\" nil (\"-d\" " + Lisp(dict) + ") nil utf-8)))\n"
-      "(setq ispell-dictionary \"qvdict\")\n"
+      "(setq ispell-program-name " + Lisp(dir.PathOf("qvdict.sh")) + ")\n" +
+      (program_only ? std::string()
+                    : "(setq ispell-local-dictionary-alist\n"
+                      "      '((\"qvdict\" \"[[:alpha:]]\" \"[^[:alpha:]]\" \"['\xE2\x80\x99]\" nil (\"-d\" " +
+                          Lisp(dict) + ") nil utf-8)))\n"
+                          "(setq ispell-dictionary \"qvdict\")\n") +
       "(setq flyspell-issue-message-flag nil)\n"
       "(let ((coding-system-for-read 'utf-8)) (find-file " + Lisp(dir.PathOf("text.txt")) + "))\n"
       "(flyspell-buffer)\n"
@@ -93,6 +97,7 @@ EmacsRun RunEmacs(const ScratchDir& dir, const std::string& emacs, const std::st
   run.arguments = {"--batch", "-Q", "-l", dir.PathOf("run.el")};
   run.working_directory = dir.path();
   run.environment = {{"HOME", dir.path()}, {"XDG_CONFIG_HOME", dir.PathOf("config")}, {"LANG", "C.UTF-8"}};
+  if (program_only) run.environment.emplace_back("QVDICT_DICTIONARY", dict);
   run.timeout_seconds = 120;
   const RunResult r = pc::testing::RunProgram(run);
   EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
@@ -156,6 +161,7 @@ TEST(QvdictEmacsTest, FlyspellMarksWhatCheckPrintsAndIspellWordOffersQvdictsSugg
     const char* what;
     std::string dict, text, ask;
     bool by_list;  // long enough for flyspell to take the -l path
+    bool program_only = false;
   };
   const Case cases[] = {
       {"English, a few lines", "EN.LEX",
@@ -167,12 +173,14 @@ TEST(QvdictEmacsTest, FlyspellMarksWhatCheckPrintsAndIspellWordOffersQvdictsSugg
        "Vi spiser bl\xC3\xA5" "b\xC3\xA6rsyltet\xC3\xB8i p\xC3\xA5 br\xC3\xB8" "d.\n\xC3\x98let er godt og s\xC3\xB8tt.\n"
        "Skj\xC3\xA6rg\xC3\xA5rden er r\xC3\xB8" "d og hvit i \xC3\xA5r.\n",
        "bl\xC3\xA5" "b\xC3\xA6rsyltet\xC3\xB8i", false},
+      {"English, only the program set (ISO-8859-1, the dictionary from the environment)", "EN.LEX",
+       "The quikc brown fox jumps ovr the lazy dog.\nHello wrld, this is a tezt.\n", "wrld", false, true},
   };
   for (const Case& c : cases) {
     dir.Write("check.txt", c.text);
     const RunResult check = Qvdict(dir, {"check", c.dict, "check.txt"});
     ASSERT_EQ(check.exit_code, 1) << c.what;
-    const EmacsRun run = RunEmacs(dir, emacs, dir.PathOf(c.dict), c.text, c.ask);
+    const EmacsRun run = RunEmacs(dir, emacs, dir.PathOf(c.dict), c.text, c.ask, c.program_only);
     EXPECT_EQ(run.marked, LinesOf(check.stdout_bytes)) << c.what;
     const std::vector<std::string> suggested = Suggestions(dir, c.dict, c.ask);
     EXPECT_FALSE(suggested.empty()) << c.what;

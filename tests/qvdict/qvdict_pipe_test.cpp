@@ -201,6 +201,13 @@ TEST(QvdictPipeTest, PersonalListSavedAtHashAndReadBack) {
   EXPECT_EQ(dir.Read("mine.words"), "fnord\n");
   r = Qvdict(dir, {"-l", "-d", "EN.LEX", "-p", "mine.words"}, check + "unsaved\n");
   EXPECT_EQ(r.stdout_bytes, "qvdict\nzork\nunsaved\n");
+  // A save that cannot be made: the pipe goes on silently, tries once more
+  // when the input ends, and only then tells it.
+  dir.Write("blocked", "a file where the list's folder should be");
+  r = Qvdict(dir, {"-a", "-d", "EN.LEX", "-p", "blocked/x.words"}, "*fnord\n#\nfnord\n");
+  EXPECT_EQ(r.stdout_bytes, std::string(kBanner) + "*\n\n");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.stderr_bytes.find("blocked/x.words: Not a directory"), std::string::npos) << r.stderr_bytes;
   // qvdict add moves the list into the dictionary; the list stays as it is.
   r = Qvdict(dir, {"add", "EN.LEX", "config/qvdict/en.words"}, "");
   ASSERT_EQ(r.exit_code, 0);
