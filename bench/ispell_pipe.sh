@@ -77,3 +77,16 @@ printf '%-26s %-30s %s\n' "" "banner, ms" "line of ten correct words, us"
 for n in "${names[@]}"; do
   printf '%-26s %-30s %s\n' "$n" "$(printf '%s' "${banner[$n]}" | summary 1000)" "$(printf '%s' "${line[$n]}" | summary 1000000)"
 done
+# The work before the first answer, in instructions (all threads together),
+# which does not depend on how busy the machine is: qvdict's start with its
+# whole check (-l on no text: the same start without the suggestion index),
+# the peers' start to their banner. NO_CALLGRIND=1 skips it.
+if [ -z "${NO_CALLGRIND:-}" ] && command -v valgrind >/dev/null; then
+  count() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" < /dev/null 2>&1 >/dev/null |
+    awk '/Collected/ { print $NF }'; }
+  echo "instructions to the first answer (callgrind):"
+  printf '  %-24s %s\n' "qvdict" "$(count "$qvdict" -l -d "$work/insane.lex" -p "$work/p.words")"
+  printf '  %-24s %s\n' "aspell -a (en)" "$(HOME=$work count aspell -a --lang=en --home-dir="$work")"
+  printf '  %-24s %s\n' "hunspell -a (en_US)" "$(HOME=$work count hunspell -a -d en_US)"
+fi
+
