@@ -54,6 +54,7 @@ tidy: build
 bench: build
 	bash bench/run.sh
 	bash bench/qvdict.sh
+	bash bench/suggest.sh
 	bash bench/ispell_pipe.sh
 
 install: build

@@ -30,9 +30,10 @@ _qvdict() {
   local options="--help"
   case $command in
     list) options="--help --encoding" ;;
-    lookup | add | delete | suggest) options="--help --from" ;;
+    lookup | add | delete) options="--help --from" ;;
+    suggest) options="--help --count --encoding --from" ;;
+    check) options="--help --count --suggest --encoding --from" ;;
     pipe) options="--help --personal --list --encoding" ;;
-    check) options="--help --count --from" ;;
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/suggestion_line.h"
 #include "dictionary_tool/text_words.h"
@@ -27,7 +28,13 @@ int SuggestCorrections(const std::string& dict, const std::vector<std::string>& 
   if (words.empty()) {
     std::string text;
     if (const int code = ReadWholeFile("-", text); code != 0) FailOnFile("standard input", code);
-    ForEachTextWord(text, from ? *from : dictionary_change::DetectEncoding(text, false), answer);
+    dictionary_change::Encoding encoding = from ? *from : dictionary_change::Encoding::kUtf8;
+    if (!from) {
+      const dictionary_change::EncodingJudgement judged = dictionary_change::JudgeEncoding(text, false);
+      encoding = judged.encoding;
+      if (const std::string note = EncodingNote("standard input", judged); !note.empty()) Note(note);
+    }
+    ForEachTextWord(text, encoding, answer);
   } else {
     for (const std::string& given : words)
       ForEachTextWord(given, from ? *from : dictionary_change::DetectEncoding(given, false), answer);

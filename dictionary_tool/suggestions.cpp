@@ -1,6 +1,7 @@
 #include "dictionary_tool/suggestions.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "dictionary_tool/folded_word.h"
 #include "dictionary_tool/dictionary_load.h"
@@ -9,25 +10,19 @@
 #include "dictionary_tool/suggest/ranking.h"
 #include "dictionary_tool/suggest/sounds_like.h"
 #include "dictionary_tool/suggest/trie_search.h"
+#include "dictionary_tool/suggest/word_trie.h"
 
 namespace dictionary_tool {
 namespace {
 
 using suggest::IndexData;
 
-std::unique_ptr<IndexData> MakeData(std::vector<std::string> words) {
-  std::sort(words.begin(), words.end());
-  words.erase(std::unique(words.begin(), words.end()), words.end());
-  const suggest::Language& language = suggest::GuessLanguage(words);
-  return std::make_unique<IndexData>(std::move(words), language);
-}
-
 // How far the walk looks: short words have few near neighbours worth
 // showing, and a wide look at them finds only noise.
 int SearchLimit(std::size_t length) {
   if (length <= 2) return 100;
   if (length <= 4) return 150;
-  return 220;
+  return 200;
 }
 
 // Words that sound like the typed one may be spelt far from it; only this
@@ -42,23 +37,27 @@ int KeyLimit(std::size_t length) { return length >= 3 ? suggest::kEditCost : 0; 
 
 }  // namespace
 
-SuggestionIndex::SuggestionIndex(std::vector<std::string> words) : data_(MakeData(std::move(words))) {}
+SuggestionIndex::SuggestionIndex(std::vector<std::string> words) {
+  suggest::WordList list;
+  for (const std::string& w : words) list.Add(w);
+  data_ = std::make_unique<IndexData>(list);
+}
+SuggestionIndex::SuggestionIndex(std::unique_ptr<suggest::IndexData> data) : data_(std::move(data)) {}
 SuggestionIndex::~SuggestionIndex() = default;
 SuggestionIndex::SuggestionIndex(SuggestionIndex&&) noexcept = default;
 SuggestionIndex& SuggestionIndex::operator=(SuggestionIndex&&) noexcept = default;
 
 bool SuggestionIndex::Holds(std::string_view word) const {
   const std::string folded = FoldedWord(word);
-  return std::binary_search(data_->words.begin(), data_->words.end(), folded);
+  return data_->words.Contains(folded);
 }
 
 std::size_t SuggestionIndex::WordCount() const { return data_->words.size(); }
 
 SuggestionIndex LoadSuggestionIndex(const std::string& dict) {
-  std::vector<std::string> words;
-  const LoadedDictionary dictionary(dict);
-  dictionary.Walk([&](int, std::string_view, std::string_view word) { words.emplace_back(word); });
-  return SuggestionIndex(std::move(words));
+  suggest::WordList words;
+  LoadedDictionary(dict).Walk([&](int, std::string_view, std::string_view word) { words.Add(word); });
+  return SuggestionIndex(std::make_unique<IndexData>(words));
 }
 
 std::vector<std::string> SuggestWords(const SuggestionIndex& index, std::string_view word, std::size_t count) {
@@ -66,42 +65,47 @@ std::vector<std::string> SuggestWords(const SuggestionIndex& index, std::string_
   const std::string typed = FoldedWord(word);
   if (typed.empty() || count == 0 || index.Holds(typed)) return {};
 
-  // Near spellings, then words whose sound is near.
-  std::vector<suggest::NearWord> near;
-  // Most slips are one: a narrow walk first, a wide one only when it
-  // finds few words (words far in spelling but near in sound come from the
-  // keys whichever walk ran).
-  suggest::FindNearWords(data.trie, data.typing, typed, std::min(kNarrowLimit, SearchLimit(typed.size())), near);
-  if (near.empty()) {
-    near.clear();
-    suggest::FindNearWords(data.trie, data.typing, typed, SearchLimit(typed.size()), near);
-  }
-  const std::string key = suggest::SoundsLikeKey(data.language, typed);
+  // Words whose sound is near (however far their spelling), then near
+  // spellings: most slips are one, so a narrow walk first, and the wide one
+  // only when neither found a word within the narrow walk's reach.
+  const std::string key = data.sounds_like.Key(typed);
+  const suggest::DistanceFrom distance(data.typing, typed);
   std::vector<suggest::NearWord> near_keys;
   suggest::FindNearWords(data.key_trie, data.plain, key, KeyLimit(key.size()), near_keys);
   std::sort(near_keys.begin(), near_keys.end(), [](const auto& a, const auto& b) { return a.cost < b.cost; });
-  std::size_t taken = 0;
+  std::vector<suggest::NearWord> near;
+  int nearest = std::numeric_limits<int>::max();
   for (const suggest::NearWord& k : near_keys) {
-    for (std::uint32_t i = data.key_start[k.word]; i < data.key_start[k.word + 1] && taken < kMostSoundAlikes;
-         ++i, ++taken)
-      near.push_back({data.key_words[i], -1});
+    for (std::uint32_t i = data.key_start[k.word]; i < data.key_start[k.word + 1] && near.size() < kMostSoundAlikes;
+         ++i) {
+      const std::uint32_t w = data.key_words[i];
+      near.push_back({w, distance.To(data.words[w])});
+      nearest = std::min(nearest, near.back().cost);
+    }
   }
+  const std::size_t sound_alikes = near.size();
+  const int narrow = std::min(kNarrowLimit, SearchLimit(typed.size()));
+  suggest::FindNearWords(data.trie, data.typing, typed, narrow, near);
+  if (near.size() == sound_alikes && nearest > narrow)
+    suggest::FindNearWords(data.trie, data.typing, typed, SearchLimit(typed.size()), near);
 
-  std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.word < b.word || (a.word == b.word && a.cost > b.cost); });
+  // A word found both ways once.
+  std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.word < b.word; });
   near.erase(std::unique(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.word == b.word; }),
              near.end());
-  const suggest::DistanceFrom distance(data.typing, typed);
   std::vector<suggest::Ranked> ranked;
   ranked.reserve(near.size());
   for (const suggest::NearWord& n : near) {
-    const std::string& candidate = data.words[n.word];
-    const int spelling = n.cost >= 0 ? n.cost : distance.To(candidate);
+    const std::string_view candidate = data.words[n.word];
+    const int spelling = n.cost;
     const int sound = suggest::KeyDistance(key, data.keys[data.key_of[n.word]], 3);
-    ranked.push_back({n.word, spelling, sound, suggest::Score(spelling, sound)});
+    const auto gap = static_cast<int>(candidate.size() > typed.size() ? candidate.size() - typed.size()
+                                                                      : typed.size() - candidate.size());
+    ranked.push_back({n.word, spelling, sound, suggest::Score(spelling, sound), gap});
   }
   suggest::SortRanked(ranked);
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < ranked.size() && out.size() < count; ++i) out.push_back(data.words[ranked[i].word]);
+  for (std::size_t i = 0; i < ranked.size() && out.size() < count; ++i) out.emplace_back(data.words[ranked[i].word]);
   return out;
 }
 

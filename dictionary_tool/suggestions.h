@@ -42,6 +42,8 @@ class SuggestionIndex {
   const suggest::IndexData& Data() const { return *data_; }
 
  private:
+  explicit SuggestionIndex(std::unique_ptr<suggest::IndexData> data);
+  friend SuggestionIndex LoadSuggestionIndex(const std::string& dict);
   std::unique_ptr<suggest::IndexData> data_;
 };
 

@@ -83,7 +83,7 @@ TEST(SuggestionsTest, TheCountBoundsTheListAndNothingNearGivesNone) {
   EXPECT_TRUE(SuggestWords(index, "recieve", 0).empty());
   EXPECT_TRUE(SuggestWords(index, "xqzvwk").empty());
   EXPECT_TRUE(SuggestWords(index, "").empty());
-  EXPECT_TRUE(SuggestWords(SuggestionIndex({}), "recieve").empty());
+  EXPECT_TRUE(SuggestWords(SuggestionIndex(std::vector<std::string>{}), "recieve").empty());
 }
 
 TEST(SuggestionsTest, WordsLongerThanTheDictionaryStoresAreWeighedByWhatItKeeps) {
@@ -116,15 +116,21 @@ TEST(SuggestionsTest, SuggestionsTakeTheCasePatternOfTheTypedWord) {
   for (const auto& c : cases) EXPECT_EQ(SpellLikeTyped(c.typed, c.suggestion), c.shown) << c.typed;
 }
 
+suggest::WordList ListOf(const std::vector<std::string>& words) {
+  suggest::WordList list;
+  for (const std::string& w : words) list.Add(w);
+  return list;
+}
+
 TEST(SuggestionsTest, TheLanguageComesFromTheLettersOfTheWords) {
-  EXPECT_EQ(&suggest::GuessLanguage(kEnglish), &suggest::English());
-  EXPECT_EQ(&suggest::GuessLanguage(kNorwegian), &suggest::Norwegian());
-  EXPECT_EQ(&suggest::GuessLanguage({"f\x81r", "sch\x94n", "stra\xE1" "e", "haus"}), &suggest::German());
+  EXPECT_EQ(&suggest::GuessLanguage(ListOf(kEnglish)), &suggest::English());
+  EXPECT_EQ(&suggest::GuessLanguage(ListOf(kNorwegian)), &suggest::Norwegian());
+  EXPECT_EQ(&suggest::GuessLanguage(ListOf({"f\x81r", "sch\x94n", "stra\xE1" "e", "haus"})), &suggest::German());
   // A borrowed word or two do not make a dictionary Norwegian.
   std::vector<std::string> borrowed;
   for (int i = 0; i < 100; ++i) borrowed.push_back(kEnglish[static_cast<std::size_t>(i) % kEnglish.size()] + std::to_string(i));
   borrowed.emplace_back("sm\x94rg\x86sbord");
-  EXPECT_EQ(&suggest::GuessLanguage(borrowed), &suggest::English());
+  EXPECT_EQ(&suggest::GuessLanguage(ListOf(borrowed)), &suggest::English());
 }
 
 TEST(SuggestionsTest, SpellingsThatSoundAlikeShareTheirKey) {

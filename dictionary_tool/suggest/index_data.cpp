@@ -7,26 +7,26 @@
 
 namespace dictionary_tool::suggest {
 
-IndexData::IndexData(std::vector<std::string> sorted_words, const Language& lang)
-    : words(std::move(sorted_words)),
+IndexData::IndexData(const WordList& given)
+    : words(given.SortedUnique()),
       trie(BuildWordTrie(words)),
-      language(lang),
-      typing(lang, SlipCosts{}),
-      plain(lang, kPlainEdits) {
-  std::vector<std::pair<std::string, std::uint32_t>> sounds;
-  sounds.reserve(words.size());
-  for (std::size_t i = 0; i < words.size(); ++i)
-    sounds.emplace_back(SoundsLikeKey(language, words[i]), static_cast<std::uint32_t>(i));
-  std::sort(sounds.begin(), sounds.end());
+      language(GuessLanguage(words)),
+      sounds_like(language),
+      typing(language, SlipCosts{}),
+      plain(language, kPlainEdits) {
+  WordList all_keys;
+  for (std::size_t i = 0; i < words.size(); ++i) all_keys.Add(sounds_like.Key(words[i]));
+  const std::vector<std::uint32_t> order = all_keys.Order();
   key_of.resize(words.size());
   key_words.reserve(words.size());
-  for (std::size_t i = 0; i < sounds.size(); ++i) {
-    if (keys.empty() || sounds[i].first != keys.back()) {
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::uint32_t w = order[k];
+    if (k == 0 || all_keys[w] != all_keys[order[k - 1]]) {
       key_start.push_back(static_cast<std::uint32_t>(key_words.size()));
-      keys.push_back(std::move(sounds[i].first));
+      keys.Add(all_keys[w]);
     }
-    key_of[sounds[i].second] = static_cast<std::uint32_t>(keys.size() - 1);
-    key_words.push_back(sounds[i].second);
+    key_of[w] = static_cast<std::uint32_t>(keys.size() - 1);
+    key_words.push_back(w);
   }
   key_start.push_back(static_cast<std::uint32_t>(key_words.size()));
   key_trie = BuildWordTrie(keys);

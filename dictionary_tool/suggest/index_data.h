@@ -8,20 +8,23 @@
 
 #include "dictionary_tool/suggest/edit_costs.h"
 #include "dictionary_tool/suggest/language.h"
+#include "dictionary_tool/suggest/sounds_like.h"
 #include "dictionary_tool/suggest/word_trie.h"
 
 namespace dictionary_tool::suggest {
 
 struct IndexData {
-  IndexData(std::vector<std::string> sorted_words, const Language& language);
+  // From words in any order, with repeats; the language told by them.
+  explicit IndexData(const WordList& words);
 
-  std::vector<std::string> words;  // sorted, no repeats
+  WordList words;  // sorted, no repeats
   WordTrie trie;
   const Language& language;
+  SoundsLike sounds_like;
   EditCosts typing;  // slips of the fingers, for words
   EditCosts plain;   // for keys
 
-  std::vector<std::string> keys;          // the distinct keys, sorted
+  WordList keys;                          // the distinct keys, sorted
   WordTrie key_trie;
   std::vector<std::uint32_t> key_of;      // each word's key
   std::vector<std::uint32_t> key_start;   // key k has the words key_words[key_start[k] ... key_start[k + 1])

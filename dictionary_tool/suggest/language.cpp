@@ -71,10 +71,11 @@ const Language& English() { return kEnglish; }
 const Language& Norwegian() { return kNorwegian; }
 const Language& German() { return kGerman; }
 
-const Language& GuessLanguage(const std::vector<std::string>& words) {
+const Language& GuessLanguage(const WordList& words) {
   // Words holding the letters, each counted once.
   std::size_t norwegian = 0, german = 0;
-  for (const std::string& w : words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view w = words[i];
     bool n = false, g = false;
     for (const char c : w) {
       switch (static_cast<unsigned char>(c)) {

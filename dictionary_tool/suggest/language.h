@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary_tool/suggest/word_list.h"
+
 namespace dictionary_tool::suggest {
 
 enum class RulePlace { kAnywhere, kStart, kEnd, kNotStart };
@@ -35,7 +37,7 @@ const Language& German();
 // Norwegian when the words use æ, ø or å, German for ä, ö, ü or ß, else
 // English (whose rules are only a refinement: every other part of the
 // search serves any language).
-const Language& GuessLanguage(const std::vector<std::string>& words);
+const Language& GuessLanguage(const WordList& words);
 // "en", "no", "de"; nullptr for another name.
 const Language* LanguageNamed(std::string_view name);
 

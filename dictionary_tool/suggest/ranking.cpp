@@ -26,14 +26,15 @@ int KeyDistance(std::string_view a, std::string_view b, int cap) {
   return std::min(cap, d[b.size() % 3][a.size()]);
 }
 
-// A sound off weighs less than a slip: the spelling tells more, the sound
+// A sound off weighs a fifth of a slip: the spelling tells more, the sound
 // breaks its ties and brings far spellings in.
-int Score(int spelling, int sound) { return spelling + 30 * sound; }
+int Score(int spelling, int sound) { return spelling + 20 * sound; }
 
 void SortRanked(std::vector<Ranked>& ranked) {
   std::sort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) {
     if (x.score != y.score) return x.score < y.score;
     if (x.spelling != y.spelling) return x.spelling < y.spelling;
+    if (x.length_gap != y.length_gap) return x.length_gap < y.length_gap;
     return x.word < y.word;
   });
 }

@@ -13,6 +13,7 @@ struct Ranked {
   int spelling;  // weighted edit distance
   int sound;     // edits between the sounds-like keys
   int score;
+  int length_gap;  // letters more or fewer than typed
 };
 
 // Edits between two keys (a swap counts as one), at most `cap`.
@@ -20,7 +21,8 @@ int KeyDistance(std::string_view a, std::string_view b, int cap);
 
 int Score(int spelling, int sound);
 
-// Best first: lowest score, then the nearer spelling, then the word's order.
+// Best first: lowest score, then the nearer spelling, then the length
+// nearer the typed word's, then the word's order.
 void SortRanked(std::vector<Ranked>& ranked);
 
 }  // namespace dictionary_tool::suggest

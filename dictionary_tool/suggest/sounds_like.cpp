@@ -6,7 +6,7 @@ namespace dictionary_tool::suggest {
 namespace {
 
 bool RuleApplies(const SoundRule& rule, std::string_view word, std::size_t at) {
-  if (word[at] != rule.from.front() || word.compare(at, rule.from.size(), rule.from) != 0) return false;
+  if (word.compare(at, rule.from.size(), rule.from) != 0) return false;
   const std::size_t end = at + rule.from.size();
   switch (rule.place) {
     case RulePlace::kStart: if (at != 0) return false; break;
@@ -24,7 +24,13 @@ bool IsVowel(char folded) {
 
 }  // namespace
 
-std::string SoundsLikeKey(const Language& language, std::string_view word) {
+SoundsLike::SoundsLike(const Language& language) {
+  for (const SoundRule& r : language.sound_rules) rules_[static_cast<unsigned char>(r.from.front())].push_back(&r);
+}
+
+std::string SoundsLikeKey(const Language& language, std::string_view word) { return SoundsLike(language).Key(word); }
+
+std::string SoundsLike::Key(std::string_view word) const {
   std::string key;
   // A doubled letter sounds once; the same consonant on both sides of a
   // vowel twice.
@@ -35,9 +41,9 @@ std::string SoundsLikeKey(const Language& language, std::string_view word) {
   };
   for (std::size_t i = 0; i < word.size();) {
     const SoundRule* rule = nullptr;
-    for (const SoundRule& r : language.sound_rules) {
-      if (RuleApplies(r, word, i)) {
-        rule = &r;
+    for (const SoundRule* r : rules_[static_cast<unsigned char>(word[i])]) {
+      if (RuleApplies(*r, word, i)) {
+        rule = r;
         break;
       }
     }

@@ -3,12 +3,24 @@
 // vowels, repeats made one. Words that sound alike share their key however
 // far apart their spellings are (fonetic, phonetic).
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary_tool/suggest/language.h"
 
 namespace dictionary_tool::suggest {
+
+class SoundsLike {
+ public:
+  explicit SoundsLike(const Language& language);
+  std::string Key(std::string_view word) const;
+
+ private:
+  // The rules by the first character they match, in the language's order.
+  std::array<std::vector<const SoundRule*>, 256> rules_;
+};
 
 std::string SoundsLikeKey(const Language& language, std::string_view word);
 

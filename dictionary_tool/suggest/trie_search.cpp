@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <memory>
 
 #include "dictionary/word_coding.h"
@@ -22,11 +23,15 @@ struct Typed {
   std::string_view w;
   std::array<int, kMaxTyped + 1> del{};  // del[i]: the typed letter i - 1 is one too many
   // sub[c][i]: letter c where the typed word has letter i
-  std::array<std::array<std::uint8_t, kMaxTyped>, 256> sub{};
+  std::array<std::array<std::uint8_t, kMaxTyped>, 256> sub;
+  // at[c]: bit i set where the typed letter i - 1 is c
+  std::array<std::uint64_t, 256> at{};
   std::size_t band;
   Typed(const EditCosts& costs, std::string_view word, int limit) : w(word.substr(0, kMaxTyped)) {
-    for (std::size_t i = 1; i <= w.size(); ++i)
+    for (std::size_t i = 1; i <= w.size(); ++i) {
       del[i] = costs.Delete(w[i - 1], i >= 2 ? w[i - 2] : '\0', i < w.size() ? w[i] : '\0');
+      at[static_cast<unsigned char>(w[i - 1])] |= std::uint64_t{1} << i;
+    }
     for (int c = 0; c < 256; ++c)
       for (std::size_t i = 0; i < w.size(); ++i)
         sub[c][i] = static_cast<std::uint8_t>(costs.Substitute(w[i], static_cast<char>(c)));
@@ -37,38 +42,51 @@ struct Typed {
 namespace {
 
 // Row j of the distance table (candidate letters 1..j) from rows j - 1 and
-// j - 2. True when the walk below it may still reach a word within the
-// limit: a cell of the row is within it, or the letter may be the second of
-// a swap that the next row completes.
+// j - 2; a value of kFar or more stands for "too far". True when the walk
+// below it may still reach a word within the limit: a cell of the row is
+// within it, or the letter may be the first of a swap that the next row
+// completes.
 bool NextRow(const EditCosts& costs, const Typed& t, const Row* before2, const Row& before, char letter,
              char letter_before, std::size_t j, int limit, Row& row) {
   const std::size_t n = t.w.size();
   const int insert = costs.Insert(letter, letter_before);
   const int swap = costs.Transpose();
   const auto& sub = t.sub[static_cast<unsigned char>(letter)];
+  const std::uint64_t here = t.at[static_cast<unsigned char>(letter)];
+  // Where the typed word has letter_before then letter... swapped: the
+  // cells that a swap reaches.
+  const std::uint64_t swaps = before2 != nullptr && letter != letter_before
+                                  ? t.at[static_cast<unsigned char>(letter_before)] & (here << 1)
+                                  : 0;
   // Cells further than the band from the diagonal cannot be within the
   // limit: every step off it costs at least the cheapest insert or delete.
   const std::size_t lo = j > t.band ? j - t.band : 0;
   const std::size_t hi = std::min(n, j + t.band);
-  bool go_on = false;
+  int least = kFar;
   if (lo == 0) {
-    row[0] = std::min(before[0] + insert, kFar);
-    go_on = row[0] <= limit;
+    row[0] = before[0] + insert;
+    least = row[0];
   } else {
     row[lo - 1] = kFar;
   }
-  const bool may_swap = before2 != nullptr && letter != letter_before;
   for (std::size_t i = lo == 0 ? 1 : lo; i <= hi; ++i) {
     int v = std::min(before[i] + insert, row[i - 1] + t.del[i]);
     v = std::min(v, before[i - 1] + sub[i - 1]);
-    if (may_swap && i >= 2 && t.w[i - 1] == letter_before && t.w[i - 2] == letter)
-      v = std::min(v, (*before2)[i - 2] + swap);
-    v = std::min(v, kFar);
+    if ((swaps >> i) & 1) v = std::min(v, (*before2)[i - 2] + swap);
     row[i] = v;
-    go_on = go_on || v <= limit || (i >= 2 && t.w[i - 1] == letter && before[i - 2] + swap <= limit);
+    least = std::min(least, v);
   }
   if (hi < n) row[hi + 1] = kFar;
-  return go_on;
+  if (least <= limit) return true;
+  // The next row swaps this letter with the typed one after it: from the
+  // cell two back of where this letter stands in the typed word.
+  // (Cells left of the band hold nothing of this walk.)
+  const std::uint64_t from = std::max<std::size_t>(lo, 2);
+  for (std::uint64_t m = here & ~((std::uint64_t{1} << from) - 1); m != 0; m &= m - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(m));
+    if (before[i - 2] + swap <= limit) return true;
+  }
+  return false;
 }
 
 struct Walk {
@@ -99,7 +117,7 @@ struct Walk {
 
 Row FirstRow(const Typed& t) {
   Row row{};
-  for (std::size_t i = 1; i <= t.w.size(); ++i) row[i] = std::min(row[i - 1] + t.del[i], kFar);
+  for (std::size_t i = 1; i <= t.w.size(); ++i) row[i] = row[i - 1] + t.del[i];
   return row;
 }
 

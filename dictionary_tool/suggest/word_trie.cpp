@@ -5,7 +5,7 @@ namespace {
 
 // The children of `node` from the words [lo, hi) that share their first
 // `depth` characters; all of them are at least `depth` long.
-void AddChildren(WordTrie& trie, std::uint32_t node, const std::vector<std::string>& words, std::size_t lo,
+void AddChildren(WordTrie& trie, std::uint32_t node, const WordList& words, std::size_t lo,
                  std::size_t hi, std::size_t depth) {
   if (lo < hi && words[lo].size() == depth) {
     trie.nodes[node].word = static_cast<std::uint32_t>(lo);
@@ -34,7 +34,7 @@ void AddChildren(WordTrie& trie, std::uint32_t node, const std::vector<std::stri
 
 }  // namespace
 
-WordTrie BuildWordTrie(const std::vector<std::string>& sorted_words) {
+WordTrie BuildWordTrie(const WordList& sorted_words) {
   WordTrie trie;
   trie.nodes.reserve(sorted_words.size() * 3);
   trie.nodes.emplace_back();

@@ -3,8 +3,9 @@
 // weighs each beginning once for all the words under it.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "dictionary_tool/suggest/word_list.h"
 
 namespace dictionary_tool::suggest {
 
@@ -22,6 +23,6 @@ struct WordTrie {
 };
 
 // From words sorted and without repeats.
-WordTrie BuildWordTrie(const std::vector<std::string>& sorted_words);
+WordTrie BuildWordTrie(const WordList& sorted_words);
 
 }  // namespace dictionary_tool::suggest
