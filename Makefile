@@ -55,6 +55,7 @@ bench: build
 	bash bench/run.sh
 	bash bench/qvdict.sh
 	bash bench/suggest.sh
+	bash bench/ispell_pipe.sh
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"

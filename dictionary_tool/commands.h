@@ -14,6 +14,8 @@ namespace dictionary_tool {
 
 using EncodingChoice = std::optional<dictionary_change::Encoding>;
 
+inline constexpr const char* kQvdictVersion = "3.0";
+
 int ListWords(const std::string& dict, bool stored_bytes);
 int LookUpWords(const std::string& dict, const std::vector<std::string>& words, EncodingChoice from);
 // Corrections after each missing word (check --suggest), and suggest itself.
@@ -32,5 +34,10 @@ int VerifyDictionary(const std::string& dict);
 int ChangeDictionary(dictionary_change::MergeMode mode, const std::string& dict,
                      const std::vector<std::string>& lists, EncodingChoice from);
 int ConvertDictionary(const std::string& aux, const std::string& dict);
+// The ispell pipe on standard input (list_only: the misspelt words of the
+// text instead); `personal` empty: the dictionary's default personal list.
+int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only);
+// qvdict started with ispell's command line (the arguments after its name).
+int RunIspellCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace dictionary_tool

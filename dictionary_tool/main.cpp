@@ -9,6 +9,8 @@
 
 #include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
+#include "dictionary_tool/ispell_command_line.h"
+#include "dictionary_tool/line_encoding.h"
 #include "dictionary_tool/suggestions.h"
 #include "dictionary_tool/tool_io.h"
 
@@ -43,11 +45,16 @@ int main(int argc, char** argv) {
 namespace {
 
 int Run(int argc, char** argv) {
+  // Editors start a spelling checker by ispell's command line.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (dictionary_tool::IsIspellCommandLine(arguments)) return dictionary_tool::RunIspellCommandLine(arguments);
+
   CLI::App app{
       "qvdict - look inside QV main dictionaries (.LEX), check texts against them and maintain them.\n"
       "Exit codes: 0 success, 1 a word missing or a problem found, 2 an error.",
       "qvdict"};
-  app.set_version_flag("--version", "qvdict 3.0 (Word Orvel main dictionary tool)");
+  app.set_version_flag("--version", std::string("qvdict ") + dictionary_tool::kQvdictVersion +
+                                        " (Word Orvel main dictionary tool)");
   app.require_subcommand(1);
   app.footer("Run 'qvdict COMMAND --help' for the options of a command; 'man qvdict' has examples.");
   const auto encodings = CLI::IsMember({"utf8", "cp865", "latin1", "cp1252"});
@@ -98,6 +105,26 @@ int Run(int argc, char** argv) {
   suggest->add_option("--from", from, kEncodingHelp)->check(encodings);
   suggest->callback([&] {
     result = dictionary_tool::SuggestCorrections(dict, items, suggestion_count, encoding == "cp865", Choice(from));
+  });
+
+  std::string personal, pipe_encoding;
+  bool list_only = false;
+  CLI::App* pipe = app.add_subcommand(
+      "pipe", "the ispell pipe protocol on standard input, as editors speak it (as 'aspell -a'; also 'qvdict -a "
+              "-d DICT')");
+  pipe->add_option("DICT", dict, "main dictionary")->required();
+  pipe->add_option("-p,--personal", personal,
+                   "personal word list (default: $XDG_CONFIG_HOME/qvdict/NAME.words, NAME the dictionary's)");
+  pipe->add_flag("-l,--list", list_only, "print the misspelt words of the text instead, one a line (as 'ispell -l')");
+  pipe->add_option("-i,--encoding", pipe_encoding,
+                   "how every line is read and answered: utf-8, iso-8859-1 or cp865 (default: each line that is "
+                   "valid UTF-8 as UTF-8, any other as ISO-8859-1)")
+      ->check([](const std::string& name) {
+        return dictionary_tool::IspellEncodingNamed(name) ? std::string() : "utf-8, iso-8859-1 or cp865";
+      });
+  pipe->callback([&] {
+    result = dictionary_tool::RunIspellPipe(dict, personal, dictionary_tool::IspellEncodingNamed(pipe_encoding),
+                                            list_only);
   });
 
   CLI::App* stats = app.add_subcommand("stats", "word count, chain statistics, file size and chain lengths of DICT");
