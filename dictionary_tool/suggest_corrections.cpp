@@ -1,6 +1,8 @@
 // qvdict suggest: corrections for each word, from the command line or one a
 // line on standard input.
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dictionary_tool/code_page_text.h"
@@ -16,10 +18,13 @@ int SuggestCorrections(const std::string& dict, const std::vector<std::string>& 
   const SuggestionIndex index = LoadSuggestionIndex(dict);
   bool all = true;
   std::string out;
+  // A text repeats its words: each is weighed once.
+  std::unordered_map<std::string, std::pair<std::string, bool>> answered;
   const auto answer = [&](std::string_view, std::string_view word) {
-    bool correct = false;
-    out += SuggestionLine(index, word, count, code_page_865, correct);
-    all = all && correct;
+    auto [it, fresh] = answered.try_emplace(std::string(word));
+    if (fresh) it->second.first = SuggestionLine(index, word, count, code_page_865, it->second.second);
+    out += it->second.first;
+    all = all && it->second.second;
     if (out.size() >= std::size_t{1} << 16) {
       Out(out);
       out.clear();
