@@ -1,11 +1,11 @@
 // An open file: the block services of DOS on a Linux descriptor.
 #include <fcntl.h>
-#include <poll.h>
+#include <signal.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <utility>
 
 #include "pc/file_faults.h"
@@ -13,6 +13,10 @@
 
 namespace pc {
 namespace {
+
+constexpr int kPipeWriterWaitSeconds = 10;
+volatile sig_atomic_t waited_out = 0;
+void WaitedOut(int) { waited_out = 1; }
 
 // The DOS read-only attribute: no write bit for anyone, whoever is asking.
 bool ReadOnly(const struct stat& info) {
@@ -72,25 +76,28 @@ int File::Open(std::string_view name, OpenMode mode) {
 }
 
 // A pipe without a writer would hold the open forever: a writer that does
-// not come within the wait is no device to read from.
+// not come within the wait is no device to read from. The open itself waits
+// (it returns the moment a writer is there, as for a pipe already written
+// to), broken by a timer that goes on ticking in case it fired just before.
 int File::OpenPipe(std::string path) {
-  constexpr int kWriterWaitMs = 10000;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return error_ = errno;
-  pollfd waiting{fd, POLLIN, 0};
-  const auto start = std::chrono::steady_clock::now();
-  for (;;) {
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    const int left = kWriterWaitMs - static_cast<int>(waited.count());
-    const int ready = left > 0 ? ::poll(&waiting, 1, left) : 0;
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready > 0) break;
-    const int code = ready == 0 ? ENXIO : errno;
-    ::close(fd);
-    return error_ = code;
-  }
-  // From here on the reads wait for the writer as with any pipe.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  struct sigaction quiet {}, before {};
+  quiet.sa_handler = WaitedOut;
+  sigemptyset(&quiet.sa_mask);
+  quiet.sa_flags = 0;  // the open is not restarted
+  ::sigaction(SIGALRM, &quiet, &before);
+  waited_out = 0;
+  itimerval wait{}, was{};
+  wait.it_value.tv_sec = kPipeWriterWaitSeconds;
+  wait.it_interval.tv_sec = 1;
+  ::setitimer(ITIMER_REAL, &wait, &was);
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR && waited_out == 0);
+  const int code = fd >= 0 ? 0 : (waited_out != 0 ? ENXIO : errno);
+  ::setitimer(ITIMER_REAL, &was, nullptr);
+  ::sigaction(SIGALRM, &before, nullptr);
+  if (code != 0) return error_ = code;
   fd_ = fd;
   name_ = std::move(path);
   return error_ = 0;
@@ -133,6 +140,22 @@ std::size_t File::Read(void* buffer, std::size_t count) {
     moved += static_cast<std::size_t>(n);
   }
   return moved;
+}
+
+std::size_t File::ReadSome(void* buffer, std::size_t count) {
+  if (fd_ < 0) {
+    error_ = EBADF;
+    return 0;
+  }
+  error_ = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, count);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) {
+      error_ = errno;
+      return 0;
+    }
+  }
 }
 
 std::size_t File::Write(const void* buffer, std::size_t count) {
