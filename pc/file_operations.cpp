@@ -151,6 +151,15 @@ int RenameOver(std::string_view from, std::string_view to) {
 int LinkFile(std::string_view from, std::string_view to) {
   const std::string source = ResolveOnDisk(from);
   const std::string target = ResolveOnDisk(to);
+  // A link the program could not remove again (a shared folder with the
+  // sticky bit, the file another user's) is not made: it would stay behind
+  // as one more name of the file.
+  struct stat folder {}, file {};
+  if (::stat(FolderPart(target).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+      ::stat(source.c_str(), &file) == 0) {
+    const uid_t me = ::geteuid();
+    if (me != 0 && me != file.st_uid && me != folder.st_uid) return EPERM;
+  }
   faults::FileStep();
   return ::link(source.c_str(), target.c_str()) == 0 ? 0 : errno;
 }

@@ -185,6 +185,8 @@ int RemoveOwnFile(std::string_view name);
 // (a folder there fails): the step that puts a finished file in its place.
 int RenameOver(std::string_view from, std::string_view to);
 // A second name for an existing file (a hard link); `to` must not exist.
+// EPERM, and no link, where the program could not remove `to` again (a
+// folder with the sticky bit, the file and the folder another user's).
 int LinkFile(std::string_view from, std::string_view to);
 // The folder holding the name reaches the device: its renames and links last.
 int SyncFolderOf(std::string_view name);
