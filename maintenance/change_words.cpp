@@ -60,7 +60,7 @@ std::string_view NextChangeWord() {
   if (status == dictionary_change::ChangeWordReader::Status::kError) {
     // A dictionary built from part of the list would pass for a whole one.
     WriteLine();
-    EndWithMessage(IoErrorOnFile(reader->Error(), run.change_name), true);
+    EndWithMessage(IoErrorOnFile(reader->Error(), run.change_name), true, reader->Error());
   }
   if (status == dictionary_change::ChangeWordReader::Status::kEnd) return dictionary::kEndMarker;
   return reader->Word();
