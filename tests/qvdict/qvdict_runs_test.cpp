@@ -503,6 +503,12 @@ TEST(QvdictRunTest, SummariesCountRightAndLookupFoldsAsCheck) {
   const RunResult check = Qvdict(dir, {"check", "w.lex"}, "Don\xE2\x80\x99t don't\n");
   EXPECT_EQ(check.exit_code, 0);
   EXPECT_EQ(check.stdout_bytes, "");
+  // A text in Windows-1252: its apostrophe folds alike, and the encoding
+  // taken is told.
+  const RunResult cp1252 = Qvdict(dir, {"check", "w.lex"}, "Don\x92t caf\xE9\n");
+  EXPECT_EQ(cp1252.exit_code, 1);
+  EXPECT_EQ(cp1252.stdout_bytes, "caf\xE9\n");
+  EXPECT_EQ(cp1252.stderr_bytes.find("qvdict: standard input: read as Windows-1252"), 0u) << cp1252.stderr_bytes;
 }
 
 // Word lists in each encoding they come in, read as the user means them;
