@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dictionary/aux_dict_check.h"
@@ -20,6 +21,7 @@
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
 #include "dictionary_tool/progress_line.h"
+#include "dictionary_tool/run_locks.h"
 #include "dictionary_tool/tool_io.h"
 #include "dictionary_tool/word_collection.h"
 #include "pc/file_replacement.h"
@@ -43,15 +45,16 @@ std::string Words(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " word
 
 // The words of the dictionary, or nothing when it is not there; one that is
 // there must be a sound main dictionary the run may replace, or the run ends
-// before anything is written.
-std::optional<std::uint64_t> ExistingWords(const std::string& dict) {
-  pc::File probe;
-  int code = probe.Open(dict, pc::OpenMode::kRead);
+// before anything is written. It is read through `locked`, which holds the
+// run's lock on the file from then on.
+std::optional<std::uint64_t> ExistingWords(const std::string& dict, pc::File& locked) {
+  int code = locked.Open(dict, pc::OpenMode::kRead);
   if (code == ENOENT) return std::nullopt;
   if (code != 0) FailOnFile(dict, code);
-  probe.Close();
+  LockForChange(locked, dict);
   std::uint64_t words = 0;
-  LoadedDictionary(dict).Walk([&words](int, std::string_view, std::string_view) { ++words; });
+  LoadedDictionary(locked, dict).Walk([&words](int, std::string_view, std::string_view) { ++words; });
+  pc::File probe;
   code = probe.Open(dict, pc::OpenMode::kReadWrite);
   if (code != 0) FailOnFile(dict, code);
   probe.Close();
@@ -86,8 +89,9 @@ std::string FailedReplacement(const pc::FileReplacement& r, int code) {
 // The merge into a new file beside the dictionary, and the replacement:
 // the old one is kept as the backup, and at every end the run's temporaries
 // (and an earlier run's) are gone.
-Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, WordCollection& words,
+Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locked, WordCollection& words,
                         const std::vector<std::string>& inputs) {
+  const bool exists = locked.IsOpen();
   ProgressLine progress;
   dictionary::SetWriteErrorReport(WriteFailure);
   pc::FileReplacement replacement;
@@ -103,7 +107,10 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
   }
   SetFailureCleanup([&replacement] { replacement.RemoveLeftovers(false); });
   dictionary::MainDictReader old;
-  if (exists && mode != MergeMode::kConvert && !old.Open(dict)) FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
+  // The old words come through the descriptor that holds the lock, which
+  // goes to the reader and stays open to the end.
+  if (exists && mode != MergeMode::kConvert && !old.Open(std::move(locked), dict))
+    FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
   if (const int code = replacement.Begin(); code != 0) FailOnFile(replacement.NewFileName(), code);
   written_name = replacement.NewFileName();
   dictionary::MainDictWriter writer;
@@ -119,7 +126,6 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
   Written w;
   w.words = writer.WordCount();
   w.old_words = old.WordCount();
-  (void)old.Close();
   progress.Clear();
   if (const int code = replacement.Commit(); code != 0) {
     // Past the sync, the message says where the new version stands: it stays.
@@ -130,6 +136,7 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
   }
   SetFailureCleanup(nullptr);
   replacement.RemoveLeftovers(false);
+  (void)old.Close();
   if (replacement.KeepsBackup()) w.backup = replacement.BackupName();
   return w;
 }
@@ -155,7 +162,10 @@ void RefuseNonList(const std::string& list, std::string_view bytes) {
 int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
                      EncodingChoice from) {
   const std::string dict = pc::ResolveOnDisk(given);  // names as they are spelt on disk
-  const bool exists = ExistingWords(dict).has_value();
+  pc::FolderLocks folder_lock;
+  LockFolderOf(dict, folder_lock);
+  pc::File locked;
+  const bool exists = ExistingWords(dict, locked).has_value();
   WordCollection words;
   std::string report;
   std::uint64_t skipped = 0, too_long = 0;
@@ -190,7 +200,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
     words.Sort();
   }
   for (const std::string& note : notes) Note(note);
-  const Written w = WriteDictionary(mode, dict, exists, words, lists);
+  const Written w = WriteDictionary(mode, dict, locked, words, lists);
   std::string out;
   if (!exists) out += "Dictionary " + dict + " created\n";
   out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";
@@ -219,7 +229,10 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   dictionary::AuxDictReader reader;
   if (!reader.Open(aux)) FailOnFile(aux, reader.IoCode());
   if (pc::SameFile(aux, dict)) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");
-  const std::optional<std::uint64_t> replaced = ExistingWords(dict);
+  pc::FolderLocks folder_lock;
+  LockFolderOf(dict, folder_lock);
+  pc::File locked;
+  const std::optional<std::uint64_t> replaced = ExistingWords(dict, locked);
   const bool exists = replaced.has_value();
   WordCollection words;
   std::uint64_t too_long = 0;
@@ -232,7 +245,7 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   const std::uint64_t aux_words = reader.WordCount();
   (void)reader.Close();
   words.Sort();
-  const Written w = WriteDictionary(MergeMode::kConvert, dict, exists, words, {aux});
+  const Written w = WriteDictionary(MergeMode::kConvert, dict, locked, words, {aux});
   std::string out = exists ? "" : "Dictionary " + dict + " created\n";
   out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";
   out += "Auxiliary dictionary " + aux + " contains " + Words(aux_words) + "\n";

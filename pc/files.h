@@ -45,6 +45,10 @@ class File {
   int Truncate(std::uint64_t size);
   int Sync();               // data reaches the device
   int Close();              // reports the close's own failure
+  // A flock on the open file, without waiting: 0, EWOULDBLOCK while another
+  // open of the file holds it, or why it cannot be locked (pc/file_lock.h
+  // waits).
+  int TryLock(bool exclusive);
   int Error() const { return error_; }  // of the last operation
 
   // The full path on disk the name led to (after the case-blind match).
