@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dictionary/aux_dict_reader.h"
 #include "dictionary_change/change_word_reader.h"
@@ -32,7 +33,7 @@ ChangeFileLines lines;
 // The judgement of the change file, once it was asked for.
 std::optional<dictionary_change::EncodingJudgement> judged;
 // A change file that cannot be read twice (a pipe, a device), read once.
-std::string whole_file;
+std::vector<char> whole_file;
 std::unique_ptr<dictionary_change::MemoryLines> memory_lines;
 std::unique_ptr<dictionary_change::ChangeWordReader> reader;
 
@@ -44,9 +45,13 @@ int ReadWholeChangeFile(pc::File& file) {
   std::size_t used = 0;
   for (;;) {
     if (used > kUnplainFileLimit) return EFBIG;
-    if (whole_file.size() - used < std::size_t{1} << 16)
-      whole_file.resize(std::min<std::size_t>(std::max<std::size_t>(whole_file.size() * 2, std::size_t{1} << 20),
-                                              kUnplainFileLimit + (std::size_t{1} << 17)));
+    if (whole_file.size() - used < std::size_t{1} << 16) {
+      // Grown in steps of its own, the last one no further than the limit.
+      const std::size_t doubled = std::max<std::size_t>(whole_file.size() * 2, std::size_t{1} << 20);
+      const std::size_t grown = doubled >= kUnplainFileLimit ? kUnplainFileLimit + (std::size_t{1} << 17) : doubled;
+      whole_file.reserve(grown);
+      whole_file.resize(grown);
+    }
     const std::size_t got = file.Read(whole_file.data() + used, whole_file.size() - used);
     used += got;
     if (file.Error() != 0) return file.Error();
@@ -58,7 +63,7 @@ int ReadWholeChangeFile(pc::File& file) {
 
 int WholeFileEncoding(dictionary_change::Encoding& encoding) {
   dictionary_change::EncodingDetector detector;
-  detector.Feed(whole_file);
+  detector.Feed(std::string_view(whole_file.data(), whole_file.size()));
   judged = detector.Judgement();
   encoding = judged->encoding;
   return 0;
@@ -118,7 +123,7 @@ void ResetChangeWords() {
       WriteAt(1, 6, "");
       EndWithMessage(IoErrorOnFile(code, run.change_name), true, code);
     }
-    memory_lines = std::make_unique<dictionary_change::MemoryLines>(whole_file);
+    memory_lines = std::make_unique<dictionary_change::MemoryLines>(std::string_view(whole_file.data(), whole_file.size()));
     reader = std::make_unique<dictionary_change::ChangeWordReader>(
         *memory_lines, dictionary_change::ChangeWordReader::Decision(WholeFileEncoding));
     return;
