@@ -850,6 +850,8 @@ TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereIt
     traced.program = "/usr/bin/strace";
     traced.arguments = {"-f", "-qq", "-o", "/dev/null", "-P", f.dir.PathOf("en.lex"), "-e",
                         std::string("inject=ftruncate:error=EIO:") + c.when, run.program, "add", "en.lex", "add.txt"};
+    // The leak check of a sanitizer build cannot run under a tracer.
+    traced.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
     const RunResult r = pc::testing::RunProgram(traced);
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.stderr_bytes.find(c.says), std::string::npos) << r.stderr_bytes;
@@ -877,6 +879,8 @@ TEST(QvdictRunTest, AFailedSyncOrCloseOfTheNewDictionaryRenamesNothing) {
     run.program = "/usr/bin/strace";
     run.arguments = {"-f", "-qq", "-o", "/dev/null", "-P", dir.PathOf("en.$$$"), "-e",
                      std::string("inject=") + call + ":error=EIO", pc::testing::ProgramPath("qvdict"), "add", "en.lex", "add.txt"};
+    // The leak check of a sanitizer build cannot run under a tracer.
+    run.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
     run.working_directory = dir.path();
     const RunResult r = pc::testing::RunProgram(run);
     EXPECT_EQ(r.exit_code, 2);

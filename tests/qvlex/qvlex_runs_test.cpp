@@ -1451,6 +1451,8 @@ TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItI
     run.program = "/usr/bin/strace";
     run.arguments = {"-f", "-qq", "-o", "/dev/null", "-P", f.dir.PathOf("QV_MAIN.LEX"), "-e",
                      std::string("inject=ftruncate:error=EIO:") + c.when, pc::testing::ProgramPath("qvlex")};
+    // The leak check of a sanitizer build cannot run under a tracer.
+    run.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
     run.working_directory = f.dir.path();
     run.stdin_bytes = kAllEnter;
     const Screen s(pc::testing::RunProgram(run).stdout_bytes);
