@@ -43,6 +43,10 @@ class ChangeWordReader {
   ChangeWordReader(LineSource& lines, Decision decide)
       : lines_(&lines), encoding_(Encoding::kCodePage865), decide_(std::move(decide)) {}
 
+  // Every line taken character by character through the general path, for
+  // comparison with the usual one, which takes ASCII as it stands.
+  void UsePlainPath() { plain_ = true; }
+
   // kWord: Word() holds the next word. kError: Error() tells why; the words
   // read so far stand, and nothing more comes.
   Status Next();
@@ -78,6 +82,7 @@ class ChangeWordReader {
   std::string converted_;
   std::string_view word_;
   bool first_line_ = true;
+  bool plain_ = false;
   bool previous_skipped_ = false;
   bool failed_ = false;
   int error_ = 0;

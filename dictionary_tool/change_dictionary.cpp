@@ -16,6 +16,7 @@
 #include "dictionary_change/memory_lines.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
+#include "dictionary_tool/plain_paths.h"
 #include "dictionary_tool/progress_line.h"
 #include "dictionary_tool/tool_io.h"
 #include "dictionary_tool/word_collection.h"
@@ -146,6 +147,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
                    e = dictionary_change::DetectEncoding(bytes);
                    return 0;
                  });
+      if (PlainPaths()) reader.UsePlainPath();
       while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {
         // A word that is the end marker's one byte is no word for qvlex either.
         if (reader.Word() != dictionary::kEndMarker) words.Add(reader.Word());
