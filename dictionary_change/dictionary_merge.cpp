@@ -20,7 +20,7 @@ bool DictionaryMerge::Start() {
 }
 
 // Repeated records of the list are taken once: the next one that differs
-// from the current one (which the list still holds) becomes the change word.
+// from the current change word becomes the change word.
 void DictionaryMerge::NextChangeWord() {
   for (;;) {
     if (change_.bin == kUsedUp) return;
@@ -36,8 +36,9 @@ void DictionaryMerge::NextChangeWord() {
         dictionary::CommonPrefix(record + 3, reinterpret_cast<const std::uint8_t*>(change_.word.data()),
                                  word.size()) == word.size())
       continue;
+    dictionary::CopyBytes(change_word_, record + 3, word.size());
     change_.bin = bin;
-    change_.word = word;
+    change_.word = std::string_view(reinterpret_cast<const char*>(change_word_), word.size());
     return;
   }
 }

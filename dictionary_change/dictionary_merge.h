@@ -20,8 +20,7 @@ class SortedRecords {
  public:
   virtual ~SortedRecords() = default;
   // The next record; nullptr at the end (a record cut short or damaged ends
-  // the list as well). Valid until the call after the next one: a record is
-  // compared with the one before without a copy.
+  // the list as well). Valid until the next call.
   virtual const std::uint8_t* Next() = 0;
 };
 
@@ -46,8 +45,8 @@ class DictionaryMerge {
  private:
   static constexpr int kUsedUp = 9999;  // above every bin: a used-up stream comes last
 
-  // A stream's current word, where its source holds it: the list's record,
-  // the old dictionary reader's coded form.
+  // A stream's current word: the merge's own copy of the list's word, the
+  // old dictionary reader's coded form.
   struct Stream {
     std::string_view word;
     int bin = 0;
@@ -64,6 +63,10 @@ class DictionaryMerge {
   SortedRecords& list_;
   dictionary::MainDictWriter& writer_;
   Stream change_;
+  // The change word outlives the records read after it: every repeat of it
+  // is compared with it, however far the list's reader has moved on. A length
+  // byte allows at most 253 bytes of word after the bin.
+  std::uint8_t change_word_[253] = {};
   Stream old_word_;
   BinStatistics stats_;
 };

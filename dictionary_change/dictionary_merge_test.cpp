@@ -14,6 +14,9 @@ namespace dictionary_change {
 namespace {
 
 // Sort records of these words in dictionary order, each as often as given.
+// Each is handed out in one buffer that the next one overwrites, as far as a
+// record's validity goes: a merge that kept a record past the next call would
+// compare the next one with itself.
 class Records : public SortedRecords {
  public:
   explicit Records(const std::vector<std::string>& words) {
@@ -28,11 +31,13 @@ class Records : public SortedRecords {
   }
   const std::uint8_t* Next() override {
     if (at_ == records_.size()) return nullptr;
-    return reinterpret_cast<const std::uint8_t*>(records_[at_++].data());
+    current_.assign(records_[at_++]);
+    return reinterpret_cast<const std::uint8_t*>(current_.data());
   }
 
  private:
   std::vector<std::string> records_;
+  std::string current_ = std::string(256, '\0');
   std::size_t at_ = 0;
 };
 

@@ -11,12 +11,11 @@ namespace maintenance {
 
 class RecordReader {
  public:
+  // block_size must hold the longest record, 256 bytes.
   explicit RecordReader(pc::File& file, std::size_t block_size = std::size_t{64} * 1024);
   // The next record (length byte first); nullptr at the end of the file, on
-  // a read error (Error tells) or when the file ends inside a record. A
-  // record stays valid until the call after the next one: the record before
-  // the current one is still where it was, so that the two can be compared
-  // without a copy.
+  // a read error (Error tells) or when the file ends inside a record. Valid
+  // until the next call: a caller that keeps a record copies it.
   const std::uint8_t* Next();
   bool AtEnd();  // no byte left, or an error
   int Error() const { return error_; }
@@ -24,15 +23,8 @@ class RecordReader {
  private:
   bool Fill();
   pc::File& file_;
-  std::size_t block_size_;
-  // Two blocks, read in turns: a fill that goes on in the other block leaves
-  // the records of the one before as they were.
-  std::vector<std::uint8_t> blocks_;
-  std::uint8_t* block_;  // the one being read
+  std::vector<std::uint8_t> block_;
   std::size_t begin_ = 0, end_ = 0;
-  // A fill went on in the other block since the last record was given: the
-  // fills that follow before the next one keep to this block.
-  bool turned_ = false;
   int error_ = 0;
   bool eof_ = false;
 };

@@ -1449,4 +1449,98 @@ TEST(QvlexRunTest, Utf8ChangeFilesAreReadAsTheCodePage865ListTheyStandFor) {
   }
 }
 
+
+// A change file of these words, each pair `times` times in turn, so that no
+// line repeats the one before and the sorted list holds long runs of each.
+std::string Alternating(const std::vector<std::string>& pair, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i)
+    for (const std::string& w : pair) text += w + "\n";
+  return text;
+}
+
+// Runs of one word in the sorted list that outlast the list reader's block
+// are taken once: the dictionary and its statistics are those of the words
+// themselves, whatever lies beyond the runs.
+TEST(QvlexRunTest, RepeatsFarApartInTheSortedListAreTakenOnce) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> old_words;  // none: a new dictionary
+    char mode;
+    std::string change;
+    std::vector<std::string> result;
+  };
+  const std::vector<std::string> old = {"a", "b", "e", "zz", "apple"};
+  const Case cases[] = {
+      {"runs of 32768, then a word", {}, 'A', Alternating({"e", "zz"}, 32768) + "a\n", {"a", "e", "zz"}},
+      {"runs of 32769, then a word", {}, 'A', Alternating({"e", "zz"}, 32769) + "a\n", {"a", "e", "zz"}},
+      {"a word, then runs of 40000", {}, 'A', "a\n" + Alternating({"kiwi", "fig"}, 40000), {"a", "fig", "kiwi"}},
+      {"add into old words", kOldWords, 'A', Alternating({"e", "zz"}, 32768) + "a\n",
+       {"a", "apple", "banana", "cherry", "damson", "e", "elder", "zz"}},
+      {"delete", old, 'D', Alternating({"e", "zz"}, 32768) + "a\n", {"apple", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f;
+    std::string keys;
+    if (c.old_words.empty()) {
+      keys = kAllEnter + "Y" + kEnter;
+    } else {
+      f.dir.Write("QV_MAIN.LEX", DictionaryOf(c.old_words));
+      keys = kEnter + kEnter + std::string(1, c.mode) + kEnter;
+    }
+    f.dir.Write("QV_AUX.DIC", c.change);
+    const Screen s(f.Run(keys).stdout_bytes);
+    EXPECT_TRUE(s.Shows(StatisticsLine(c.result))) << s.Flat();
+    EXPECT_TRUE(s.Shows("Dictionary " + f.Name("QV_MAIN.LEX") + " written with " + std::to_string(c.result.size()) +
+                        " words"))
+        << s.Flat();
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(c.result)));
+  }
+}
+
+// Random lists heavy in repeats far apart, with words of every record size so
+// that the runs end at every place in the reader's blocks: qvlex, qvdict and
+// a plain sort of the words give the same dictionary, and qvlex the
+// statistics of the words themselves.
+TEST(QvlexRunTest, RandomListsOfLongRunsGiveTheDictionaryOfAPlainSort) {
+  std::mt19937 random(1913);
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::string> vocabulary;
+    const int size = 2 + static_cast<int>(random() % 7);
+    for (int i = 0; i < size; ++i) {
+      std::string w(1 + random() % 24, 'a');
+      for (char& ch : w) ch = static_cast<char>('a' + random() % 26);
+      vocabulary.push_back(w);
+    }
+    std::string text;
+    std::vector<std::string> used;
+    const int lines = 20000 + static_cast<int>(random() % 40000);
+    std::string before;
+    for (int i = 0; i < lines; ++i) {
+      const std::string& w = vocabulary[random() % vocabulary.size()];
+      if (w == before) continue;
+      text += w + "\n";
+      used.push_back(w);
+      before = w;
+    }
+    Folder f;
+    f.dir.Write("QV_AUX.DIC", text);
+    const Screen s(f.Run(kAllEnter + "Y" + kEnter).stdout_bytes);
+    EXPECT_TRUE(s.Shows(StatisticsLine(used))) << s.Flat();
+    const std::string expected = DictionaryOf(used);
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), expected));
+
+    ScratchDir other;
+    other.Write("LIST.TXT", text);
+    pc::testing::RunSpec run;
+    run.program = pc::testing::ProgramPath("qvdict");
+    run.arguments = {"add", other.PathOf("NEW.LEX"), other.PathOf("LIST.TXT")};
+    const RunResult r = pc::testing::RunProgram(run);
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+    EXPECT_TRUE(SameBytes(other.Read("NEW.LEX"), expected));
+  }
+}
+
 }  // namespace
