@@ -53,6 +53,11 @@ void WordCollection::Sort() {
 
 const std::uint8_t* WordCollection::Next() {
   if (next_ == records_.size()) return nullptr;
+  // The records lie in the order of the lists, the merge wants them in the
+  // order of the sort: fetched from memory well before they are wanted, so
+  // that the waits overlap instead of coming one after another.
+  constexpr std::size_t kAhead = 24;
+  if (next_ + kAhead < records_.size()) __builtin_prefetch(bytes_.data() + records_[next_ + kAhead].start);
   return bytes_.data() + records_[next_++].start;
 }
 
