@@ -18,6 +18,12 @@ int LineSource::ReadLineView(std::string_view& line, std::size_t max_bytes) {
   return code;
 }
 
+std::optional<ChangeWordReader::Edge> ChangeWordReader::LastWord() const {
+  if (words_ == 0) return std::nullopt;
+  const Place& last = places_[previous_];
+  return Edge{std::string(last.bytes, last.length), previous_skipped_};
+}
+
 ChangeWordReader::Status ChangeWordReader::Fail(int error) {
   error_ = error;
   failed_ = true;
@@ -85,6 +91,7 @@ ChangeWordReader::Status ChangeWordReader::Next() {
     if (place.length == before.length && SameBytes(place.bytes, before.bytes, place.length) &&
         convertible != previous_skipped_)
       continue;
+    if (words_ == 0) first_word_ = Edge{std::string(place.bytes, place.length), !convertible};
     ++words_;
     previous_ = 1 - previous_;
     previous_skipped_ = !convertible;

@@ -2,7 +2,11 @@
 // auxiliary dictionary) sorted in memory and merged with the old dictionary
 // into a new one beside it, which then takes its place; the old one is kept
 // as the backup. The new file is the one qvlex writes for the same words.
+#include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,6 +128,102 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
 
 std::string Shown(const std::string& name) { return name == "-" ? "standard input" : name; }
 
+struct ListCounts {
+  std::uint64_t words = 0, skipped = 0;
+};
+
+// The words of the lines of `bytes` (all of them: the text is cut at its
+// end-of-text byte before) into `part`.
+void ReadLines(dictionary_change::ChangeWordReader& reader, WordCollection::Part& part, ProgressLine* progress) {
+  if (PlainPaths()) reader.UsePlainPath();
+  while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {
+    // A word that is the end marker's one byte is no word for qvlex either.
+    if (reader.Word() != dictionary::kEndMarker) part.Add(reader.Word());
+    if (progress != nullptr) progress->Show("read", reader.WordCount());
+  }
+}
+
+// From this size on a list is read in shares side by side.
+constexpr std::size_t kThreadedListBytes = std::size_t{1} << 19;
+
+ListCounts ReadList(std::string_view bytes, EncodingChoice from, WordCollection& words, ProgressLine& progress) {
+  using dictionary_change::ChangeWordReader;
+  const unsigned threads = WorkerThreads(bytes.size(), kThreadedListBytes);
+  if (threads == 1) {
+    WordCollection::Part& part = words.NewPart();
+    part.Reserve(bytes.size());
+    dictionary_change::MemoryLines lines(bytes);
+    // The bytes are judged only when a line holds more than ASCII.
+    ChangeWordReader reader = from ? ChangeWordReader(lines, *from)
+                                   : ChangeWordReader(lines, [bytes](dictionary_change::Encoding& e) {
+                                       e = dictionary_change::DetectEncoding(bytes);
+                                       return 0;
+                                     });
+    ReadLines(reader, part, &progress);
+    return {reader.WordCount(), reader.SkippedCount()};
+  }
+  // Judged at once over the same bytes: where no line has more than ASCII in
+  // the characters that count, every encoding gives the same words.
+  dictionary_change::Encoding encoding = dictionary_change::Encoding::kCodePage865;
+  if (from) {
+    encoding = *from;
+  } else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    encoding = dictionary_change::DetectEncoding(bytes);
+  }
+  // The lines go no further than an end-of-text byte; shares are cut after
+  // a line feed, so that every share starts at a line of its own.
+  bytes = bytes.substr(0, std::min(bytes.size(), bytes.find('\x1A')));
+  std::vector<std::string_view> shares;
+  std::size_t at = 0;
+  for (unsigned t = 1; t < threads && at < bytes.size(); ++t) {
+    const std::size_t goal = std::max(at, bytes.size() * t / threads);
+    const std::size_t lf = bytes.find('\n', goal);
+    const std::size_t cut = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    shares.push_back(bytes.substr(at, cut - at));
+    at = cut;
+  }
+  shares.push_back(bytes.substr(at));
+  std::vector<dictionary_change::MemoryLines> lines;
+  std::vector<ChangeWordReader> readers;
+  std::vector<WordCollection::Part*> parts;
+  lines.reserve(shares.size());
+  readers.reserve(shares.size());
+  for (std::size_t i = 0; i < shares.size(); ++i) {
+    lines.emplace_back(shares[i]);
+    readers.emplace_back(lines.back(), encoding);
+    if (i > 0) readers.back().StartInsideText();
+    parts.push_back(&words.NewPart());
+    parts.back()->Reserve(shares[i].size());
+  }
+  std::vector<std::thread> workers;
+  for (std::size_t i = 1; i < shares.size(); ++i) {
+    try {
+      workers.emplace_back(ReadLines, std::ref(readers[i]), std::ref(*parts[i]), nullptr);
+    } catch (const std::system_error&) {
+      ReadLines(readers[i], *parts[i], nullptr);  // no thread to be had: here, then
+    }
+  }
+  ReadLines(readers[0], *parts[0], nullptr);
+  for (std::thread& w : workers) w.join();
+  // A share that starts with the word the one before ended with: one line
+  // repeating the line before, taken once. (The repeat stands in the list of
+  // words too, where the merge takes it once.)
+  ListCounts counts;
+  std::optional<ChangeWordReader::Edge> last;
+  for (const ChangeWordReader& r : readers) {
+    counts.words += r.WordCount();
+    counts.skipped += r.SkippedCount();
+    const std::optional<ChangeWordReader::Edge>& first = r.FirstWord();
+    if (!first) continue;
+    if (last && last->word == first->word && last->skipped == first->skipped) {
+      --counts.words;
+      if (first->skipped) --counts.skipped;
+    }
+    last = r.LastWord();
+  }
+  return counts;
+}
+
 }  // namespace
 
 int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
@@ -138,23 +238,9 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
     std::string bytes;
     for (const std::string& list : lists) {
       if (const int code = ReadWholeFile(list, bytes); code != 0) FailOnFile(Shown(list), code);
-      words.Reserve(bytes.size());
-      dictionary_change::MemoryLines lines(bytes);
-      // The bytes are judged only when a line holds more than ASCII.
-      dictionary_change::ChangeWordReader reader =
-          from ? dictionary_change::ChangeWordReader(lines, *from)
-               : dictionary_change::ChangeWordReader(lines, [&bytes](dictionary_change::Encoding& e) {
-                   e = dictionary_change::DetectEncoding(bytes);
-                   return 0;
-                 });
-      if (PlainPaths()) reader.UsePlainPath();
-      while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {
-        // A word that is the end marker's one byte is no word for qvlex either.
-        if (reader.Word() != dictionary::kEndMarker) words.Add(reader.Word());
-        progress.Show("read", reader.WordCount());
-      }
-      report += "Input file " + Shown(list) + " contained " + std::to_string(reader.WordCount()) + " words\n";
-      skipped += reader.SkippedCount();
+      const ListCounts counts = ReadList(bytes, from, words, progress);
+      report += "Input file " + Shown(list) + " contained " + std::to_string(counts.words) + " words\n";
+      skipped += counts.skipped;
     }
     progress.Show("sorting", words.Size());
     words.Sort();

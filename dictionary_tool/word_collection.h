@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -13,23 +14,48 @@ namespace dictionary_tool {
 
 class WordCollection : public dictionary_change::SortedRecords {
  public:
-  // Room for about this many bytes of word lists, taken at once.
-  void Reserve(std::size_t list_bytes);
-  void Add(std::string_view word);
+  // A share of the words that one thread fills while others fill theirs.
+  class Part {
+   public:
+    // Room for about this many bytes of word lists, taken at once.
+    void Reserve(std::size_t list_bytes);
+    void Add(std::string_view word);
+    std::size_t Size() const { return records_.size(); }
+
+   private:
+    friend class WordCollection;
+    // A record's place, and its first eight coded bytes as a number (high
+    // byte first), which decides most comparisons at once.
+    struct Entry {
+      std::uint64_t key;
+      std::size_t start;
+    };
+    std::vector<std::uint8_t> bytes_;  // the records one after the other
+    std::vector<Entry> records_;
+  };
+
+  // A new part, after the ones before in the order of the words; it stays
+  // where it is while others are made.
+  Part& NewPart() { return parts_.emplace_back(); }
+  // The words of one thread: into the last part.
+  void Reserve(std::size_t list_bytes) { Last().Reserve(list_bytes); }
+  void Add(std::string_view word) { Last().Add(word); }
   // Into dictionary order: by bin, then by coded form; then Next from the first.
   void Sort();
   const std::uint8_t* Next() override;
-  std::size_t Size() const { return records_.size(); }
+  std::size_t Size() const;
+
+  // From this many words on the sort takes more than one thread.
+  static constexpr std::size_t kThreadedRecords = std::size_t{1} << 16;
 
  private:
-  // A record's place, and its first eight coded bytes as a number (high byte
-  // first), which decides most comparisons at once.
-  struct Entry {
+  Part& Last() { return parts_.empty() ? NewPart() : parts_.back(); }
+  struct Sorted {
     std::uint64_t key;
-    std::size_t start;
+    const std::uint8_t* record;
   };
-  std::vector<std::uint8_t> bytes_;  // the records one after the other
-  std::vector<Entry> records_;
+  std::deque<Part> parts_;
+  std::vector<Sorted> sorted_;
   std::size_t next_ = 0;
 };
 
