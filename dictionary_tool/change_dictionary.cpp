@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
-#include <system_error>
-#include <thread>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -183,34 +182,29 @@ ListCounts ReadList(std::string_view bytes, EncodingChoice from, WordCollection&
     at = cut;
   }
   shares.push_back(bytes.substr(at));
-  std::vector<dictionary_change::MemoryLines> lines;
-  std::vector<ChangeWordReader> readers;
-  std::vector<WordCollection::Part*> parts;
-  lines.reserve(shares.size());
-  readers.reserve(shares.size());
+  // Each share's reading state on cache lines of its own: the threads write
+  // to it at every line.
+  struct alignas(64) Share {
+    Share(std::string_view bytes, dictionary_change::Encoding encoding) : lines(bytes), reader(lines, encoding) {}
+    dictionary_change::MemoryLines lines;
+    ChangeWordReader reader;
+    WordCollection::Part* part = nullptr;
+  };
+  std::vector<std::unique_ptr<Share>> states;
   for (std::size_t i = 0; i < shares.size(); ++i) {
-    lines.emplace_back(shares[i]);
-    readers.emplace_back(lines.back(), encoding);
-    if (i > 0) readers.back().StartInsideText();
-    parts.push_back(&words.NewPart());
-    parts.back()->Reserve(shares[i].size());
+    states.push_back(std::make_unique<Share>(shares[i], encoding));
+    if (i > 0) states.back()->reader.StartInsideText();
+    states.back()->part = &words.NewPart();
+    states.back()->part->Reserve(shares[i].size());
   }
-  std::vector<std::thread> workers;
-  for (std::size_t i = 1; i < shares.size(); ++i) {
-    try {
-      workers.emplace_back(ReadLines, std::ref(readers[i]), std::ref(*parts[i]), nullptr);
-    } catch (const std::system_error&) {
-      ReadLines(readers[i], *parts[i], nullptr);  // no thread to be had: here, then
-    }
-  }
-  ReadLines(readers[0], *parts[0], nullptr);
-  for (std::thread& w : workers) w.join();
+  SideBySide(states.size(), [&states](std::size_t i) { ReadLines(states[i]->reader, *states[i]->part, nullptr); });
   // A share that starts with the word the one before ended with: one line
   // repeating the line before, taken once. (The repeat stands in the list of
   // words too, where the merge takes it once.)
   ListCounts counts;
   std::optional<ChangeWordReader::Edge> last;
-  for (const ChangeWordReader& r : readers) {
+  for (const std::unique_ptr<Share>& share : states) {
+    const ChangeWordReader& r = share->reader;
     counts.words += r.WordCount();
     counts.skipped += r.SkippedCount();
     const std::optional<ChangeWordReader::Edge>& first = r.FirstWord();
@@ -242,6 +236,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
       report += "Input file " + Shown(list) + " contained " + std::to_string(counts.words) + " words\n";
       skipped += counts.skipped;
     }
+    bytes = std::string();  // the words are in the collection now
     progress.Show("sorting", words.Size());
     words.Sort();
   }

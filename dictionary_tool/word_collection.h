@@ -14,24 +14,19 @@ namespace dictionary_tool {
 
 class WordCollection : public dictionary_change::SortedRecords {
  public:
-  // A share of the words that one thread fills while others fill theirs.
+  // A share of the words that one thread fills while others fill theirs:
+  // the records one after the other.
   class Part {
    public:
     // Room for about this many bytes of word lists, taken at once.
     void Reserve(std::size_t list_bytes);
     void Add(std::string_view word);
-    std::size_t Size() const { return records_.size(); }
+    std::size_t Size() const { return count_; }
 
    private:
     friend class WordCollection;
-    // A record's place, and its first eight coded bytes as a number (high
-    // byte first), which decides most comparisons at once.
-    struct Entry {
-      std::uint64_t key;
-      std::size_t start;
-    };
-    std::vector<std::uint8_t> bytes_;  // the records one after the other
-    std::vector<Entry> records_;
+    std::vector<std::uint8_t> bytes_;
+    std::size_t count_ = 0;
   };
 
   // A new part, after the ones before in the order of the words; it stays
@@ -40,9 +35,11 @@ class WordCollection : public dictionary_change::SortedRecords {
   // The words of one thread: into the last part.
   void Reserve(std::size_t list_bytes) { Last().Reserve(list_bytes); }
   void Add(std::string_view word) { Last().Add(word); }
-  // Into dictionary order: by bin, then by coded form; then Next from the first.
+  // Into dictionary order: by bin, then by coded form; then Next from the
+  // first. The parts are given back.
   void Sort();
   const std::uint8_t* Next() override;
+  // The words in the parts (before Sort).
   std::size_t Size() const;
 
   // From this many words on the sort takes more than one thread.
@@ -50,13 +47,18 @@ class WordCollection : public dictionary_change::SortedRecords {
 
  private:
   Part& Last() { return parts_.empty() ? NewPart() : parts_.back(); }
+  // A record, and its first eight coded bytes as a number (high byte
+  // first), which decides most comparisons at once.
   struct Sorted {
     std::uint64_t key;
     const std::uint8_t* record;
   };
   std::deque<Part> parts_;
   std::vector<Sorted> sorted_;
-  std::size_t next_ = 0;
+  // The records in the order of the sort, in runs of bins; Next reads from
+  // run_, at_.
+  std::vector<std::vector<std::uint8_t>> runs_;
+  std::size_t run_ = 0, at_ = 0;
 };
 
 }  // namespace dictionary_tool
