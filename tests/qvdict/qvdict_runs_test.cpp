@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dictionary/word_coding.h"
+#include "dictionary_change/text_encoding.h"
 #include "pc/testing/program_run.h"
 #include "pc/testing/same_bytes.h"
 #include "pc/testing/scratch_dir.h"
@@ -279,6 +285,90 @@ TEST(QvdictRunTest, ListLookupAndCheckInBothEncodings) {
   r = Qvdict(n.dir, {"check", "no.lex", "missing.txt"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.stderr_bytes, "qvdict: missing.txt: No such file or directory\n");
+}
+
+// The word lists of the machine, each as it is, in code page 865, shuffled,
+// and sorted with repeats (each line again in capitals and again as it is,
+// CR LF), added into a new dictionary on the usual paths (ASCII as it
+// stands, a large list read and sorted by several threads) and on the plain
+// one: the same dictionary and the same report. A text made of each list is
+// checked from a file and from a pipe, in blocks, against the whole text at
+// once.
+TEST(QvdictRunTest, EveryWordListOfTheMachineGivesTheSameOnEveryPath) {
+  std::vector<std::string> lists;
+  std::set<std::string> seen;
+  if (std::filesystem::is_directory("/usr/share/dict"))
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/share/dict")) {
+      std::error_code error;
+      const std::filesystem::path real = std::filesystem::canonical(entry.path(), error);
+      if (error || !std::filesystem::is_regular_file(real) || entry.path().filename().string().rfind("README", 0) == 0)
+        continue;
+      if (std::filesystem::file_size(real) > (std::uintmax_t{64} << 20)) continue;
+      if (seen.insert(real.string()).second) lists.push_back(real.string());
+    }
+  std::sort(lists.begin(), lists.end());
+  if (lists.empty()) GTEST_SKIP() << "no word lists in /usr/share/dict";
+  const std::vector<std::pair<std::string, std::string>> plain = {{"QVDICT_PLAIN_PATHS", "1"}};
+  const auto same_both_ways = [&](const std::string& label, const std::string& list) {
+    ScratchDir usual, general;
+    usual.Write("list.txt", list);
+    general.Write("list.txt", list);
+    const RunResult a = Qvdict(usual, {"add", "d.lex", "list.txt"});
+    const RunResult b = Qvdict(general, {"add", "d.lex", "list.txt"}, "", plain);
+    EXPECT_EQ(a.exit_code, 0) << label << a.stderr_bytes;
+    EXPECT_EQ(b.exit_code, 0) << label << b.stderr_bytes;
+    EXPECT_TRUE(SameBytes(usual.Read("d.lex"), general.Read("d.lex"))) << label;
+    std::string report = a.stdout_bytes;
+    for (std::size_t at; (at = report.find(usual.path())) != std::string::npos;)
+      report.replace(at, usual.path().size(), general.path());
+    EXPECT_EQ(report, b.stdout_bytes) << label;
+    return usual.Read("d.lex");
+  };
+  for (const std::string& name : lists) {
+    ScratchDir source;
+    std::ifstream in(name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < bytes.size(); at = end + 1) {
+      end = bytes.find('\n', at);
+      if (end == std::string::npos) end = bytes.size();
+      lines.push_back(bytes.substr(at, end - at));
+    }
+    std::string cp865;
+    if (dictionary_change::DetectEncoding(bytes) == dictionary_change::Encoding::kUtf8)
+      for (const std::string& line : lines) {
+        std::string converted;
+        if (dictionary_change::AppendCodePage865(line, dictionary_change::Encoding::kUtf8, line.size(), converted))
+          cp865 += converted + "\n";
+      }
+    std::vector<std::string> shuffled = lines;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    std::vector<std::string> sorted = lines;
+    std::sort(sorted.begin(), sorted.end());
+    std::string repeats;
+    for (const std::string& line : sorted) {
+      std::string capitals = line;
+      for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      repeats += line + "\r\n" + capitals + "\r\n" + line + "\r\n";
+    }
+    const std::string dictionary = same_both_ways(name, bytes);
+    if (!cp865.empty()) same_both_ways(name + " in code page 865", cp865);
+    same_both_ways(name + " shuffled", Lines(shuffled));
+    same_both_ways(name + " sorted, with repeats", repeats);
+
+    // A text of the list's words, a dozen to a line, with a few words the
+    // dictionary lacks; the dictionary is the one just made.
+    ScratchDir check;
+    check.Write("d.lex", dictionary);
+    std::string text;
+    for (std::size_t i = 0; i < shuffled.size(); ++i)
+      text += shuffled[i] + (i % 12 == 11 ? "\n" : i % 97 == 0 ? " qqzx, " : " ");
+    check.Write("text.txt", text);
+    const RunResult whole = Qvdict(check, {"check", "d.lex", "text.txt"}, "", plain);
+    EXPECT_EQ(Qvdict(check, {"check", "d.lex", "text.txt"}).stdout_bytes, whole.stdout_bytes) << name;
+    EXPECT_EQ(Qvdict(check, {"check", "d.lex"}, text).stdout_bytes, whole.stdout_bytes) << name << " from a pipe";
+    EXPECT_NE(whole.stdout_bytes.find("qqzx\n"), std::string::npos) << name;
+  }
 }
 
 TEST(QvdictRunTest, StatsReportsAsQvlexDoes) {
