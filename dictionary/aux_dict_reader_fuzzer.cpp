@@ -1,11 +1,13 @@
 // Any file read as an auxiliary dictionary: the reader stays within its
 // buffers, every word it delivers is a real word of at most 50 characters,
-// and it ends.
+// and it ends. A file the strict check calls sound gives words up to its
+// end, never the end marker before it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "dictionary/aux_dict_check.h"
 #include "dictionary/aux_dict_reader.h"
 #include "dictionary/fuzz_file.h"
 #include "dictionary/main_dict_format.h"
@@ -31,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fuzzing::FuzzFile file("QV_FUZZ_AUX");
   const std::string bytes = MakeFile(data, size);
   fuzzing::WriteFuzzFile(file.name(), bytes);
+  const bool sound = CheckAuxDict(bytes).ok;
   AuxDictReader reader;
   Check(reader.Open(file.name()), "open");
   std::uint32_t delivered = 0;
@@ -43,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(word == reader.CurrentWord(), "current word");
     Check(!word.empty() && word.size() <= kMaxWordLength, "word length");
     if (word != kEndMarker) ++delivered;
+    Check(!sound || word != kEndMarker || reader.AtEnd(), "a sound file gives words to its end");
   }
   Check(reader.NextWord() == kEndMarker && reader.AtEnd(), "stays at its end");
   Check(reader.WordCount() == delivered, "word count");

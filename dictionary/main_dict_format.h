@@ -22,6 +22,14 @@ inline constexpr std::size_t kMaxSharedPrefix = 7;
 static_assert(kMainHeaderText.size() == 52);
 static_assert(kMainDataOffset == 16452);
 
+// The control byte of a record: the bytes taken over from the word before
+// (high three bits) and the bytes that follow (low five; 0 ends the chain).
+struct RecordHead {
+  std::size_t shared;
+  std::size_t length;
+};
+inline RecordHead SplitControl(std::uint8_t control) { return {std::size_t{control} >> 5, control & 0x1Fu}; }
+
 inline std::uint32_t LoadOffset(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;

@@ -105,8 +105,8 @@ bool MainDictReader::FetchByte(std::uint8_t& byte) {
 bool MainDictReader::ReadRecord() {
   std::uint8_t control = 0;
   if (!FetchByte(control)) return false;
-  const std::size_t n = control & 31u;
-  std::size_t k = control >> 5;
+  const auto [k_stored, n] = SplitControl(control);
+  std::size_t k = k_stored;
   if (n == 0) return false;
   std::uint8_t record[kMaxStoredCodedLength];
   for (std::size_t i = 0; i < n; ++i)

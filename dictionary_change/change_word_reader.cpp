@@ -66,7 +66,8 @@ ChangeWordReader::Status ChangeWordReader::Next() {
     // are the longest, and made a word as code page 865.
     const bool open = static_cast<bool>(decide_);
     const std::size_t max_bytes = encoding_ == Encoding::kCodePage865 && !open ? kLineCharacters
-                                  : encoding_ == Encoding::kLatin1           ? kLineCharacters
+                                  : encoding_ == Encoding::kLatin1 || encoding_ == Encoding::kWindows1252
+                                      ? kLineCharacters
                                                                              : kUtf8LineBytes;
     std::string_view line;
     if (const int code = lines_->ReadLineView(line, max_bytes); code != 0) return Fail(code);

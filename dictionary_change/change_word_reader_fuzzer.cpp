@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const dictionary_change::Encoding detected = dictionary_change::DetectEncoding(bytes);
   for (auto encoding : {dictionary_change::Encoding::kCodePage865, dictionary_change::Encoding::kUtf8,
-                        dictionary_change::Encoding::kLatin1}) {
+                        dictionary_change::Encoding::kLatin1, dictionary_change::Encoding::kWindows1252}) {
     MemoryLines lines(bytes);
     dictionary_change::ChangeWordReader reader(lines, encoding);
     TakeAll(reader, size);

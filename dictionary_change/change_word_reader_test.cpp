@@ -88,8 +88,8 @@ TEST(ChangeWordReaderTest, Utf8ListsGiveTheWordsOfTheSameListInCodePage865) {
 
 TEST(ChangeWordReaderTest, FilesThatAreNotUtf8ReadAsBeforeByteForByte) {
   // A byte-order mark in a file that is no UTF-8 stays three characters.
-  const Taken t = Take("\xEF\xBB\xBF" "a\n\xC3\xA5\x86\nApple\napple\n  \nice cream\napple\n");
-  EXPECT_EQ(t.words, (std::vector<std::string>{"\357\273\277a", "\xC3\xA4\x86", "apple", "icecream", "apple"}));
+  const Taken t = Take("\xEF\xBB\xBF" "a\n\x81\x8F\x9D\nApple\napple\n  \nice cream\napple\n");
+  EXPECT_EQ(t.words, (std::vector<std::string>{"\357\273\277a", "\x81\x86\x9B", "apple", "icecream", "apple"}));
   EXPECT_EQ(t.count, 5u);
 }
 
@@ -116,9 +116,9 @@ TEST(ChangeWordReaderTest, AnOpenEncodingIsJudgedAtTheFirstLineBeyondAsciiAndOnl
   const Case cases[] = {
       {"ASCII only", "One\r\ntwo\n\x01three\n", 0, {"one", "two", "three"}},
       {"UTF-8 after ASCII", "one\nBl\xC3\xA5\n\xC3\x98l\n", 1, {"one", "bl\x86", "\x9Bl"}},
-      // Bytes past the first 50 of a line are no part of its word, yet a
-      // byte there that is no UTF-8 makes the file code page 865.
-      {"no UTF-8 past the cut", long_ascii + "\xFF\nBl\xC3\xA5\n", 1,
+      // Bytes past the first 50 of a line are no part of its word, yet
+      // bytes there that are no UTF-8 make the file code page 865.
+      {"no UTF-8 past the cut", long_ascii + "\x86\x91\x9B\nBl\xC3\xA5\n", 1,
        {std::string(50, 'a'), "bl\xC3\xA4"}},
       {"UTF-8 past the cut only", long_ascii + "\xC3\xA5\nx\n", 0, {std::string(50, 'a'), "x"}},
       {"byte-order mark", "\xEF\xBB\xBF" "Bl\xC3\xA5\n", 1, {"bl\x86"}},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,26 +12,40 @@
 namespace dictionary_change {
 namespace {
 
-TEST(TextEncodingTest, OnlyValidUtf8WithAMultiByteCharacterIsUtf8) {
+TEST(TextEncodingTest, EachTextIsReadAsItsBytesShow) {
+  // Many lines of UTF-8, and among them one that is not.
+  std::string many;
+  for (int i = 0; i < 2000; ++i) many += "bl\xC3\xA5" "b\xC3\xA6r" + std::to_string(i) + "\n";
   struct Case {
     std::string bytes;
     Encoding expected;
+    bool ambiguous;
   };
   const Case cases[] = {
-      {"bl\xC3\xA5" "b\xC3\xA6r\n", Encoding::kUtf8},
-      {"\xEF\xBB\xBF" "apple\n", Encoding::kUtf8},  // a byte-order mark before ASCII only
-      {"apple\nbanana\n", Encoding::kCodePage865},  // ASCII alone reads the same either way
-      {"bl\x86" "b\x91r\n", Encoding::kCodePage865},
-      {"\xC3\xA5\x86", Encoding::kCodePage865},     // one byte that is not UTF-8 decides
-      {"\xC3", Encoding::kCodePage865},              // cut short at the end
-      {"\xC0\xAF", Encoding::kCodePage865},          // overlong
-      {"\xED\xA0\x80", Encoding::kCodePage865},      // a surrogate
-      {"\xF4\x90\x80\x80", Encoding::kCodePage865},  // past U+10FFFF
-      {"\xF0\x9F\x98\x80", Encoding::kUtf8},
-      {"\xC3\xA5\x1A\x86", Encoding::kUtf8},         // byte 26 ends the text
-      {"", Encoding::kCodePage865},
+      {"bl\xC3\xA5" "b\xC3\xA6r\n", Encoding::kUtf8, false},
+      {"\xEF\xBB\xBF" "apple\n", Encoding::kUtf8, false},  // a byte-order mark before ASCII only
+      {"apple\nbanana\n", Encoding::kCodePage865, false},  // ASCII alone reads the same either way
+      {"bl\x86" "b\x91r\n\x9Dl\n", Encoding::kCodePage865, false},
+      {"bl\xE5" "b\xE6r\n\xF8l\n", Encoding::kLatin1, false},
+      {"stra\xE1" "e\n", Encoding::kCodePage865, true},  // 0xE1: code page 865's sharp s, ISO-8859-1's a-acute
+      {"don\x92t\ncaf\xE9\n", Encoding::kWindows1252, false},
+      {"\x93" "caf\xE9\x94 na\xEFve\n", Encoding::kWindows1252, false},  // quotes that ISO-8859-1 lacks
+      {many + "bl\xE5" "b\xE6r\n" + many, Encoding::kUtf8, false},  // one line of ISO-8859-1 spoils nothing
+      {many + "bl\xC3", Encoding::kUtf8, false},                    // cut inside a character
+      {"\xC3\xA5\x86", Encoding::kCodePage865, true},  // as many bytes that are no UTF-8 as characters
+      {"\xC0\xAF", Encoding::kLatin1, false},           // overlong: no UTF-8, letters in ISO-8859-1 only
+      {"\xED\xA0\x80", Encoding::kCodePage865, true},  // a surrogate
+      {"\xF4\x90\x80\x80", Encoding::kCodePage865, false},  // past U+10FFFF
+      {"\xF0\x9F\x98\x80", Encoding::kUtf8, false},
+      {"\xC3\xA5\x1A\x86", Encoding::kUtf8, false},  // byte 26 ends the text
+      {"", Encoding::kCodePage865, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << ::testing::PrintToString(c.bytes);
+  for (const Case& c : cases) {
+    const EncodingJudgement j = JudgeEncoding(c.bytes);
+    EXPECT_EQ(j.encoding, c.expected) << ::testing::PrintToString(c.bytes.substr(0, 40));
+    EXPECT_EQ(j.ambiguous, c.ambiguous) << ::testing::PrintToString(c.bytes.substr(0, 40));
+    EXPECT_EQ(j.high_bytes, std::any_of(c.bytes.begin(), c.bytes.end(), [](char b) { return (b & 0x80) != 0; }));
+  }
   EXPECT_EQ(DetectEncoding("\xC3\xA5\x1A\x86", false), Encoding::kCodePage865);
   // Fed in pieces that split a character.
   EncodingDetector pieces;
@@ -73,6 +88,8 @@ TEST(TextEncodingTest, CharactersBecomeTheirCodePage865Bytes) {
       {"caf\xC3\xA9", Encoding::kLatin1, "caf\xC3\xA9", false},  // Latin-1 0xC3 is a capital A-tilde, absent
       {"\xE5\xE6\xF8", Encoding::kLatin1, "\x86\x91\x9B", true},
       {"\xE5\xE6\xF8", Encoding::kCodePage865, "\xE5\xE6\xF8", true},
+      {"don\x92t caf\xE9 \x80", Encoding::kWindows1252, "don't caf\x82 \x80", false},  // no euro sign
+      {"\x81", Encoding::kWindows1252, "\x81", false},  // a byte Windows-1252 leaves empty
       {"\xE2\x82\xAC", Encoding::kUtf8, "\xE2\x82\xAC", false},  // the euro sign
       {"\xE2\x98\xBA", Encoding::kUtf8, "\xE2\x98\xBA", false},  // a control byte's picture is no character
       {"a\tb", Encoding::kUtf8, "a\tb", true},
@@ -103,7 +120,7 @@ TEST(TextEncodingTest, TheTablePathConvertsAsTheCharacterPathDoes) {
   }
   for (const char* three : {"â", "â¬", "à", "í ", "ï¿½", "â"})
     pieces.emplace_back(three);
-  for (const Encoding encoding : {Encoding::kUtf8, Encoding::kLatin1, Encoding::kCodePage865}) {
+  for (const Encoding encoding : {Encoding::kUtf8, Encoding::kLatin1, Encoding::kWindows1252, Encoding::kCodePage865}) {
     for (const std::string& piece : pieces) {
       for (const std::string& line : {piece, "ab" + piece + "c", std::string(49, 'x') + piece + "yz"}) {
         std::string usual, plain;

@@ -4,19 +4,23 @@
 // as the backup. The new file is the one qvlex writes for the same words.
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dictionary/aux_dict_check.h"
 #include "dictionary/aux_dict_reader.h"
+#include "dictionary/main_dict_decoder.h"
 #include "dictionary/main_dict_reader.h"
 #include "dictionary/main_dict_writer.h"
 #include "dictionary/write_error_report.h"
 #include "dictionary_change/change_word_reader.h"
 #include "dictionary_change/dictionary_merge.h"
 #include "dictionary_change/memory_lines.h"
+#include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
 #include "dictionary_tool/plain_paths.h"
@@ -31,7 +35,16 @@ namespace {
 
 using dictionary_change::MergeMode;
 
-void WriteFailure(int io_code, const std::string& file_name) { FailOnFile(file_name, io_code == 0 ? EIO : io_code); }
+// The writer names its file in capitals, as qvlex shows names; qvdict's
+// messages name it as it is spelt on disk.
+std::string written_name;
+
+void WriteFailure(int io_code, const std::string& file_name) {
+  FailOnFile(written_name.empty() ? file_name : written_name, io_code == 0 ? EIO : io_code);
+}
+
+// "1 word", "2 words".
+std::string Words(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " word" : " words"); }
 
 // The words of the dictionary, or nothing when it is not there; one that is
 // there must be a sound main dictionary the run may replace, or the run ends
@@ -43,7 +56,7 @@ std::optional<std::uint64_t> ExistingWords(const std::string& dict) {
   if (code != 0) FailOnFile(dict, code);
   probe.Close();
   std::uint64_t words = 0;
-  (void)LoadDictionary(dict, true, [&words](int, std::string_view, std::string_view) { ++words; });
+  LoadedDictionary(dict).Walk([&words](int, std::string_view, std::string_view) { ++words; });
   code = probe.Open(dict, pc::OpenMode::kReadWrite);
   if (code != 0) FailOnFile(dict, code);
   probe.Close();
@@ -97,6 +110,7 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
   dictionary::MainDictReader old;
   if (exists && mode != MergeMode::kConvert && !old.Open(dict)) FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
   if (const int code = replacement.Begin(); code != 0) FailOnFile(replacement.NewFileName(), code);
+  written_name = replacement.NewFileName();
   dictionary::MainDictWriter writer;
   if (!writer.Create(std::move(replacement.NewFile())))
     FailOnFile(replacement.NewFileName(), writer.IoCode() == 0 ? ENOMEM : writer.IoCode());
@@ -127,26 +141,75 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
 
 std::string Shown(const std::string& name) { return name == "-" ? "standard input" : name; }
 
+// A file that holds a NUL byte where it is read (up to a DOS end of text)
+// is no text; one that begins as a main dictionary does is one given in the
+// wrong place. Either would go in as words made of its bytes.
+void RefuseNonList(const std::string& list, std::string_view bytes) {
+  const std::string_view read = bytes.substr(0, bytes.find('\x1A'));
+  std::string why;
+  if (dictionary::HasMainHeader(bytes)) {
+    why = "it begins with a main dictionary's header";
+  } else if (const std::size_t nul = read.find('\0'); nul != std::string_view::npos) {
+    why = "it holds a NUL byte at offset " + std::to_string(nul);
+  }
+  if (!why.empty()) Fail(Shown(list) + ": not a word list (" + why + ")");
+}
+
 struct ListCounts {
-  std::uint64_t words = 0, skipped = 0;
+  std::uint64_t words = 0, skipped = 0, too_long = 0;
 };
 
 // The words of the lines of `bytes` (all of them: the text is cut at its
 // end-of-text byte before) into `part`.
-void ReadLines(dictionary_change::ChangeWordReader& reader, WordCollection::Part& part, ProgressLine* progress) {
+// Returns the number of words too long to store.
+std::uint64_t ReadLines(dictionary_change::ChangeWordReader& reader, WordCollection::Part& part,
+                        ProgressLine* progress) {
   if (PlainPaths()) reader.UsePlainPath();
+  std::uint64_t too_long = 0;
   while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {
     // A word that is the end marker's one byte is no word for qvlex either.
-    if (reader.Word() != dictionary::kEndMarker) part.Add(reader.Word());
+    if (reader.Word() != dictionary::kEndMarker && !part.Add(reader.Word())) ++too_long;
     if (progress != nullptr) progress->Show("read", reader.WordCount());
   }
+  return too_long;
+}
+
+// Whether a line holds a byte outside ASCII within the characters that
+// count (where a reader of the lines one after another asks for the
+// judgement of the encoding).
+bool NeedsJudgement(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // Eight ASCII bytes a step, then the byte that is not.
+    std::uint64_t v = 0;
+    if (i + 8 <= bytes.size() && (std::memcpy(&v, bytes.data() + i, 8), (v & 0x8080808080808080u) == 0)) {
+      i += 8;
+      continue;
+    }
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+      std::size_t start = i;
+      while (start > 0 && i - start < dictionary_change::kLineCharacters && bytes[start - 1] != '\n' &&
+             bytes[start - 1] != '\r')
+        --start;
+      if (i - start < dictionary_change::kLineCharacters) return true;
+    }
+    ++i;
+  }
+  return false;
 }
 
 // From this size on a list is read in shares side by side.
 constexpr std::size_t kThreadedListBytes = std::size_t{1} << 19;
 
-ListCounts ReadList(std::string_view bytes, EncodingChoice from, WordCollection& words, ProgressLine& progress) {
+ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingChoice from, WordCollection& words,
+                    ProgressLine& progress, std::vector<std::string>& notes) {
   using dictionary_change::ChangeWordReader;
+  // The judgement of the whole list, told once it is taken.
+  const auto judge = [&notes, &shown, bytes] {
+    const dictionary_change::EncodingJudgement judged = dictionary_change::JudgeEncoding(bytes);
+    if (const std::string note = EncodingNote(shown, judged); !note.empty()) notes.push_back(note);
+    return judged.encoding;
+  };
   const unsigned threads = WorkerThreads(bytes.size(), kThreadedListBytes);
   if (threads == 1) {
     WordCollection::Part& part = words.NewPart();
@@ -154,24 +217,25 @@ ListCounts ReadList(std::string_view bytes, EncodingChoice from, WordCollection&
     dictionary_change::MemoryLines lines(bytes);
     // The bytes are judged only when a line holds more than ASCII.
     ChangeWordReader reader = from ? ChangeWordReader(lines, *from)
-                                   : ChangeWordReader(lines, [bytes](dictionary_change::Encoding& e) {
-                                       e = dictionary_change::DetectEncoding(bytes);
+                                   : ChangeWordReader(lines, [&judge](dictionary_change::Encoding& e) {
+                                       e = judge();
                                        return 0;
                                      });
-    ReadLines(reader, part, &progress);
-    return {reader.WordCount(), reader.SkippedCount()};
+    const std::uint64_t too_long = ReadLines(reader, part, &progress);
+    return {reader.WordCount(), reader.SkippedCount(), too_long};
   }
-  // Judged at once over the same bytes: where no line has more than ASCII in
-  // the characters that count, every encoding gives the same words.
+  // Judged at once, and only where the reading line by line would ask:
+  // until then every encoding gives the same words.
+  const std::string_view read = bytes.substr(0, std::min(bytes.size(), bytes.find('\x1A')));
   dictionary_change::Encoding encoding = dictionary_change::Encoding::kCodePage865;
   if (from) {
     encoding = *from;
-  } else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-    encoding = dictionary_change::DetectEncoding(bytes);
+  } else if (NeedsJudgement(read)) {
+    encoding = judge();
   }
   // The lines go no further than an end-of-text byte; shares are cut after
   // a line feed, so that every share starts at a line of its own.
-  bytes = bytes.substr(0, std::min(bytes.size(), bytes.find('\x1A')));
+  bytes = read;
   std::vector<std::string_view> shares;
   std::size_t at = 0;
   for (unsigned t = 1; t < threads && at < bytes.size(); ++t) {
@@ -189,6 +253,7 @@ ListCounts ReadList(std::string_view bytes, EncodingChoice from, WordCollection&
     dictionary_change::MemoryLines lines;
     ChangeWordReader reader;
     WordCollection::Part* part = nullptr;
+    std::uint64_t too_long = 0;
   };
   std::vector<std::unique_ptr<Share>> states;
   for (std::size_t i = 0; i < shares.size(); ++i) {
@@ -197,7 +262,9 @@ ListCounts ReadList(std::string_view bytes, EncodingChoice from, WordCollection&
     states.back()->part = &words.NewPart();
     states.back()->part->Reserve(shares[i].size());
   }
-  SideBySide(states.size(), [&states](std::size_t i) { ReadLines(states[i]->reader, *states[i]->part, nullptr); });
+  SideBySide(states.size(), [&states](std::size_t i) {
+    states[i]->too_long = ReadLines(states[i]->reader, *states[i]->part, nullptr);
+  });
   // A share that starts with the word the one before ended with: one line
   // repeating the line before, taken once. (The repeat stands in the list of
   // words too, where the merge takes it once.)
@@ -207,6 +274,7 @@ ListCounts ReadList(std::string_view bytes, EncodingChoice from, WordCollection&
     const ChangeWordReader& r = share->reader;
     counts.words += r.WordCount();
     counts.skipped += r.SkippedCount();
+    counts.too_long += share->too_long;
     const std::optional<ChangeWordReader::Edge>& first = r.FirstWord();
     if (!first) continue;
     if (last && last->word == first->word && last->skipped == first->skipped) {
@@ -226,30 +294,36 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   const bool exists = ExistingWords(dict).has_value();
   WordCollection words;
   std::string report;
-  std::uint64_t skipped = 0;
+  std::uint64_t skipped = 0, too_long = 0;
+  std::vector<std::string> notes;  // told once the progress line is gone
   {
     ProgressLine progress;
     std::string bytes;
     for (const std::string& list : lists) {
       if (const int code = ReadWholeFile(list, bytes); code != 0) FailOnFile(Shown(list), code);
-      const ListCounts counts = ReadList(bytes, from, words, progress);
-      report += "Input file " + Shown(list) + " contained " + std::to_string(counts.words) + " words\n";
+      RefuseNonList(list, bytes);
+      const ListCounts counts = ReadList(Shown(list), bytes, from, words, progress, notes);
+      report += "Input file " + Shown(list) + " contained " + Words(counts.words) + "\n";
       skipped += counts.skipped;
+      too_long += counts.too_long;
     }
     bytes = std::string();  // the words are in the collection now
     progress.Show("sorting", words.Size());
     words.Sort();
   }
+  for (const std::string& note : notes) Note(note);
   const Written w = WriteDictionary(mode, dict, exists, words, lists);
   std::string out;
   if (!exists) out += "Dictionary " + dict + " created\n";
-  out += "Dictionary " + dict + " written with " + std::to_string(w.words) + " words\n";
+  out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";
   if (!w.backup.empty())
-    out += "Old dictionary saved as " + w.backup + " contains " + std::to_string(w.old_words) + " words\n";
+    out += "Old dictionary saved as " + w.backup + " contains " + Words(w.old_words) + "\n";
   out += report;
   const auto difference = static_cast<std::int64_t>(mode == MergeMode::kAdd ? w.words - w.old_words : w.old_words - w.words);
-  out += std::to_string(difference) + (mode == MergeMode::kAdd ? " words added\n" : " words deleted\n");
-  if (skipped > 0) out += std::to_string(skipped) + " words skipped: characters outside code page 865\n";
+  out += (difference == 1 ? "1 word" : std::to_string(difference) + " words") +
+         (mode == MergeMode::kAdd ? " added\n" : " deleted\n");
+  if (skipped > 0) out += Words(skipped) + " skipped: characters outside code page 865\n";
+  if (too_long > 0) out += Words(too_long) + " skipped: too long to store\n";
   Out(out);
   FinishOutput();
   return 0;
@@ -257,27 +331,36 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
 
 int ConvertDictionary(const std::string& aux, const std::string& given) {
   const std::string dict = pc::ResolveOnDisk(given);
+  // The whole source is checked before anything is written: the reader
+  // would take any bytes for words.
+  std::string source;
+  if (const int code = ReadFileOfItsSize(aux, source); code != 0) FailOnFile(aux, code);
+  if (const dictionary::AuxCheck c = dictionary::CheckAuxDict(source); !c.ok)
+    Fail(aux + ": not an auxiliary dictionary (" + c.what + ")");
+  source.clear();
   dictionary::AuxDictReader reader;
   if (!reader.Open(aux)) FailOnFile(aux, reader.IoCode());
   if (pc::SameFile(aux, dict)) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");
   const std::optional<std::uint64_t> replaced = ExistingWords(dict);
   const bool exists = replaced.has_value();
   WordCollection words;
+  std::uint64_t too_long = 0;
   // As a conversion distributes them: each word as it stands, the end
   // marker passed over; a word that comes with the end is still taken.
   while (!reader.AtEnd()) {
     const std::string_view word = reader.NextWord();
-    if (word != dictionary::kEndMarker) words.Add(word);
+    if (word != dictionary::kEndMarker && !words.Add(word)) ++too_long;
   }
   const std::uint64_t aux_words = reader.WordCount();
   (void)reader.Close();
   words.Sort();
   const Written w = WriteDictionary(MergeMode::kConvert, dict, exists, words, {aux});
   std::string out = exists ? "" : "Dictionary " + dict + " created\n";
-  out += "Dictionary " + dict + " written with " + std::to_string(w.words) + " words\n";
-  out += "Auxiliary dictionary " + aux + " contains " + std::to_string(aux_words) + " words\n";
+  out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";
+  out += "Auxiliary dictionary " + aux + " contains " + Words(aux_words) + "\n";
   if (!w.backup.empty())
-    out += "Replaced dictionary kept as " + w.backup + " contains " + std::to_string(replaced.value_or(0)) + " words\n";
+    out += "Replaced dictionary kept as " + w.backup + " contains " + Words(replaced.value_or(0)) + "\n";
+  if (too_long > 0) out += Words(too_long) + " skipped: too long to store\n";
   Out(out);
   FinishOutput();
   return 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dictionary_change/word_normalisation.h"
-#include "dictionary_tool/chain_search.h"
+#include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
 #include "dictionary_tool/plain_paths.h"
@@ -24,7 +24,7 @@ namespace {
 // (a word pushed out is only looked up again).
 class RecentAnswers {
  public:
-  explicit RecentAnswers(std::string_view dictionary) : dictionary_(dictionary), slots_(kSlots) {}
+  explicit RecentAnswers(const LoadedDictionary& dictionary) : dictionary_(dictionary), slots_(kSlots) {}
 
   bool Holds(std::string_view word) {
     char folded[dictionary_change::kLineCharacters + dictionary_change::kNormaliseSlack];
@@ -36,7 +36,7 @@ class RecentAnswers {
     if (slot.length != n + 1 || std::memcmp(slot.bytes, folded, n) != 0) {
       slot.length = static_cast<std::uint8_t>(n + 1);
       std::memcpy(slot.bytes, folded, n);
-      slot.holds = DictionaryHolds(dictionary_, key);
+      slot.holds = dictionary_.Holds(key);
     }
     return slot.holds;
   }
@@ -48,15 +48,15 @@ class RecentAnswers {
     bool holds = false;
     char bytes[dictionary_change::kLineCharacters];
   };
-  std::string_view dictionary_;
+  const LoadedDictionary& dictionary_;
   std::vector<Slot> slots_;
 };
 
 }  // namespace
 
 int CheckTexts(const std::string& dict, const std::vector<std::string>& files, bool count, EncodingChoice from) {
-  const std::string bytes = LoadDictionary(dict, false);
-  RecentAnswers known(bytes);
+  const LoadedDictionary dictionary(dict);
+  RecentAnswers known(dictionary);
   // Counts by the word as written; `order` keeps first appearances, which
   // the stable sort keeps among equal counts.
   std::unordered_map<std::string, std::uint64_t> missing;
@@ -86,7 +86,13 @@ int CheckTexts(const std::string& dict, const std::vector<std::string>& files, b
     if (PlainPaths()) {
       // The whole text at once, every character decoded.
       if (const int code = ReadWholeFile(name, text); code != 0) FailOnFile(shown, code);
-      ForEachTextWordByDecoding(text, from ? *from : dictionary_change::DetectEncoding(text, false), visit);
+      dictionary_change::Encoding encoding = from ? *from : dictionary_change::Encoding::kUtf8;
+      if (!from) {
+        const dictionary_change::EncodingJudgement judged = dictionary_change::JudgeEncoding(text, false);
+        encoding = judged.encoding;
+        if (const std::string note = EncodingNote(shown, judged); !note.empty()) Note(note);
+      }
+      ForEachTextWordByDecoding(text, encoding, visit);
       continue;
     }
     // Block by block; a word cut by a block's end waits for the next block.
@@ -96,6 +102,8 @@ int CheckTexts(const std::string& dict, const std::vector<std::string>& files, b
     for (;;) {
       const std::size_t before = text.size();
       if (const int code = blocks.Append(text); code != 0) FailOnFile(shown, code);
+      if (const auto judged = blocks.TakeJudgement())
+        if (const std::string note = EncodingNote(shown, *judged); !note.empty()) Note(note);
       const bool end = text.size() == before;
       const std::size_t cut = end ? text.size() : WordSafeCut(text);
       ForEachTextWord(std::string_view(text).substr(0, cut), blocks.Encoding(), visit);

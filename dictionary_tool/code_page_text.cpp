@@ -32,7 +32,16 @@ std::optional<dictionary_change::Encoding> EncodingNamed(std::string_view name) 
   if (name == "utf8") return dictionary_change::Encoding::kUtf8;
   if (name == "cp865") return dictionary_change::Encoding::kCodePage865;
   if (name == "latin1") return dictionary_change::Encoding::kLatin1;
+  if (name == "cp1252") return dictionary_change::Encoding::kWindows1252;
   return std::nullopt;
+}
+
+std::string EncodingNote(const std::string& name, const dictionary_change::EncodingJudgement& judgement) {
+  if (!judgement.high_bytes || judgement.encoding == dictionary_change::Encoding::kUtf8) return {};
+  std::string note = name + ": read as " + std::string(dictionary_change::EncodingName(judgement.encoding));
+  if (judgement.ambiguous)
+    return note + ", though its bytes are letters in ISO-8859-1 too (--from latin1 or cp1252 reads it so)";
+  return note + " (--from utf8, cp865, latin1 or cp1252 reads it otherwise)";
 }
 
 }  // namespace dictionary_tool

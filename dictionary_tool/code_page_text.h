@@ -18,7 +18,12 @@ std::string Utf8Of(std::string_view code_page_865);
 std::optional<std::string> ArgumentWord(std::string_view argument,
                                         std::optional<dictionary_change::Encoding> encoding);
 
-// "utf8", "cp865" or "latin1".
+// "utf8", "cp865", "latin1" or "cp1252".
 std::optional<dictionary_change::Encoding> EncodingNamed(std::string_view name);
+
+// What a user is told of a file read as its bytes were judged: which
+// encoding it took and how to ask for another; empty for UTF-8 and for a
+// file without bytes above 0x7F. `name` as the file is shown.
+std::string EncodingNote(const std::string& name, const dictionary_change::EncodingJudgement& judgement);
 
 }  // namespace dictionary_tool

@@ -1,25 +1,29 @@
 #include "dictionary_tool/dictionary_load.h"
 
-#include "dictionary/main_dict_format.h"
 #include "dictionary_tool/tool_io.h"
 
 namespace dictionary_tool {
 
-void CheckFront(const std::string& name, std::string_view front) {
-  if (!HasMainHeader(front)) Fail(name + ": not a main dictionary");
-  if (front.size() < dictionary::kMainDataOffset)
-    Fail(name + ": damaged at offset " + std::to_string(front.size()) + ": the directory is cut short");
+void FailDamaged(const std::string& name, const dictionary::DictDamage& damage) {
+  if (damage.not_a_dictionary) Fail(name + ": not a main dictionary");
+  Fail(name + ": damaged at offset " + std::to_string(damage.offset) + ": " + damage.what);
 }
 
-std::string LoadDictionary(const std::string& name, bool whole_check, const WordVisitor& visit) {
-  std::string bytes;
-  if (const int code = ReadFileOfItsSize(name, bytes); code != 0) FailOnFile(name, code);
-  CheckFront(name, bytes);
-  if (whole_check) {
-    const WalkResult r = WalkDictionary(bytes, visit);
-    if (!r.ok) Fail(name + ": damaged at offset " + std::to_string(r.problem.offset) + ": " + r.problem.what);
-  }
-  return bytes;
+LoadedDictionary::LoadedDictionary(const std::string& name) : name_(name) {
+  if (const int code = ReadFileOfItsSize(name, bytes_); code != 0) FailOnFile(name, code);
+  if (!directory_.Load(bytes_, bytes_.size())) FailDamaged(name, directory_.Damage());
+}
+
+void LoadedDictionary::Walk(const dictionary::MainDictVisitor& visit) const {
+  const dictionary::WalkResult r = dictionary::WalkMainDict(bytes_, visit);
+  if (!r.ok) FailDamaged(name_, r.damage);
+}
+
+bool LoadedDictionary::Holds(std::string_view folded) const {
+  dictionary::DictDamage damage;
+  const dictionary::Presence p = dictionary::FindInDictionary(directory_, bytes_, folded, &damage);
+  if (p == dictionary::Presence::kDamaged) FailDamaged(name_, damage);
+  return p == dictionary::Presence::kFound;
 }
 
 }  // namespace dictionary_tool

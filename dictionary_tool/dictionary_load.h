@@ -1,20 +1,34 @@
-// A main dictionary read whole for a command, refused unless it is one.
+// A main dictionary read whole for a command, refused unless it is one, and
+// never answering from a damaged part: damage met anywhere ends the program
+// with its offset.
 #pragma once
 #include <string>
 #include <string_view>
 
-#include "dictionary_tool/dictionary_walk.h"
+#include "dictionary/main_dict_decoder.h"
 
 namespace dictionary_tool {
 
-// The file's bytes. A file that cannot be read, that is not a main
-// dictionary or (with whole_check) is damaged anywhere ends the program with
-// the reason and exit code 2. The whole check shows each word to `visit`
-// (when given), so a command that needs every word walks the file once.
-std::string LoadDictionary(const std::string& name, bool whole_check, const WordVisitor& visit = nullptr);
+// "NAME: not a main dictionary" or "NAME: damaged at offset N: what", exit 2.
+[[noreturn]] void FailDamaged(const std::string& name, const dictionary::DictDamage& damage);
 
-// The same refusal for the front of a file (its header and directory, or as
-// much of them as the file has) read without the rest.
-void CheckFront(const std::string& name, std::string_view front);
+class LoadedDictionary {
+ public:
+  // A file that cannot be read, is not a main dictionary or whose directory
+  // does not fit its size ends the program.
+  explicit LoadedDictionary(const std::string& name);
+  // Every word in file order; damage ends the program (the visitor has seen
+  // the words before it).
+  void Walk(const dictionary::MainDictVisitor& visit) const;
+  // Whether the dictionary holds the word as stored; damage in the part of
+  // its chain that the search reads ends the program.
+  bool Holds(std::string_view folded) const;
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  std::string name_;
+  std::string bytes_;
+  dictionary::MainDictDirectory directory_;
+};
 
 }  // namespace dictionary_tool

@@ -2,19 +2,19 @@
 // directory and the word's own chain only.
 #include <algorithm>
 
-#include "dictionary/main_dict_format.h"
+#include "dictionary/main_dict_decoder.h"
 #include "dictionary/word_coding.h"
-#include "dictionary_tool/chain_search.h"
 #include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
+#include "dictionary_tool/folded_word.h"
 #include "dictionary_tool/tool_io.h"
 #include "pc/files.h"
 
 namespace dictionary_tool {
 namespace {
 
-// The bytes of the file from `offset` to `end`; a short read ends the program.
+// The bytes of the file from `offset` to `end`; a failed read ends the program.
 std::string ReadRange(pc::File& file, const std::string& dict, std::uint64_t offset, std::uint64_t end) {
   std::string bytes(static_cast<std::size_t>(end - offset), '\0');
   if (const int code = file.Seek(offset); code != 0) FailOnFile(dict, code);
@@ -31,29 +31,27 @@ int LookUpWords(const std::string& dict, const std::vector<std::string>& words, 
   if (const int code = file.Open(dict, pc::OpenMode::kRead); code != 0) FailOnFile(dict, code);
   const std::int64_t size = file.Size();
   if (size < 0) FailOnFile(dict, file.Error());
-  const std::string head = ReadRange(file, dict, 0, std::min<std::uint64_t>(dictionary::kMainDataOffset, static_cast<std::uint64_t>(size)));
-  CheckFront(dict, head);
-  const auto* directory = reinterpret_cast<const std::uint8_t*>(head.data()) + dictionary::kDirectoryOffset;
+  const auto file_size = static_cast<std::uint64_t>(size);
+  const std::string head = ReadRange(file, dict, 0, std::min<std::uint64_t>(dictionary::kMainDataOffset, file_size));
+  dictionary::MainDictDirectory directory;
+  if (!directory.Load(head, file_size)) FailDamaged(dict, directory.Damage());
   bool all = true;
   for (const std::string& given : words) {
     bool found = false;
     if (const std::optional<std::string> word = ArgumentWord(given, from)) {
       const std::string folded = FoldedWord(*word);
-      const std::string coded = dictionary::EncodeWord(folded);
-      if (!folded.empty() && coded.size() <= dictionary::kMaxStoredCodedLength) {
-        const auto bin = static_cast<std::size_t>(dictionary::WordBin(folded));
-        const std::uint32_t offset = dictionary::LoadOffset(directory + 4 * bin);
-        if (offset >= dictionary::kMainDataOffset && offset < static_cast<std::uint64_t>(size)) {
-          // The chain ends where the next one starts, or at the end of the file.
-          std::uint64_t end = static_cast<std::uint64_t>(size);
-          for (std::size_t b = bin + 1; b < dictionary::kDirectoryEntries; ++b) {
-            const std::uint32_t next = dictionary::LoadOffset(directory + 4 * b);
-            if (next > offset) {
-              end = std::min<std::uint64_t>(end, next);
-              break;
-            }
-          }
-          found = ChainHolds(ReadRange(file, dict, offset, end), coded);
+      std::uint8_t coded[dictionary::kMaxCodedLength];
+      int bin = 0;
+      const std::size_t length = folded.empty() ? 0 : dictionary::EncodeWordAndBin(folded, coded, bin);
+      if (length > 0 && length <= dictionary::kMaxStoredCodedLength) {
+        const dictionary::ChainSpan span = directory.Chain(bin);
+        if (span.start != 0) {
+          dictionary::DictDamage damage;
+          const dictionary::Presence p =
+              dictionary::FindInChain(span, ReadRange(file, dict, span.start, span.limit),
+                                      std::string_view(reinterpret_cast<const char*>(coded), length), &damage);
+          if (p == dictionary::Presence::kDamaged) FailDamaged(dict, damage);
+          found = p == dictionary::Presence::kFound;
         }
       }
     }

@@ -18,8 +18,8 @@ using dictionary_change::MergeMode;
 using dictionary_tool::EncodingChoice;
 
 constexpr const char* kEncodingHelp =
-    "how the input is read: utf8, cp865 or latin1 (default: UTF-8 when the file is valid UTF-8 "
-    "holding a character of more than one byte, else cp865)";
+    "how the input is read: utf8, cp865, latin1 (ISO-8859-1) or cp1252 (Windows-1252); by default "
+    "as its bytes show, told on standard error when that is not UTF-8";
 
 EncodingChoice Choice(const std::string& from) {
   if (from.empty()) return std::nullopt;
@@ -62,7 +62,7 @@ int Run(int argc, char** argv) {
   app.set_version_flag("--version", "qvdict 3.0 (Word Orvel main dictionary tool)");
   app.require_subcommand(1);
   app.footer("Run 'qvdict COMMAND --help' for the options of a command; 'man qvdict' has examples.");
-  const auto encodings = CLI::IsMember({"utf8", "cp865", "latin1"});
+  const auto encodings = CLI::IsMember({"utf8", "cp865", "latin1", "cp1252"});
 
   std::string dict, aux, from, encoding = "utf8";
   std::vector<std::string> items;

@@ -16,14 +16,15 @@ int ShowStatistics(const std::string& dict) {
   std::vector<std::uint64_t> per_bin(dictionary::kBinCount, 0);
   std::uint64_t words = 0;
   // Counted in the load's own check; nothing is told unless it passes.
-  const std::string bytes = LoadDictionary(dict, true, [&](int bin, std::string_view, std::string_view) {
+  const LoadedDictionary dictionary(dict);
+  dictionary.Walk([&](int bin, std::string_view, std::string_view) {
     stats.Count(bin);
     ++per_bin[static_cast<std::size_t>(bin)];
     ++words;
   });
   std::string out = "Words: " + std::to_string(words) + "\n";
   for (const std::string& line : stats.ReportLines()) out += line + "\n";
-  out += "File size: " + std::to_string(bytes.size()) + " bytes\n";
+  out += "File size: " + std::to_string(dictionary.Bytes().size()) + " bytes\n";
   // Chains by length, in ranges that double: 1, 2-3, 4-7, ...
   std::vector<std::uint64_t> ranges;
   for (const std::uint64_t n : per_bin) {

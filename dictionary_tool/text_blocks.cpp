@@ -68,15 +68,15 @@ int TextBlocks::Judge(std::string_view block) {
     if (spool_ == nullptr) return errno != 0 ? errno : EIO;
   }
   std::vector<char> ahead(kBlockBytes);
-  // A pipe is kept to its end; a file is read only as far as it takes.
-  while (!seekable || !detector.Settled()) {
+  while (!detector.Settled()) {
     const std::size_t got = file_.Read(ahead.data(), ahead.size());
     if (file_.Error() != 0) return file_.Error();
     if (got == 0) break;
     detector.Feed(std::string_view(ahead.data(), got));
     if (!seekable && std::fwrite(ahead.data(), 1, got, spool_) != got) return errno != 0 ? errno : EIO;
   }
-  encoding_ = detector.Result();
+  judgement_ = detector.Judgement();
+  encoding_ = judgement_->encoding;
   if (!seekable) {
     if (std::fflush(spool_) != 0 || std::fseek(spool_, 0, SEEK_SET) != 0) return errno != 0 ? errno : EIO;
     return 0;

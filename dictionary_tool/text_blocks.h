@@ -1,8 +1,7 @@
 // A text read in blocks, so that memory stays the same for any size of
-// text. Its encoding, unless given, is judged over the whole file as before
-// (valid UTF-8 holding a character of more than one byte is UTF-8, else
-// code page 865), but only once a byte outside ASCII turns up: up to there
-// every encoding reads alike. A file that can seek is then read ahead for
+// text. Its encoding, unless given, is judged over the whole file as it
+// would be read whole, but only once a byte outside ASCII turns up: up to
+// there every encoding reads alike. A file that can seek is then read ahead for
 // the judgement and taken up again where it was; standard input from a pipe
 // is kept in an unnamed temporary file from there on.
 #pragma once
@@ -32,6 +31,13 @@ class TextBlocks {
   int Append(std::string& text);
   // How the bytes handed out so far are to be read.
   dictionary_change::Encoding Encoding() const { return encoding_; }
+  // The judgement once it was made (and not asked for before): the caller
+  // tells the user how the text is read.
+  std::optional<dictionary_change::EncodingJudgement> TakeJudgement() {
+    std::optional<dictionary_change::EncodingJudgement> j = judgement_;
+    judgement_.reset();
+    return j;
+  }
 
  private:
   std::size_t ReadSome(char* into, std::size_t count, int& error);
@@ -42,6 +48,7 @@ class TextBlocks {
   std::FILE* spool_ = nullptr;  // the rest of a pipe, once it had to be judged
   bool decided_ = false;
   dictionary_change::Encoding encoding_ = dictionary_change::Encoding::kCodePage865;
+  std::optional<dictionary_change::EncodingJudgement> judgement_;
 };
 
 }  // namespace dictionary_tool

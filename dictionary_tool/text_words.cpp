@@ -48,8 +48,9 @@ Character NextByDecoding(std::string_view text, std::size_t at, dictionary_chang
   }
   c.end = at + 1;
   const auto raw = static_cast<std::uint8_t>(text[at]);
-  if (encoding == dictionary_change::Encoding::kLatin1) {
-    const auto b = dictionary_change::TextByteOf(raw);
+  if (encoding == dictionary_change::Encoding::kLatin1 || encoding == dictionary_change::Encoding::kWindows1252) {
+    const char32_t cp = dictionary_change::CharacterOf(raw, encoding);
+    const auto b = cp == dictionary_change::kNoCharacter ? std::nullopt : dictionary_change::TextByteOf(cp);
     if (b) {
       c.byte = *b;
       c.kind = KindOf(*b);

@@ -57,7 +57,7 @@ TEST(TextWordsTest, AsciiTakenAsItStandsAndTextsReadInPiecesGiveTheSameWords) {
       "\x1A" "ab\x1A" "cd \xF0\x9F\x98\x80x y\xE1z",
   };
   for (const std::string& text : texts) {
-    for (const Encoding encoding : {Encoding::kUtf8, Encoding::kLatin1, Encoding::kCodePage865}) {
+    for (const Encoding encoding : {Encoding::kUtf8, Encoding::kLatin1, Encoding::kWindows1252, Encoding::kCodePage865}) {
       const Words whole = Of(text, encoding);
       EXPECT_EQ(whole, OfByDecoding(text, encoding)) << text;
       // Every place a block could end: the words before the cut and those

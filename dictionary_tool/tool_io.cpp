@@ -67,6 +67,8 @@ int ReadFileOfItsSize(const std::string& name, std::string& bytes) {
   return file.Close();
 }
 
+void Note(const std::string& message) { std::fprintf(stderr, "qvdict: %s\n", message.c_str()); }
+
 void Out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 void FinishOutput() {

@@ -28,6 +28,9 @@ int ReadWholeFile(const std::string& name, std::string& bytes, std::uint64_t lim
 // As many bytes as the file's size says: a device gives none.
 int ReadFileOfItsSize(const std::string& name, std::string& bytes);
 
+// "qvdict: " and the message on standard error; the run goes on.
+void Note(const std::string& message);
+
 // Text to standard output.
 void Out(std::string_view text);
 // Standard output written to its end, or the failure told (a full disk).

@@ -1,7 +1,7 @@
 // qvdict verify: the whole file checked; a problem is the command's answer
 // (exit code 1), a file that cannot be read an error (2).
+#include "dictionary/main_dict_decoder.h"
 #include "dictionary_tool/commands.h"
-#include "dictionary_tool/dictionary_walk.h"
 #include "dictionary_tool/tool_io.h"
 
 namespace dictionary_tool {
@@ -9,13 +9,13 @@ namespace dictionary_tool {
 int VerifyDictionary(const std::string& dict) {
   std::string bytes;
   if (const int code = ReadFileOfItsSize(dict, bytes); code != 0) FailOnFile(dict, code);
-  const WalkResult r = WalkDictionary(bytes);
+  const dictionary::WalkResult r = dictionary::WalkMainDict(bytes);
   if (r.ok) {
-    Out(dict + ": ok, " + std::to_string(r.words) + " words\n");
-  } else if (r.problem.not_a_dictionary) {
-    Out(dict + ": not a main dictionary (its header differs at offset " + std::to_string(r.problem.offset) + ")\n");
+    Out(dict + ": ok, " + std::to_string(r.words) + (r.words == 1 ? " word\n" : " words\n"));
+  } else if (r.damage.not_a_dictionary) {
+    Out(dict + ": not a main dictionary (its header differs at offset " + std::to_string(r.damage.offset) + ")\n");
   } else {
-    Out(dict + ": damaged at offset " + std::to_string(r.problem.offset) + ": " + r.problem.what + "\n");
+    Out(dict + ": damaged at offset " + std::to_string(r.damage.offset) + ": " + r.damage.what + "\n");
   }
   FinishOutput();
   return r.ok ? 0 : 1;

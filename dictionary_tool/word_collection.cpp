@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "dictionary/main_dict_format.h"
 #include "dictionary/word_coding.h"
 #include "dictionary_change/sort_record.h"
 #include "dictionary_tool/plain_paths.h"
@@ -30,11 +31,12 @@ void WordCollection::Part::Reserve(std::size_t list_bytes) {
   bytes_.reserve(bytes_.size() + list_bytes / 2 + list_bytes / 8);
 }
 
-void WordCollection::Part::Add(std::string_view word) {
+bool WordCollection::Part::Add(std::string_view word) {
   std::uint8_t record[dictionary_change::kSortRecordBuffer];
   const std::size_t size = dictionary_change::MakeSortRecord(word, record);
   bytes_.insert(bytes_.end(), record, record + size);
   ++count_;
+  return size - 3 <= dictionary::kMaxStoredCodedLength;
 }
 
 std::size_t WordCollection::Size() const {

@@ -20,7 +20,9 @@ class WordCollection : public dictionary_change::SortedRecords {
    public:
     // Room for about this many bytes of word lists, taken at once.
     void Reserve(std::size_t list_bytes);
-    void Add(std::string_view word);
+    // False when the word's coded form is too long to store: the writer
+    // passes over it, as it does in qvlex's merge.
+    bool Add(std::string_view word);
     std::size_t Size() const { return count_; }
 
    private:
@@ -34,7 +36,7 @@ class WordCollection : public dictionary_change::SortedRecords {
   Part& NewPart() { return parts_.emplace_back(); }
   // The words of one thread: into the last part.
   void Reserve(std::size_t list_bytes) { Last().Reserve(list_bytes); }
-  void Add(std::string_view word) { Last().Add(word); }
+  bool Add(std::string_view word) { return Last().Add(word); }
   // Into dictionary order: by bin, then by coded form; then Next from the
   // first. The parts are given back.
   void Sort();

@@ -32,11 +32,14 @@ std::uint8_t ReadPlainKey(std::uint8_t at_end) {
 
 }  // namespace
 
-void FatalError(std::string_view message) {
+void FatalError(std::string_view message) { FatalError(message, {}); }
+
+void FatalError(std::string_view message, std::string_view reason) {
   screen::ClearScreen();
   pc::console::WriteLine();
   pc::console::Write(Cut(message));
-  screen::WriteWaitHint(screen::kPressEnter);
+  screen::WriteWaitHint(reason.empty() ? std::string(screen::kPressEnter)
+                                       : std::string(reason) + " - " + std::string(screen::kPressEnter));
   pc::console::WriteLine();
   pc::console::ReadLine("");
   EndRun(1);

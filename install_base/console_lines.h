@@ -13,6 +13,8 @@ namespace installer {
 // on the next row), waits for a line of input (Enter)
 // and ends the run with exit code 1, Ctrl-Break checking put back.
 [[noreturn]] void FatalError(std::string_view message);
+// The same with the reason in front of "press Enter" (none when empty).
+[[noreturn]] void FatalError(std::string_view message, std::string_view reason);
 
 // Writes the question with its "(Y/N/<Enter> for d)" tail and waits for Y or
 // N in either case; Enter stands for the default letter. Extended keys are

@@ -1,11 +1,14 @@
 #include "install_base/editor_executable.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "install_base/console_lines.h"
 #include "pc/console.h"
+#include "pc/error_reason.h"
 #include "pc/files.h"
 #include "screen/installer_screen.h"
 
@@ -34,7 +37,21 @@ ExecutableState& State() {
   return state;
 }
 
-[[noreturn]] void ReadFailure() { FatalError("I/O error reading from " + State().name); }
+// A read that came short has no error number, and so no reason.
+[[noreturn]] void ReadFailure() {
+  FatalError("I/O error reading from " + State().name, pc::ErrorReason(State().file.Error()));
+}
+
+// Why the executable could not be opened for update: one that can be read
+// but not written is read-only, as its owner would say.
+std::string OpenFailureReason(const std::string& name, int code) {
+  if (code == EROFS) return "read-only";
+  if (code == EACCES) {
+    pc::File probe;
+    if (probe.Open(name, pc::OpenMode::kRead) == 0) return "read-only";
+  }
+  return pc::ErrorReason(code);
+}
 
 void SeekForRead(std::uint64_t offset) {
   if (State().file.Seek(offset) != 0) FatalError("Seek error while reading from " + State().name);
@@ -66,7 +83,8 @@ void OpenEditorExecutable(std::string_view name, std::string_view version) {
   pc::console::Write(version);
   pc::console::WriteLine();
   pc::console::WriteLine();
-  if (!OpenForUpdate(s.name, s.file)) FatalError("Executable file " + s.name + " not found");
+  if (!OpenForUpdate(s.name, s.file))
+    FatalError("Executable file " + s.name + " not found", OpenFailureReason(s.name, s.file.Error()));
   s.window.assign(kWindowSize, 0);
   s.filled = 0;
   s.total_read = 0;

@@ -88,13 +88,13 @@ TEST_F(EditorExecutableTest, BannerThenTheAreasFromOneFile) {
 
 TEST_F(EditorExecutableTest, MissingOrReadOnlyExecutableIsFatal) {
   EXPECT_EQ(EndCode([] { OpenEditorExecutable("QV.EXE", "3.0 "); }), 1);
-  EXPECT_EQ(pc::testing::ScreenRow(2), "Executable file QV.EXE not found - press Enter");
+  EXPECT_EQ(pc::testing::ScreenRow(2), "Executable file QV.EXE not found - No such file or directory - press Enter");
 
   testing::ResetInstaller();
   Make({});
   testing::MakeReadOnly("QV.EXE");
   EXPECT_EQ(EndCode([] { OpenEditorExecutable("QV.EXE", "3.0 "); }), 1);
-  EXPECT_EQ(pc::testing::ScreenRow(2), "Executable file QV.EXE not found - press Enter");
+  EXPECT_EQ(pc::testing::ScreenRow(2), "Executable file QV.EXE not found - read-only - press Enter");
 }
 
 // Where a marker lies against the reads of the 65519-byte window.

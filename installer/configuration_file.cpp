@@ -9,6 +9,7 @@
 #include "install_base/run_end.h"
 #include "keyboard/command_list_check.h"
 #include "pc/console.h"
+#include "pc/error_reason.h"
 #include "pc/files.h"
 
 namespace installer {
@@ -53,21 +54,37 @@ class CheckedWriter {
   int result_ = 0;
 };
 
+// The system's reason for an error number, on the row under the line that
+// shows the number.
+void ReasonLine(int error) {
+  if (const std::string reason = pc::ErrorReason(error); !reason.empty()) pc::console::WriteLine(reason);
+}
+
 void ErrorLine(int result) {
   pc::console::WriteLine("*** ERROR <" + std::to_string(result) + "> WRITING " + std::string(kFileName) +
                          " - ERASING FILE");
+  ReasonLine(result);
 }
 
 void Erase(std::string_view name) {
   const int error = pc::DeleteFile(name);
-  if (error != 0) pc::console::WriteLine("*** ERROR <" + std::to_string(error) + "> ERASING " + std::string(name));
+  if (error != 0) {
+    pc::console::WriteLine("*** ERROR <" + std::to_string(error) + "> ERASING " + std::string(name));
+    ReasonLine(error);
+  }
 }
 
-[[noreturn]] void Refuse(std::string_view name, std::string_view reason, int code) {
-  pc::console::WriteLine("**** ERROR " + std::string(name) + " " + std::string(reason) + "  *****");
+[[noreturn]] void Abort(std::string_view line, int error, int code) {
+  pc::console::WriteLine(line);
+  ReasonLine(error);
   pc::console::WriteLine();
   pc::console::WriteLine("INSTALLATION ABORTED");
   EndRun(code);
+}
+
+// error: the number of a failed open or read, whose reason follows the line.
+[[noreturn]] void Refuse(std::string_view name, std::string_view reason, int code, int error = 0) {
+  Abort("**** ERROR " + std::string(name) + " " + std::string(reason) + "  *****", error, code);
 }
 
 // Why a list room would corrupt the editor's command list, for the refusal.
@@ -142,27 +159,32 @@ void LoadConfigurationFile(std::string_view name) {
   std::array<std::uint8_t, 27> marker{};
   std::array<std::uint8_t, kListRoom> list{};
 
+  // "/L QV.CFG" gives the switch no name: the name is the rest of its own argument.
+  if (name.empty()) Abort("/L needs the file name right after it: /LQV.CFG", 0, 21);
   // Opened for reading only: the file is never changed, and a read-only one loads.
   pc::File file;
-  const bool opened = !name.empty() && file.Open(name, pc::OpenMode::kRead) == 0;
+  const bool opened = file.Open(name, pc::OpenMode::kRead) == 0;
   const std::size_t version_read = opened ? file.Read(version.data(), version.size()) : 0;
   const std::string field(version.begin(), version.end());
   if (version_read < version.size() || (field != Prefixed("CFG2.10.004") && field != Prefixed("CFG3.0.010d"))) {
-    Refuse(name, "IS NOT A VALID CONFIG FILE", 21);
+    Refuse(name, "IS NOT A VALID CONFIG FILE", 21, file.Error());
   }
   if (file.Read(marker.data(), marker.size()) < marker.size() ||
       std::string(marker.begin(), marker.end()) != Prefixed(kKeyboardMarker)) {
-    Refuse(name, "DOES NOT CONTAIN KEYBOARD LAYOUT", 22);
+    Refuse(name, "DOES NOT CONTAIN KEYBOARD LAYOUT", 22, file.Error());
   }
-  if (file.Read(list.data(), list.size()) < list.size()) Refuse(name, "HAS INVALID LENGTH", 23);
+  if (file.Read(list.data(), list.size()) < list.size()) Refuse(name, "HAS INVALID LENGTH", 23, file.Error());
   file.Close();
 
   if (areas.keyboard_offset == 0) FatalError("Unable to locate keyboard installation area");
   // A list the editor could not read back is refused before the executable
   // is touched: written, it would corrupt the editor's command list.
   const auto list_size = static_cast<std::uint16_t>(areas.keyboard[0] | areas.keyboard[1] << 8);
+  // An editor with a list size of 0 reads none of the list: any sound list
+  // goes into the room.
   const keyboard::ListProblem problem = keyboard::CheckCommandList(list.data(), list_size);
-  if (problem != keyboard::ListProblem::kNone) Refuse(name, ListRefusal(problem), 23);
+  const bool unread = list_size == 0 && problem == keyboard::ListProblem::kTooLongForSize;
+  if (problem != keyboard::ListProblem::kNone && !unread) Refuse(name, ListRefusal(problem), 23);
 
   std::memcpy(areas.keyboard.data() + 2, list.data(), list.size());
   if (!WriteArea(areas.keyboard_offset, areas.keyboard.data(), static_cast<std::uint16_t>(areas.keyboard.size()))) {

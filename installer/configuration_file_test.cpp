@@ -19,6 +19,12 @@ std::size_t Index(Area area) { return static_cast<std::size_t>(area); }
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
+std::vector<std::string> Rows(int first, int last) {
+  std::vector<std::string> rows;
+  for (int row = first; row <= last; ++row) rows.push_back(pc::testing::ScreenRow(row));
+  return rows;
+}
+
 void Append(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& bytes) {
   to.insert(to.end(), bytes.begin(), bytes.end());
 }
@@ -147,11 +153,13 @@ TEST_F(ConfigurationFileTest, AnErrorLeavesAnEarlierFileAsItWas) {
     const char* name;
     std::function<void()> prepare;
     bool code_zero;
+    std::string why;  // the reason for the number, on the next row
   };
   const Case cases[] = {
-      {"area missing", [] {}, true},
-      {"temporary file cannot be made", [] { std::filesystem::create_directory("QV_CFG.$$$"); }, false},
-      {"read-only QV.CFG", [] { testing::MakeReadOnly("QV.CFG"); }, false},
+      {"area missing", [] {}, true, ""},
+      {"temporary file cannot be made", [] { std::filesystem::create_directory("QV_CFG.$$$"); }, false,
+       "Is a directory"},
+      {"read-only QV.CFG", [] { testing::MakeReadOnly("QV.CFG"); }, false, "Permission denied"},
   };
   for (const Case& c : cases) {
     testing::ResetInstaller();
@@ -168,6 +176,7 @@ TEST_F(ConfigurationFileTest, AnErrorLeavesAnEarlierFileAsItWas) {
     EXPECT_TRUE(line.starts_with("*** ERROR <")) << c.name << ": " << line;
     EXPECT_TRUE(line.ends_with("> WRITING QV.CFG - ERASING FILE")) << c.name << ": " << line;
     EXPECT_EQ(line == "*** ERROR <0> WRITING QV.CFG - ERASING FILE", c.code_zero) << c.name << ": " << line;
+    EXPECT_EQ(pc::testing::ScreenRow(7), c.why) << c.name;
     EXPECT_EQ(ReadBytes("QV.CFG"), earlier) << c.name;
   }
 }
@@ -224,12 +233,13 @@ TEST_F(ConfigurationFileTest, LoadRefusals) {
     std::optional<std::vector<std::uint8_t>> file;
     int code;
     std::string reason;
+    std::string why = {};  // the system's reason, on the row under the line
   };
   std::vector<std::uint8_t> no_length_byte = Bytes("CFG3.0.010d");
   Append(no_length_byte, std::vector<std::uint8_t>(good.begin() + 12, good.end()));
   const Case cases[] = {
-      {"missing file", "NONE.CFG", std::nullopt, 21, "IS NOT A VALID CONFIG FILE"},
-      {"empty name", "", std::nullopt, 21, "IS NOT A VALID CONFIG FILE"},
+      {"missing file", "NONE.CFG", std::nullopt, 21, "IS NOT A VALID CONFIG FILE", "No such file or directory"},
+      {"a folder", "DIR.CFG", std::nullopt, 21, "IS NOT A VALID CONFIG FILE", "Is a directory"},
       {"empty file", "BAD.CFG", std::vector<std::uint8_t>{}, 21, "IS NOT A VALID CONFIG FILE"},
       {"11 bytes", "BAD.CFG", cut(11), 21, "IS NOT A VALID CONFIG FILE"},
       {"no length byte", "BAD.CFG", no_length_byte, 21, "IS NOT A VALID CONFIG FILE"},
@@ -243,6 +253,7 @@ TEST_F(ConfigurationFileTest, LoadRefusals) {
       {"39 bytes", "BAD.CFG", cut(39), 23, "HAS INVALID LENGTH"},
       {"1062 bytes", "BAD.CFG", cut(1062), 23, "HAS INVALID LENGTH"},
   };
+  std::filesystem::create_directory("DIR.CFG");
   for (const Case& c : cases) {
     testing::ResetInstaller();
     ResetEditorExecutable();
@@ -250,12 +261,24 @@ TEST_F(ConfigurationFileTest, LoadRefusals) {
     if (c.file) WriteBytes("BAD.CFG", *c.file);
     Open({});
     EXPECT_EQ(EndCode([&] { LoadConfigurationFile(c.argument); }), c.code) << c.name;
-    EXPECT_EQ(pc::testing::ScreenRow(5), "**** ERROR " + c.argument + " " + c.reason + "  *****") << c.name;
-    EXPECT_EQ(pc::testing::ScreenRow(6), "") << c.name;
-    EXPECT_EQ(pc::testing::ScreenRow(7), "INSTALLATION ABORTED") << c.name;
+    std::vector<std::string> lines = {"**** ERROR " + c.argument + " " + c.reason + "  *****"};
+    if (!c.why.empty()) lines.push_back(c.why);
+    lines.insert(lines.end(), {"", "INSTALLATION ABORTED", ""});
+    EXPECT_EQ(Rows(5, 5 + static_cast<int>(lines.size()) - 1), lines) << c.name;
     CloseEditorExecutable();
     EXPECT_EQ(ReadBytes("QV.EXE"), sample_.bytes) << c.name;
   }
+}
+
+// "/L QV.CFG" leaves the switch's own argument without a name.
+TEST_F(ConfigurationFileTest, LoadWithoutANameSaysWhereTheNameGoes) {
+  WriteBytes("QV.CFG", ConfigurationFile("CFG3.0.010d", OtherListRoom(), {}));
+  Open({});
+  EXPECT_EQ(EndCode([] { LoadConfigurationFile(""); }), 21);
+  EXPECT_EQ(Rows(5, 8), (std::vector<std::string>{"/L needs the file name right after it: /LQV.CFG", "",
+                                                 "INSTALLATION ABORTED", ""}));
+  CloseEditorExecutable();
+  EXPECT_EQ(ReadBytes("QV.EXE"), sample_.bytes);
 }
 
 TEST_F(ConfigurationFileTest, LoadRefusesListsTheEditorCouldNotRead) {
@@ -285,6 +308,9 @@ TEST_F(ConfigurationFileTest, LoadRefusesListsTheEditorCouldNotRead) {
       {"one byte over the list size", exactly_100, 99, "HAS A KEYBOARD LAYOUT TOO LONG FOR QV.EXE"},
       {"exactly the list size", exactly_100, 100, ""},
       {"the whole room", ListRoom(tools::DefaultCommandList()), 1001, ""},
+      // The editor reads none of the list: the room is written all the same.
+      {"list size 0", ListRoom(tools::DefaultCommandList()), 0, ""},
+      {"list size 0, a damaged list", too_long, 0, "HAS A KEY SEQUENCE LONGER THAN 6 BYTES"},
   };
   for (const Case& c : cases) {
     testing::ResetInstaller();

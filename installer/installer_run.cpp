@@ -41,11 +41,13 @@ void CheckEditorVersion() {
 }
 
 // After the layout is in the executable: the help file that names its keys,
-// and the configuration copy when the editor asks for one.
-void FinishConfiguration(int help_line_width) {
+// and the configuration copy when the editor asks for one. An editor whose
+// list size is 0 has none of the keys, though the help file names them.
+void FinishConfiguration(int help_line_width, std::string_view without_list_room) {
   help::BuildIndexedHelp(help_line_width);
   if (ConfigurationCopyWanted()) WriteConfigurationFile(keyboard::ListBuffer().data());
   ClosingLine("successfully configured");
+  if (keyboard::CurrentArea().list_size == 0) pc::console::WriteLine(without_list_room);
 }
 
 }  // namespace
@@ -70,9 +72,11 @@ void RunInstaller() {
   } else if (settings.load) {
     LoadConfigurationFile(settings.configuration_name);
     keyboard::ConfigureKeyboard(keyboard::ConfigureMode::kLoad);
-    FinishConfiguration(settings.help_line_width);
+    FinishConfiguration(settings.help_line_width,
+                        "QV.EXE has no room for a key list: it takes no keys; QV.HLP names them");
   } else if (keyboard::ConfigureKeyboard(keyboard::ConfigureMode::kInteractive)) {
-    FinishConfiguration(settings.help_line_width);
+    FinishConfiguration(settings.help_line_width,
+                        "QV.EXE has no room for a key list: no keys were written; QV.HLP names them");
   }
 
   CloseEditorExecutable();

@@ -27,11 +27,12 @@ void ShowUntilKey(const std::string& message) {
 }
 
 // A layout that needs more bytes than the editor keeps for its list is not
-// written: a cut list would lose bindings or its end.
+// written: a cut list would lose bindings or its end. An editor without a
+// list (size 0) gets no bytes of it, whatever the layout.
 bool FitsTheArea() {
   const std::size_t needed = RebuiltListSize(Commands());
   const std::size_t room = CurrentArea().list_size;
-  if (needed <= room) return true;
+  if (room == 0 || needed <= room) return true;
   ShowUntilKey("Layout too long for QV.EXE: needs " + std::to_string(needed) + " bytes of " +
                std::to_string(room) + ". Press a key to correct...");
   return false;
@@ -59,6 +60,7 @@ bool ConfigureKeyboard(ConfigureMode mode) {
   InitCommandTable(Commands());
   ParseCommandList(ListBuffer(), Commands());
   DefaultsCopy() = Commands();
+  ForgetChangedSlot();
   if (!interactive) return false;
 
   if (installer::AskYesNo("Perform fast entry of fully reconfigured keyboard?", 'N')) FastEntry();

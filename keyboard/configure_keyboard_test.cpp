@@ -110,7 +110,7 @@ TEST_F(ConfigureKeyboardTest, AConflictIsShownAndTheEditorComesBack) {
 }
 
 TEST_F(ConfigureKeyboardTest, ALayoutLongerThanTheListSizeIsNotWritten) {
-  for (const std::uint16_t size : {0, 40}) {
+  for (const std::uint16_t size : {1, 40}) {
     Reset();
     keys_ = RecordingHost{};
     tools::SampleOptions options;

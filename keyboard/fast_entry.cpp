@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "keyboard/full_screen_editor.h"
 #include "keyboard/key_entry.h"
 #include "keyboard/key_names.h"
 #include "pc/console.h"
@@ -70,8 +71,12 @@ void FastEntry() {
     if (quit) break;
     if (code == kSeparator) continue;
     CommandEntry& entry = Commands()[code];
+    // Fast entry comes first, with no slot marked changed before it: a
+    // changed mark now is what was typed here.
     quit = AskSlot(entry, "( Primary ): ", entry.primary);
+    if (entry.primary.changed != 0) NoteChangedSlot(code, false);
     if (!quit) quit = AskSlot(entry, "(Secondary): ", entry.secondary);
+    if (entry.secondary.changed != 0) NoteChangedSlot(code, true);
   }
   pc::console::WriteLine();
   pc::console::Write("Press a key to invoke full screen key editor ");

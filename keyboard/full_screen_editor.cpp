@@ -124,9 +124,12 @@ void PageDown(EditorState& s) {
   if (s.top != old_top) ShowEditorPage(s.top);
 }
 
+std::optional<SlotPlace> last_changed;
+
 // Row 3 while no field is typed into: the count of the slots the last
-// conflict check marked, or the plain rule.
-void ShowMarkedSlotsRule() { WriteRuleRow(kRuleRow, MarkedSlotsText(Commands())); }
+// conflict check marked, or the plain rule; corrected once a slot has changed
+// since that check.
+void ShowMarkedSlotsRule(bool corrected) { WriteRuleRow(kRuleRow, MarkedSlotsText(Commands(), corrected)); }
 
 // A position off the page brings the page there in steps of a PgUp or PgDn.
 void GoToPosition(EditorState& s, int position) {
@@ -142,11 +145,25 @@ void GoToPosition(EditorState& s, int position) {
   }
 }
 
+void GoToSlot(EditorState& s, SlotPlace place) {
+  GoToPosition(s, place.position);
+  s.secondary = place.secondary;
+}
+
 void GoToMarkedSlot(EditorState& s, bool backward) {
   const std::optional<SlotPlace> next = NextMarkedSlot(Commands(), {s.current, s.secondary}, backward);
-  if (!next) return;
-  GoToPosition(s, next->position);
-  s.secondary = next->secondary;
+  if (next) GoToSlot(s, *next);
+}
+
+// The user's own slot first: with a prefix conflict dozens of slots can be
+// marked before it. Where the cursor already stands on it, on to the next.
+void GoToFirstMarkedSlot(EditorState& s) {
+  const SlotPlace here{s.current, s.secondary};
+  if (last_changed && *last_changed != here && SlotMarked(Commands(), *last_changed)) {
+    GoToSlot(s, *last_changed);
+  } else {
+    GoToMarkedSlot(s, false);
+  }
 }
 
 }  // namespace
@@ -212,9 +229,19 @@ std::uint8_t ReadNavigationKey() {
   }
 }
 
+void NoteChangedSlot(std::uint8_t code, bool secondary) {
+  const int position = DisplayPosition(code);
+  if (position != 0) last_changed = SlotPlace{position, secondary};
+}
+
+void ForgetChangedSlot() { last_changed.reset(); }
+
 void FullScreenKeyEditor() {
+  // The editor starts afresh after every check: the marks are the check's.
+  bool corrected = false;
+  bool first_tab = true;
   ShowNavigationHelp();
-  ShowMarkedSlotsRule();
+  ShowMarkedSlotsRule(corrected);
   EditorState s;
   ShowEditorPage(1);
   for (;;) {
@@ -228,14 +255,24 @@ void FullScreenKeyEditor() {
         if (code != kSeparator) {
           EditKeyField(s.row, code, copy);
           slot = copy;
-          ShowMarkedSlotsRule();
+          if (copy.changed != 0) {
+            NoteChangedSlot(code, s.secondary);
+            corrected = true;
+          }
+          ShowMarkedSlotsRule(corrected);
         }
         break;
       case kTab:
-        GoToMarkedSlot(s, false);
+        if (first_tab) {
+          GoToFirstMarkedSlot(s);
+        } else {
+          GoToMarkedSlot(s, false);
+        }
+        first_tab = false;
         break;
       case kShiftTab:
         GoToMarkedSlot(s, true);
+        first_tab = false;
         break;
       case kUp:
       case kUpAlt:
@@ -275,7 +312,7 @@ void FullScreenKeyEditor() {
       case 'R':
         Commands() = DefaultsCopy();
         ShowEditorPage(s.top);
-        ShowMarkedSlotsRule();
+        ShowMarkedSlotsRule(corrected);
         break;
       case 27:
         return;

@@ -32,6 +32,12 @@ inline constexpr std::uint8_t kShiftTab = 128 + 15;
 // kShiftTab; other keys are skipped.
 std::uint8_t ReadNavigationKey();
 
+// The slot an edit changed last (in fast entry or in this editor): after a
+// refused W the first Tab goes there while it is marked, however many marked
+// slots lie before it. Forgotten at the start of every configuration.
+void NoteChangedSlot(std::uint8_t code, bool secondary);
+void ForgetChangedSlot();
+
 // Runs the editor from position 1 until Esc.
 void FullScreenKeyEditor();
 

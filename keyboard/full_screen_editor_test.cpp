@@ -212,7 +212,8 @@ TEST_F(FullScreenEditorTest, TheCountFollowsTheMarksUntilNoneIsLeft) {
   Mark(174, false);
   Mark(208, false);
   const std::string two = TextInRule("2 slots marked and 1 not shown; Tab moves to the next, Shift-Tab back");
-  const std::string one = TextInRule("1 slot marked and 1 not shown; Tab moves to the next, Shift-Tab back");
+  // The other slot's mark stays until W checks again, and row 3 says so.
+  const std::string one = TextInRule("1 slot marked and 1 not shown (W checks again); Tab, Shift-Tab move");
   // Character left is given 7: its mark goes. Enter alone on Help menu keeps
   // its mark. R brings back the defaults, which hold no marks.
   const std::vector<Snapshot> seen =
@@ -223,6 +224,46 @@ TEST_F(FullScreenEditorTest, TheCountFollowsTheMarksUntilNoneIsLeft) {
   EXPECT_EQ(seen[7].Row(3), one);
   EXPECT_EQ(seen[8].Row(3), TextInRule(""));
   EXPECT_EQ(Commands()[174].primary.conflict, 0);
+}
+
+// After a refused W the first Tab goes to the slot changed last, however
+// many marked slots lie before it; the next Tabs go on from there.
+TEST_F(FullScreenEditorTest, TheFirstTabAfterACheckGoesToTheSlotChangedLast) {
+  // Before the check: Help menu (position 217) is given 7.
+  std::vector<KeyEvent> to_help_menu = {X(79)};
+  for (int n = 0; n < 248 - 217; ++n) to_help_menu.push_back(X(72));
+  to_help_menu.insert(to_help_menu.end(), {X(75), kEnter, K('C'), K('7'), kEnter});
+  Run(to_help_menu);
+  ASSERT_EQ(Commands()[174].primary.keys, "7");
+  // The check marks it, and slots before it.
+  Mark(0, false);
+  Mark(62, false);  // Set marker 0, position 34
+  Mark(174, false);
+  const std::string marked = TextInRule("3 slots marked; Tab moves to the next, Shift-Tab back");
+  struct Case {
+    const char* name;
+    std::vector<KeyEvent> keys;
+    int column, row;  // after the last key
+  };
+  const Case cases[] = {
+      {"first Tab", {kTab}, 31, 4 + 217 - 211},
+      {"second Tab: on round the list", {kTab, kTab}, 31, 4},
+      {"first Tab from the other column", {K(4), kTab}, 31, 4 + 217 - 211},
+      {"Shift-Tab first: the one before", {kShiftTab}, 31, 4 + 217 - 211},
+      {"a Tab after Shift-Tab: the next", {kShiftTab, kShiftTab, kShiftTab, kTab}, 31, 4 + 34 - 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Snapshot> seen = Run(c.keys);
+    ASSERT_EQ(seen.size(), c.keys.size() + 1);
+    EXPECT_EQ(seen.back().column, c.column);
+    EXPECT_EQ(seen.back().row, c.row);
+    EXPECT_EQ(seen.back().Row(3), marked);
+  }
+  // Where the cursor stands on it already, Tab goes on to the next.
+  const std::vector<Snapshot> seen = Run({kTab, kTab});
+  EXPECT_EQ(seen[2].row, 4);
+  EXPECT_EQ(seen[2].column, 31);
 }
 
 }  // namespace

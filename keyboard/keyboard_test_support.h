@@ -8,6 +8,7 @@
 
 #include "install_base/installer_test_support.h"
 #include "keyboard/command_table.h"
+#include "keyboard/full_screen_editor.h"
 #include "keyboard/keyboard_layout.h"
 #include "pc/keystroke.h"
 #include "pc/testing/fake_host.h"
@@ -18,6 +19,7 @@ inline pc::testing::FakeHost& ResetKeyboard() {
   pc::testing::FakeHost& host = installer::testing::ResetInstaller();
   ResetCommandTable();
   ResetKeyboardLayout();
+  ForgetChangedSlot();
   return host;
 }
 

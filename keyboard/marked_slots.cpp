@@ -1,6 +1,9 @@
 #include "keyboard/marked_slots.h"
 
+#include <string_view>
 #include <vector>
+
+#include "keyboard/rule_text.h"
 
 namespace keyboard {
 namespace {
@@ -48,14 +51,30 @@ std::optional<SlotPlace> NextMarkedSlot(const CommandTable& table, SlotPlace fro
   return places.back();
 }
 
-std::string MarkedSlotsText(const CommandTable& table) {
+bool SlotMarked(const CommandTable& table, SlotPlace place) {
+  if (place.position < 1 || place.position > kDisplayPositions) return false;
+  const std::uint8_t code = DisplayOrder()[static_cast<std::size_t>(place.position - 1)];
+  if (code == kSeparator) return false;
+  return (place.secondary ? table[code].secondary : table[code].primary).conflict != 0;
+}
+
+std::string MarkedSlotsText(const CommandTable& table, bool corrected) {
   const int shown = static_cast<int>(MarkedPlaces(table).size());
   const int hidden = MarkedNotShown(table);
   if (shown == 0 && hidden == 0) return {};
-  if (shown == 0) return Slots(hidden) + " marked, not shown";
-  std::string text = Slots(shown) + " marked";
-  if (hidden > 0) text += " and " + std::to_string(hidden) + " not shown";
-  return text + "; Tab moves to the next, Shift-Tab back";
+  std::string text = Slots(shown == 0 ? hidden : shown) + " marked";
+  if (shown == 0) {
+    text += ", not shown";
+  } else if (hidden > 0) {
+    text += " and " + std::to_string(hidden) + " not shown";
+  }
+  if (corrected) text += " (W checks again)";
+  if (shown == 0) return text;
+  // The shorter way to say it where the longer does not fit the rule.
+  for (const std::string_view tab : {"; Tab moves to the next, Shift-Tab back", "; Tab, Shift-Tab move"}) {
+    if (text.size() + tab.size() <= kMaxRuleText) return text + std::string(tab);
+  }
+  return text;
 }
 
 }  // namespace keyboard

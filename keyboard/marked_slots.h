@@ -19,8 +19,12 @@ struct SlotPlace {
 // display order; from itself when it is the only one; none without marks.
 std::optional<SlotPlace> NextMarkedSlot(const CommandTable& table, SlotPlace from, bool backward);
 
+// Whether the slot at that place carries a conflict mark.
+bool SlotMarked(const CommandTable& table, SlotPlace place);
+
 // "3 slots marked and 1 not shown; Tab moves to the next, Shift-Tab back";
-// empty when no slot of codes 0-253 is marked.
-std::string MarkedSlotsText(const CommandTable& table);
+// empty when no slot of codes 0-253 is marked. After a correction the marks
+// are still those of the last check: "1 slot marked (W checks again); ...".
+std::string MarkedSlotsText(const CommandTable& table, bool corrected = false);
 
 }  // namespace keyboard

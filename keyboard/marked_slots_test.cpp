@@ -59,17 +59,23 @@ TEST_F(MarkedSlotsTest, TheCountOnTheRule) {
   EXPECT_EQ(MarkedSlotsText(table_), "");
   Mark(254, false);  // never checked, never counted
   EXPECT_EQ(MarkedSlotsText(table_), "");
+  EXPECT_EQ(MarkedSlotsText(table_, true), "");
   Mark(0, false);
   EXPECT_EQ(MarkedSlotsText(table_), "1 slot marked; Tab moves to the next, Shift-Tab back");
+  // After a correction: the marks left are those of the last check.
+  EXPECT_EQ(MarkedSlotsText(table_, true), "1 slot marked (W checks again); Tab moves to the next, Shift-Tab back");
   Mark(174, false);
   Mark(174, true);
   EXPECT_EQ(MarkedSlotsText(table_), "3 slots marked; Tab moves to the next, Shift-Tab back");
   Mark(208, false);
   EXPECT_EQ(MarkedSlotsText(table_), "3 slots marked and 1 not shown; Tab moves to the next, Shift-Tab back");
+  // Too long for the rule with the longer Tab text: the shorter one.
+  EXPECT_EQ(MarkedSlotsText(table_, true), "3 slots marked and 1 not shown (W checks again); Tab, Shift-Tab move");
   InitCommandTable(table_);
   Mark(208, false);
   Mark(195, true);
   EXPECT_EQ(MarkedSlotsText(table_), "2 slots marked, not shown");
+  EXPECT_EQ(MarkedSlotsText(table_, true), "2 slots marked, not shown (W checks again)");
 }
 
 TEST_F(MarkedSlotsTest, EveryMarkAtOnceStillFitsTheRule) {
@@ -79,6 +85,8 @@ TEST_F(MarkedSlotsTest, EveryMarkAtOnceStillFitsTheRule) {
   }
   EXPECT_EQ(MarkedSlotsText(table_), "462 slots marked and 46 not shown; Tab moves to the next, Shift-Tab back");
   EXPECT_LE(MarkedSlotsText(table_).size(), 74U);
+  EXPECT_EQ(MarkedSlotsText(table_, true), "462 slots marked and 46 not shown (W checks again); Tab, Shift-Tab move");
+  EXPECT_LE(MarkedSlotsText(table_, true).size(), 74U);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "maintenance/change_words.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "dictionary/aux_dict_reader.h"
 #include "dictionary_change/change_word_reader.h"
@@ -24,6 +26,8 @@ class ChangeFileLines : public dictionary_change::LineSource {
 
 ChangeFileLines lines;
 std::unique_ptr<dictionary_change::ChangeWordReader> reader;
+// The judgement of the change file, once it was asked for.
+std::optional<dictionary_change::EncodingJudgement> judged;
 
 // One character that is not UTF-8 makes the change file a code page 865 file
 // from its first line on, so the whole file is looked at, through the open
@@ -44,7 +48,8 @@ int ChangeFileEncoding(dictionary_change::Encoding& encoding) {
     // A read error shows again, and is reported, when the lines are read.
     if (got < block.size()) break;
   }
-  encoding = detector.Result();
+  judged = detector.Judgement();
+  encoding = judged->encoding;
   return file.Seek(static_cast<std::uint64_t>(back));
 }
 
@@ -55,7 +60,7 @@ std::string_view NextChangeWord() {
   if (status == dictionary_change::ChangeWordReader::Status::kError) {
     // A dictionary built from part of the list would pass for a whole one.
     WriteLine();
-    EndWithMessage(IoErrorOnFile(reader->Error(), run.change_name), true);
+    EndWithMessage(IoErrorOnFile(reader->Error(), run.change_name), true, reader->Error());
   }
   if (status == dictionary_change::ChangeWordReader::Status::kEnd) return dictionary::kEndMarker;
   return reader->Word();
@@ -64,6 +69,7 @@ std::string_view NextChangeWord() {
 }  // namespace
 
 void ResetChangeWords() {
+  judged.reset();
   lines.Use(Run().change_file);
   reader = std::make_unique<dictionary_change::ChangeWordReader>(
       lines, dictionary_change::ChangeWordReader::Decision(ChangeFileEncoding));
@@ -78,6 +84,11 @@ bool InputAtEnd() {
 std::string_view NextIncomingWord() {
   if (Mode() == 'C') return Run().aux_reader.NextWord();
   return NextChangeWord();
+}
+
+std::string ChangeFileEncodingLine() {
+  if (!judged || !judged->high_bytes || judged->encoding == dictionary_change::Encoding::kUtf8) return {};
+  return "Change file read as " + std::string(dictionary_change::EncodingName(judged->encoding));
 }
 
 std::uint64_t SkippedChangeWords() { return reader == nullptr ? 0 : reader->SkippedCount(); }

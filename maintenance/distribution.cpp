@@ -37,7 +37,7 @@ void CreateWorkFiles() {
     w.name = WorkFileName(i);
     // Never through whatever someone else put under the name.
     const int code = w.file.CreateNew(w.name);
-    if (code != 0) EndAtOnce(WorkFileError(code, i), false);
+    if (code != 0) EndAtOnce(WorkFileError(code, i), false, code);
     // Smaller than any block passed on before the end, so that those go
     // straight to the file.
     w.writer = std::make_unique<pc::BufferedWriter>(w.file, kStageBytes - kFixedMove);
@@ -49,7 +49,7 @@ void PassOn(int index) {
   WorkFile& w = WorkFiles()[static_cast<std::size_t>(index)];
   const int code = w.writer->Append(stage.bytes, stage.used);
   stage.used = 0;
-  if (code != 0) EndAtOnce(WorkFileError(code, index), true);
+  if (code != 0) EndAtOnce(WorkFileError(code, index), true, code);
 }
 
 // Looked up once per run rather than per word.
@@ -115,14 +115,14 @@ void DistributeWords() {
   for (int i = 0; i < WorkFilesInUse(); ++i) {
     PassOn(i);
     const int code = WorkFiles()[static_cast<std::size_t>(i)].writer->Flush();
-    if (code != 0) EndAtOnce(WorkFileError(code, i), true);
+    if (code != 0) EndAtOnce(WorkFileError(code, i), true, code);
   }
   for (int i = 0; i < WorkFilesInUse(); ++i) {
     WorkFile& w = WorkFiles()[static_cast<std::size_t>(i)];
     w.open = false;
     const int code = w.writer->Close();
     w.writer.reset();
-    if (code != 0) EndAtOnce(WorkFileError(code, i), false);
+    if (code != 0) EndAtOnce(WorkFileError(code, i), false, code);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "maintenance/run_state.h"
 #include "maintenance/work_files.h"
 #include "pc/console.h"
+#include "pc/error_reason.h"
 #include "screen/display_state.h"
 
 namespace maintenance {
@@ -20,7 +21,7 @@ namespace {
                               const std::string& new_at) {
   WriteLine("IO error " + Number(code) + " " + what);
   WriteLine("Old dictionary is " + old_at + ", new dictionary is " + new_at);
-  WaitForEnter();
+  WaitForEnter(code);
   EndRun();
 }
 
@@ -42,7 +43,7 @@ void FinishRun() {
   const char mode = Mode();
   std::string work_note;
   if (const int code = pc::DeleteFile(kSortedListName); code != 0)
-    work_note = "IO error " + Number(code) + " deleting work file " + kSortedListName;
+    work_note = "IO error " + Number(code) + " deleting work file " + kSortedListName + " - " + pc::ErrorReason(code);
   if (mode != 'C' && !run.no_old_dictionary) run.main_reader.Close();
   run.writer.Close();  // a failed close is reported as a failed write
 
@@ -92,6 +93,7 @@ void FinishRun() {
     WriteLine("Input file " + run.change_name + " contained " + Number(run.input_word_count) + " words");
     const auto difference = static_cast<std::int32_t>(mode == 'A' ? n - m : m - n);
     WriteLine(std::string(24, ' ') + Number(difference) + (mode == 'A' ? " words added" : " words deleted"));
+    if (const std::string encoding = ChangeFileEncodingLine(); !encoding.empty()) WriteLine(encoding);
     if (const std::uint64_t skipped = SkippedChangeWords(); skipped > 0)
       WriteLine(Number(static_cast<long long>(skipped)) + " words skipped: characters outside code page 865");
   }

@@ -46,7 +46,7 @@ void MergeDictionaries() {
   const char mode = Mode();
   pc::File list_file;
   int code = list_file.Open(kSortedListName, pc::OpenMode::kRead);
-  if (code != 0) EndAtOnce("** IO ERROR " + Number(code) + " Trying to open sorted output ", false);
+  if (code != 0) EndAtOnce("** IO ERROR " + Number(code) + " Trying to open sorted output ", false, code);
   ListRecords list(list_file);
   dictionary_change::DictionaryMerge merge(MergeModeOf(mode), &run.main_reader, list, run.writer);
   if (merge.Start()) {
@@ -60,13 +60,13 @@ void MergeDictionaries() {
                    true);
   if (list.Error() != 0) {
     WriteLine();
-    EndWithMessage(IoErrorOnFile(list.Error(), kSortedListName), true);
+    EndWithMessage(IoErrorOnFile(list.Error(), kSortedListName), true, list.Error());
   }
   // An old dictionary that could not be read to its end must not be replaced
   // by the part of it that was read.
   if (mode != 'C' && !run.no_old_dictionary && run.main_reader.IoCode() != 0) {
     WriteLine();
-    EndWithMessage(IoErrorOnFile(run.main_reader.IoCode(), run.source_name), true);
+    EndWithMessage(IoErrorOnFile(run.main_reader.IoCode(), run.source_name), true, run.main_reader.IoCode());
   }
   run.writer.Finish();
   ShowProgress(true);

@@ -44,25 +44,29 @@ bool IsWorkFile(const std::string& name) {
 // let the final rename replace a dictionary that exists.
 bool SourceMissing(int code) { return code == ENOENT || code == ENOTDIR; }
 
+constexpr std::string_view kMissingSourceQuestion = "Source Dictionary not found is this ok? : (Y/N)";
+
 void AskAboutMissingSource() {
   screen::ShowCursor();
-  WriteAt(5, 6, "Source Dictionary not found is this ok? : (Y/N)");
+  WriteAt(5, 6, kMissingSourceQuestion);
+  char c = ' ';
   for (;;) {
     const std::string answer = pc::console::ReadLine("N");
-    const char c = answer.empty() ? ' ' : answer[0];
-    if (c == 'Y' || c == 'y' || c == 'N' || c == 'n') {
-      WriteLine();
-      screen::SetCursorShape(screen::kHiddenShape);
-      if (c == 'N' || c == 'n') {
-        screen::CloseWindow(Run().window);
-        screen::ShowCursor();
-        EndRun();
-      }
-      // The run's own lines follow there: the question and the answers go.
-      for (int row = pc::console::WhereY() - 1; row >= 6; --row) ClearRow(row);
-      return;
-    }
+    c = answer.empty() ? ' ' : answer[0];
+    if (c == 'Y' || c == 'y' || c == 'N' || c == 'n') break;
+    // An ignored line goes, so that the question plainly waits again.
+    for (int row = pc::console::WhereY() - 1; row >= 6; --row) ClearRow(row);
+    WriteAt(5, 6, kMissingSourceQuestion);
   }
+  WriteLine();
+  screen::SetCursorShape(screen::kHiddenShape);
+  if (c == 'N' || c == 'n') {
+    screen::CloseWindow(Run().window);
+    screen::ShowCursor();
+    EndRun();
+  }
+  // The run's own lines follow there: the question and the answers go.
+  for (int row = pc::console::WhereY() - 1; row >= 6; --row) ClearRow(row);
 }
 
 // Whether a name of the run's own (a temporary, a backup) is where a user's
@@ -102,13 +106,13 @@ void CheckFinishNames() {
 }
 
 void ReportWriteFailure(int io_code, const std::string& file_name) {
-  EndWithMessage(dictionary::WriteErrorMessage(io_code, file_name), true);
+  EndWithMessage(dictionary::WriteErrorMessage(io_code, file_name), true, io_code);
 }
 
 // The openings' messages stand where the names' are refused, not behind the form.
 [[noreturn]] void EndWithOpeningError(int code, const std::string& name) {
   WriteAt(1, 6, "");
-  EndWithMessage(IoErrorOnFile(code, name), true);
+  EndWithMessage(IoErrorOnFile(code, name), true, code);
 }
 
 }  // namespace

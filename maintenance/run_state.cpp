@@ -2,6 +2,7 @@
 
 #include "maintenance/leftovers.h"
 #include "pc/console.h"
+#include "pc/error_reason.h"
 #include "pc/process.h"
 #include "screen/cell_output.h"
 #include "screen/display_state.h"
@@ -21,16 +22,16 @@ LineEnd last_line;
 
 bool CursorAt(int column, int row) { return pc::console::WhereX() == column && pc::console::WhereY() == row; }
 
-void ShowEnterHint() {
+void ShowEnterHint(std::string_view hint) {
   const LineEnd line = last_line;
   if (line.row >= 1 && CursorAt(line.next_column, line.next_row)) {
     pc::console::GoTo(line.column, line.row);
-    screen::WriteWaitHint(screen::kPressEnter);
+    screen::WriteWaitHint(hint);
     // The hint took the line's own row: the output goes on where it was.
     if (pc::console::WhereY() == line.row) pc::console::GoTo(line.next_column, line.next_row);
     return;
   }
-  screen::WriteWaitHint(screen::kPressEnter);
+  screen::WriteWaitHint(hint);
 }
 
 // A message of its own starts on a row of its own.
@@ -72,8 +73,10 @@ std::string IoErrorOnFile(int code, std::string_view name) {
   return "IO error " + Number(code) + " on file " + std::string(name);
 }
 
-void WaitForEnter() {
-  ShowEnterHint();
+void WaitForEnter(int io_code) {
+  const std::string reason = pc::ErrorReason(io_code);
+  ShowEnterHint(reason.empty() ? std::string(screen::kPressEnter)
+                               : reason + " - " + std::string(screen::kPressEnter));
   for (;;) {
     const std::uint8_t key = pc::console::ReadKey(13);
     if (key == 13) return;
@@ -90,20 +93,21 @@ void EndRun() {
   pc::Exit(0);
 }
 
-void EndWithMessage(std::string_view text, bool wait) {
+void EndWithMessage(std::string_view text, bool wait, int io_code) {
   StartOwnRow();
   WriteLine(text);
-  if (wait) WaitForEnter();
+  if (wait) WaitForEnter(io_code);
   EndRun();
 }
 
-void EndAtOnce(std::string_view text, bool new_line) {
+void EndAtOnce(std::string_view text, bool new_line, int io_code) {
   StartOwnRow();
-  if (new_line) {
-    WriteLine(text);
-  } else {
-    Write(text);
-  }
+  const std::string reason = pc::ErrorReason(io_code);
+  // The message's trailing blank is not doubled in front of the reason.
+  if (!reason.empty() && !text.empty() && text.back() == ' ') text.remove_suffix(1);
+  Write(text);
+  if (!reason.empty()) screen::WriteWaitHint(reason);
+  if (new_line) WriteLine();
   EndRun();
 }
 

@@ -65,17 +65,19 @@ std::string IoErrorOnFile(int code, std::string_view name);
 
 // Shows " - press Enter" behind the line just written (or behind the cursor;
 // on the next row where there is no room) and waits for the Enter key; at
-// the end of the key input it goes on.
-void WaitForEnter();
+// the end of the key input it goes on. With an error number the system's
+// reason for it stands in front of "press Enter".
+void WaitForEnter(int io_code = 0);
 // The end of every run but Esc: normal cursor, cursor below the window's
 // frame, exit code 0.
 [[noreturn]] void EndRun();
 // A message at the cursor (on the next row when the cursor's row already
 // holds text before it), a new line, and the end: after a wait for Enter
-// when asked.
-[[noreturn]] void EndWithMessage(std::string_view text, bool wait);
+// when asked, whose hint gives the reason for io_code.
+[[noreturn]] void EndWithMessage(std::string_view text, bool wait, int io_code = 0);
 // A "** " message at the cursor (on a row of its own, as above) and the end
-// at once; the new line only where the message has one.
-[[noreturn]] void EndAtOnce(std::string_view text, bool new_line);
+// at once; the reason for io_code behind it (or on the next row), and the
+// new line only where the message has one.
+[[noreturn]] void EndAtOnce(std::string_view text, bool new_line, int io_code = 0);
 
 }  // namespace maintenance

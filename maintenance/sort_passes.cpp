@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "maintenance/change_words.h"
 #include "maintenance/run_state.h"
@@ -18,6 +20,12 @@ std::string WorkFileError(int code, int index) {
   return "** IO ERROR " + Number(code) + " ON WORK FILE #" + Number(index);
 }
 
+// What a user can do about a range too large for one work file, in two rows
+// broken between words.
+constexpr std::string_view kTooManyWays =
+    "a work file takes at most 65,535 words: split the list, or use qvdict add,\r\n"
+    "which takes lists of any size";
+
 std::string PassLabel(int pass) {
   char label[24];
   std::snprintf(label, sizeof label, "Pass %2d", pass + 1);
@@ -31,7 +39,7 @@ constexpr std::size_t kPassBlock = std::size_t{64} * 1024;
 bool PassInput() {
   WorkFile& w = WorkFiles()[static_cast<std::size_t>(current_pass)];
   int code = w.file.Open(w.name, pc::OpenMode::kRead);
-  if (code != 0) EndAtOnce(WorkFileError(code, current_pass), false);
+  if (code != 0) EndAtOnce(WorkFileError(code, current_pass), false, code);
   Write(PassLabel(current_pass) + " Reading ");
   const std::int64_t size = w.file.Size();  // blocks no larger than the file; -1: unknown
   std::int64_t taken = 0;
@@ -46,7 +54,7 @@ bool PassInput() {
     if (block == nullptr) return false;
     std::memcpy(block, cut, cut_bytes);
     const std::size_t got = w.file.Read(block + cut_bytes, want);
-    if (w.file.Error() != 0) EndAtOnce(WorkFileError(w.file.Error(), current_pass), false);
+    if (w.file.Error() != 0) EndAtOnce(WorkFileError(w.file.Error(), current_pass), false, w.file.Error());
     at_end = got < want;
     taken += static_cast<std::int64_t>(got);
     const std::size_t filled = cut_bytes + got;
@@ -58,12 +66,12 @@ bool PassInput() {
   Write(" Sorting ");
   code = w.file.Close();
   if (code == 0) code = pc::DeleteFile(w.name);
-  if (code != 0) EndAtOnce(WorkFileError(code, current_pass), false);
+  if (code != 0) EndAtOnce(WorkFileError(code, current_pass), false, code);
   return true;
 }
 
 [[noreturn]] void SortFileError(int code) {
-  EndAtOnce("** IO ERROR " + Number(code) + " ON SORT FILE ", false);
+  EndAtOnce("** IO ERROR " + Number(code) + " ON SORT FILE ", false, code);
 }
 
 void PassOutput() {
@@ -89,7 +97,7 @@ void SortWorkFiles() {
   CloseInput();
   SortedList& list = TheSortedList();
   const int code = list.file.CreateNew(kSortedListName);
-  if (code != 0) EndAtOnce("** IO ERROR " + Number(code) + " ON SORT OUTPUT ", false);
+  if (code != 0) EndAtOnce("** IO ERROR " + Number(code) + " ON SORT OUTPUT ", false, code);
   list.writer = std::make_unique<pc::BufferedWriter>(list.file);
   WriteAt(1, 7, "");
   for (int i = 0; i < WorkFilesInUse(); ++i) {
@@ -97,11 +105,12 @@ void SortWorkFiles() {
     const std::uint8_t error = SortRecords(WorkFiles()[static_cast<std::size_t>(i)].record_count,
                                            kVariableRecords, PassInput, VariableRecordLess, PassOutput);
     if (error == kSortNoMemory) EndAtOnce("** SORT - INSUFFICIENT MEMORY", true);
-    if (error == kSortTooMany) EndAtOnce("** SORT - TOO MANY ELEMENTS TO SORT", true);
+    if (error == kSortTooMany)
+      EndAtOnce("** SORT - TOO MANY ELEMENTS TO SORT\r\n" + std::string(kTooManyWays), true);
   }
   const int close_code = list.writer->Close();
   list.writer.reset();
-  if (close_code != 0) EndAtOnce("** IO ERROR " + Number(close_code) + " ON SORT OUTPUT ", false);
+  if (close_code != 0) EndAtOnce("** IO ERROR " + Number(close_code) + " ON SORT OUTPUT ", false, close_code);
 }
 
 }  // namespace maintenance

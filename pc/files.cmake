@@ -7,7 +7,8 @@ add_library(pc_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/text_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/path_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_operations.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/file_replacement.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/file_replacement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/error_reason.cpp)
 
 add_library(pc_test_runs STATIC
   ${CMAKE_CURRENT_LIST_DIR}/testing/scratch_dir.cpp
@@ -24,6 +25,7 @@ qv_add_unit_tests(pc_files_tests
     ${CMAKE_CURRENT_LIST_DIR}/text_reader_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_operations_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_replacement_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/error_reason_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/testing/program_run_test.cpp
   LIBS pc_files pc_test_runs)
 

@@ -1,8 +1,10 @@
 #include "pc/key_input.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "pc/console.h"
 #include "pc/host.h"
@@ -99,8 +101,40 @@ std::uint8_t ReadKey(std::uint8_t at_end) {
 
 bool InputEnded() { return input.ended; }
 
+namespace {
+
+// Where a typed line began, so that its characters can be taken back also
+// where the line has wrapped onto the next row.
+class LineEcho {
+ public:
+  LineEcho() : column_(WhereX()), row_(WhereY()) {}
+
+  // Blanks the line's characters from the i-th on and puts the cursor there.
+  void EraseFrom(std::size_t i, std::size_t length) {
+    const Rect w = Window();
+    const int width = w.right - w.left + 1;
+    const auto start = static_cast<std::size_t>((row_ - 1) * width + column_ - 1);
+    // The window scrolled while the line was typed: it began rows higher.
+    const auto expected_row = static_cast<int>((start + length) / static_cast<std::size_t>(width)) + 1;
+    const int first_row = row_ - std::max(0, expected_row - WhereY());
+    const auto cell = static_cast<std::size_t>((first_row - 1) * width + column_ - 1) + i;
+    const int column = static_cast<int>(cell % static_cast<std::size_t>(width)) + 1;
+    const int row = static_cast<int>(cell / static_cast<std::size_t>(width)) + 1;
+    if (row < 1) return;
+    GoTo(column, row);
+    Write(std::string(length - i, ' '));
+    GoTo(column, row);
+  }
+
+ private:
+  int column_, row_;
+};
+
+}  // namespace
+
 std::string ReadLine(std::string_view at_end) {
   std::string line;
+  LineEcho echo;
   for (;;) {
     // The end of the input gives at_end and writes nothing more: a partly
     // typed line is dropped as it stands on the screen.
@@ -116,9 +150,15 @@ std::string ReadLine(std::string_view at_end) {
     }
     if (key == 8) {
       if (!line.empty()) {
+        echo.EraseFrom(line.size() - 1, line.size());
         line.pop_back();
-        Write("\b \b");
       }
+      continue;
+    }
+    // Esc empties the line typed so far, as the DOS line input does.
+    if (key == 27) {
+      echo.EraseFrom(0, line.size());
+      line.clear();
       continue;
     }
     if (line.size() >= kMaxLine) {

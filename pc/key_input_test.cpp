@@ -157,6 +157,36 @@ TEST(ReadLine, BackspaceStopsAtTheStartAndExtendedKeysAreIgnored) {
   EXPECT_EQ(ScreenRow(1), ">xy");
 }
 
+TEST(ReadLine, EscAndBackspaceTakeTheTypedCharactersBackAlsoAcrossARowEnd) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string line, row1, row2;
+    int column, row;  // the cursor before Enter
+  };
+  const std::string to_edge(5, 'a');   // from column 76 to the row's end
+  const Case cases[] = {
+      {"esc empties", "abc\x1b", "", ">>>", "", 76, 1},
+      {"esc, then typed", "abc\x1bxy", "xy", ">>>xy", "", 78, 1},
+      {"esc on a wrapped line", to_edge + "bcd\x1b", "", ">>>", "", 76, 1},
+      {"backspace back over the row end", to_edge + "b\b\b", "aaaa", ">>>aaaa", "", 80, 1},
+      {"esc with nothing typed", "\x1b\x1bz", "z", ">>>z", "", 77, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMachine().Keys(c.keys);
+    GoTo(73, 1);
+    Write(">>>");
+    // Enter is held back to look at the cursor first.
+    const std::string line = ReadLine("at end");
+    EXPECT_EQ(line, "at end");
+    EXPECT_EQ(ScreenRow(1), std::string(72, ' ') + c.row1);
+    EXPECT_EQ(ScreenRow(2), c.row2);
+    EXPECT_EQ(WhereX(), c.column);
+    EXPECT_EQ(WhereY(), c.row);
+  }
+}
+
 TEST(ReadLine, EndOfInputGivesTheDefaultAndWritesNothing) {
   ResetMachine().Keys("par");
   EXPECT_EQ(ReadLine("QV.CFG"), "QV.CFG");

@@ -10,6 +10,7 @@ have_cmd g++ || need+=(g++)
 have_cmd ninja || need+=(ninja-build)
 have_cmd tmux || need+=(tmux)
 have_cmd strace || need+=(strace)  # write failures injected into the end-to-end runs
+have_cmd file || need+=(file)  # the installed programs are stripped
 have_cmd clang++ || need+=(clang)
 have_cmd clang-tidy || need+=(clang-tidy)
 have_pkg libgtest-dev || need+=(libgtest-dev)

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# make install's layout: the three programs under PREFIX/bin and a manual page
-# each under PREFIX/share/man/man1, all below DESTDIR; nothing outside it.
+# make install's layout: the three programs and make-sample-qvexe under
+# PREFIX/bin, stripped; a manual page each under PREFIX/share/man/man1; the
+# bash completion of qvdict; all below DESTDIR, nothing outside it. The build
+# tree keeps its programs with their debug information.
 set -euo pipefail
 build=$1
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 DESTDIR="$dest" cmake --install "$build" --prefix /opt/qvtest >/dev/null
+for program in qvlex qvinst qvdict make-sample-qvexe; do
+  installed="$dest/opt/qvtest/bin/$program"
+  [ -x "$installed" ] || { echo "missing bin/$program"; exit 1; }
+  file "$installed" | grep -q ", stripped" || { echo "bin/$program is not stripped: $(file "$installed")"; exit 1; }
+  "$installed" --help >/dev/null 2>&1 || [ "$program" = make-sample-qvexe ] || { echo "bin/$program does not run"; exit 1; }
+done
+file "$build/bin/qvdict" | grep -q "not stripped" || { echo "the build tree's qvdict was stripped"; exit 1; }
 for program in qvlex qvinst qvdict; do
-  [ -x "$dest/opt/qvtest/bin/$program" ] || { echo "missing bin/$program"; exit 1; }
   page="$dest/opt/qvtest/share/man/man1/$program.1"
   [ -f "$page" ] || { echo "missing man1/$program.1"; exit 1; }
   if command -v groff >/dev/null; then
@@ -19,5 +27,17 @@ done
 for command in list lookup check stats verify add delete convert; do
   grep -q "^qvdict $command" "$dest/opt/qvtest/share/man/man1/qvdict.1" || { echo "no example of $command"; exit 1; }
 done
-[ "$(find "$dest" -type f | wc -l)" -eq 6 ] || { find "$dest" -type f; exit 1; }
+# The completion, loaded as bash-completion loads it, offers the commands,
+# a command's options and an option's values.
+completion="$dest/opt/qvtest/share/bash-completion/completions/qvdict"
+[ -f "$completion" ] || { echo "missing the bash completion of qvdict"; exit 1; }
+complete_words() {
+  bash -c '. "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _qvdict; echo "${COMPREPLY[*]}"' _ "$completion" "$@"
+}
+[ "$(complete_words qvdict "")" = "list add delete convert check lookup stats verify suggest pipe --help --version" ] ||
+  { echo "commands offered: $(complete_words qvdict "")"; exit 1; }
+[ "$(complete_words qvdict check --c)" = "--count" ] || { echo "check's options: $(complete_words qvdict check --c)"; exit 1; }
+[ "$(complete_words qvdict add --from l)" = "latin1" ] || { echo "--from's values: $(complete_words qvdict add --from l)"; exit 1; }
+[ "$(complete_words qvdict --help st)" = "stats" ] || { echo "after an option: $(complete_words qvdict --help st)"; exit 1; }
+[ "$(find "$dest" -type f | wc -l)" -eq 8 ] || { find "$dest" -type f; exit 1; }
 echo "install layout ok"

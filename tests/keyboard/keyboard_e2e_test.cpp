@@ -358,14 +358,18 @@ TEST_F(ClashingLayoutRunTest, TabAndShiftTabReachTheMarkedSlotsAcrossPages) {
       {"a third goes round to the top", kTab + kTab + kTab, 4, EditorRow("Character left", "7", "<Lft>")},
       {"Shift-Tab goes round backwards", kShiftTab, 10, EditorRow("Help menu", "7", "")},
       {"... and on back to Show font", kShiftTab + kShiftTab, 8, EditorRow("Show font", "7", "")},
-      {"Tab from an unmarked slot", kDown + kDown + kRight + kTab, 8, EditorRow("Show font", "7", "")},
+      // The first Tab goes to the slot changed last, then on from there.
+      {"the first Tab from an unmarked slot", kDown + kDown + kRight + kTab, 4,
+       EditorRow("Character left", "7", "<Lft>")},
+      {"a second Tab from an unmarked slot", kDown + kDown + kRight + kTab + kDown + kDown + kTab, 8,
+       EditorRow("Show font", "7", "")},
   };
   for (const Case& c : cases) {
     const RunResult run = Run(refused_ + c.keys + kEnter + "C7" + kEnter);
     ExpectAborted(run);
     EXPECT_EQ(Row(c.row), c.shows) << c.what << "\n" << run.stdout_bytes;
-    // The changed slot has lost its mark.
-    EXPECT_EQ(Row(3), Rules(4) + " 2 slots marked and 1 not shown; Tab moves to the next, Shift-Tab back " +
+    // The changed slot has lost its mark; the others keep theirs until W checks again.
+    EXPECT_EQ(Row(3), Rules(5) + " 2 slots marked and 1 not shown (W checks again); Tab, Shift-Tab move " +
                           Rules(5)) << c.what;
   }
 }

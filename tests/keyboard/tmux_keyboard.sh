@@ -89,14 +89,15 @@ t send-keys -t run Tab
 on_row 8 "Show font"
 t send-keys -t run Tab Enter C 7 Enter
 on_row 10 "Help menu                  P: 7"
-on_row 3 " 2 slots marked and 1 not shown; "
+# The marks left are the last check's until W checks again.
+on_row 3 " 2 slots marked and 1 not shown (W checks again); Tab, Shift-Tab move "
 t send-keys -t run Tab
 on_row 4 "Character left"
 t send-keys -t run BTab Enter C 8 Enter
 on_row 8 "Show font                  P: 8"
 t send-keys -t run Home Enter C 9 Enter
 on_row 4 "Character left             P: 9"
-on_row 3 " 1 slot marked, not shown "
+on_row 3 " 1 slot marked, not shown (W checks again) "
 t send-keys -t run Escape
 wait_for "W to update QV.EXE and QV.HLP files"
 t send-keys -t run w

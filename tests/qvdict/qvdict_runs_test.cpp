@@ -84,11 +84,11 @@ std::vector<std::string> ManyWords(std::size_t n, std::size_t seed) {
   return words;
 }
 
-// Every byte value inside a word and alone on a line; byte 26 last, since
-// it ends a text file.
+// Every byte value inside a word and alone on a line but NUL (no text holds
+// one); byte 26 last, since it ends a text file.
 std::string EveryByteList() {
   std::string text;
-  for (int b = 0; b < 256; ++b) {
+  for (int b = 1; b < 256; ++b) {
     if (b == 26) continue;
     text += "w" + std::string(1, static_cast<char>(b)) + "x\n";
     text += std::string(1, static_cast<char>(b)) + "\n";
@@ -210,7 +210,9 @@ TEST(QvdictRunTest, AListBeyondQvlexsLimitGoesInInOneRun) {
   dir.Write("big.txt", text);
   const RunResult r = Qvdict(dir, {"add", "big.lex", "big.txt"});
   ASSERT_EQ(r.exit_code, 0) << r.stderr_bytes;
-  EXPECT_EQ(r.stderr_bytes, "");  // no progress line where standard error is no terminal
+  // No progress line where standard error is no terminal; the note on the
+  // encoding taken.
+  EXPECT_EQ(r.stderr_bytes, "qvdict: big.txt: read as code page 865 (--from utf8, cp865, latin1 or cp1252 reads it otherwise)\n");
   EXPECT_NE(r.stdout_bytes.find("Input file big.txt contained 301000 words\n"), std::string::npos) << r.stdout_bytes;
   // Read back in the dictionary's order: by bin, then by coded form, each once.
   std::set<std::pair<int, std::string>> sorted;
@@ -279,7 +281,7 @@ TEST(QvdictRunTest, ListLookupAndCheckInBothEncodings) {
   EXPECT_EQ(r.exit_code, 0);
   // A word list on standard input.
   r = Qvdict(n.dir, {"add", "no.lex", "-"}, "Kuchen\n");
-  EXPECT_NE(r.stdout_bytes.find("Input file standard input contained 1 words\n1 words added\n"), std::string::npos)
+  EXPECT_NE(r.stdout_bytes.find("Input file standard input contained 1 word\n1 word added\n"), std::string::npos)
       << r.stdout_bytes;
   EXPECT_EQ(Qvdict(n.dir, {"lookup", "no.lex", "kuchen"}).exit_code, 0);
   r = Qvdict(n.dir, {"check", "no.lex", "missing.txt"});
@@ -356,13 +358,14 @@ TEST(QvdictRunTest, EveryWordListOfTheMachineGivesTheSameOnEveryPath) {
     same_both_ways(name + " shuffled", Lines(shuffled));
     same_both_ways(name + " sorted, with repeats", repeats);
 
-    // A text of the list's words, a dozen to a line, with a few words the
-    // dictionary lacks; the dictionary is the one just made.
+    // A text of two megabytes of the list's words, a dozen to a line, with
+    // a few words the dictionary lacks; the dictionary is the one just made.
     ScratchDir check;
     check.Write("d.lex", dictionary);
     std::string text;
-    for (std::size_t i = 0; i < shuffled.size(); ++i)
-      text += shuffled[i] + (i % 12 == 11 ? "\n" : i % 97 == 0 ? " qqzx, " : " ");
+    for (std::size_t i = 0; text.size() < (std::size_t{2} << 20); ++i)
+      text += shuffled[i * 7919 % std::min<std::size_t>(shuffled.size(), 20000)] +
+              (i % 12 == 11 ? "\n" : i % 97 == 0 ? " qqzx, " : " ");
     check.Write("text.txt", text);
     const RunResult whole = Qvdict(check, {"check", "d.lex", "text.txt"}, "", plain);
     EXPECT_EQ(Qvdict(check, {"check", "d.lex", "text.txt"}).stdout_bytes, whole.stdout_bytes) << name;
@@ -420,6 +423,237 @@ TEST(QvdictRunTest, VerifyFindsEachKindOfDamageAtItsOffset) {
   EXPECT_EQ(Qvdict(dir, {"verify", "missing.lex"}).exit_code, 2);
 }
 
+// Every command but verify on a damaged dictionary: an error with verify's
+// offset, or (where the command never reads the damage) the answer the sound
+// file gives. The file is left as it was.
+TEST(QvdictRunTest, NoCommandAnswersFromADamagedDictionary) {
+  ScratchDir dir;
+  dir.Write("w.txt", "a\nthe\ntee\ntea\ndictionary\nstrawberry\n");
+  ASSERT_EQ(Qvdict(dir, {"add", "good.lex", "w.txt"}).exit_code, 0);
+  const std::string good = dir.Read("good.lex");
+  auto entry = [](int bin) { return 64 + 4 * static_cast<std::size_t>(bin); };
+  auto start = [&](int bin) {
+    return static_cast<std::size_t>(static_cast<std::uint8_t>(good[entry(bin)])) |
+           static_cast<std::size_t>(static_cast<std::uint8_t>(good[entry(bin) + 1])) << 8;
+  };
+  auto with = [&](std::size_t at, std::string bytes) {
+    std::string d = good;
+    d.replace(at, bytes.size(), bytes);
+    return d;
+  };
+  const std::size_t tee = start(512), straw = start(2949);  // bin 512 holds tee, tea, the
+  struct Probe {
+    std::vector<std::string> arguments;
+    std::string input;
+    bool meets_damage;
+  };
+  auto lookup = [](const char* word, bool meets) { return Probe{{"lookup", "bad.lex", word}, "", meets}; };
+  auto check = [](const char* text, bool meets) { return Probe{{"check", "bad.lex"}, text, meets}; };
+  const Probe whole[] = {{{"list", "bad.lex"}, "", true}, {{"stats", "bad.lex"}, "", true},
+                         {{"add", "bad.lex", "w.txt"}, "", true}, {{"delete", "bad.lex", "w.txt"}, "", true},
+                         {{"convert", "aux.dic", "bad.lex"}, "", true}};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint64_t offset;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {"cut inside the last chain", good.substr(0, straw + 3), straw,
+       {lookup("strawberry", true), lookup("tea", false), lookup("apple", false), check("a strawberry", true),
+        check("the tea", false)}},
+      {"a record of bin 512 flipped", with(tee + 3, "\xE1"), tee + 3,
+       {lookup("tee", false), lookup("tea", true), lookup("the", true), lookup("a", false),
+        lookup("strawberry", false), check("tee", false), check("tee tea", true)}},
+      {"an offset into the header", with(entry(422), std::string("\x10\x00", 2)), entry(422),
+       {lookup("a", true), check("a", true)}},
+      {"a chain running into the next", with(entry(2949), std::string(1, static_cast<char>(tee + 3)) +
+                                                           std::string(1, static_cast<char>((tee + 3) >> 8))),
+       tee + 3, {lookup("tee", false), lookup("tea", true), lookup("strawberry", true), lookup("a", false)}},
+  };
+  dir.Write("aux.dic", std::string(3976, '\0'));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("bad.lex", c.bytes);
+    const RunResult verify = Qvdict(dir, {"verify", "bad.lex"});
+    EXPECT_EQ(verify.exit_code, 1);
+    const std::string says = "damaged at offset " + std::to_string(c.offset) + ": ";
+    EXPECT_EQ(verify.stdout_bytes.find("bad.lex: " + says), 0u) << verify.stdout_bytes;
+    std::vector<Probe> probes = c.probes;
+    probes.insert(probes.end(), std::begin(whole), std::end(whole));
+    for (const Probe& p : probes) {
+      SCOPED_TRACE(p.arguments[0] + " " + p.arguments.back() + " " + p.input);
+      const RunResult r = Qvdict(dir, p.arguments, p.input);
+      if (p.meets_damage) {
+        EXPECT_EQ(r.exit_code, 2);
+        // add, delete and convert name the file by its full path.
+        EXPECT_EQ(r.stderr_bytes.rfind("qvdict: ", 0), 0u);
+        EXPECT_NE(r.stderr_bytes.find("bad.lex: " + says), std::string::npos) << r.stderr_bytes;
+      } else {
+        dir.Write("sound.lex", good);
+        std::vector<std::string> on_sound = p.arguments;
+        on_sound[1] = "sound.lex";
+        const RunResult s = Qvdict(dir, on_sound, p.input);
+        EXPECT_EQ(r.exit_code, s.exit_code);
+        EXPECT_EQ(r.stdout_bytes, s.stdout_bytes);
+        EXPECT_EQ(r.stderr_bytes, "");
+      }
+      EXPECT_EQ(dir.Read("bad.lex"), c.bytes);
+    }
+  }
+}
+
+// Input that is not what the command takes is refused before anything is
+// written, saying what it is.
+TEST(QvdictRunTest, InputOfTheWrongKindIsRefused) {
+  ScratchDir dir;
+  dir.Write("w.txt", "apple\nbanana\n");
+  ASSERT_EQ(Qvdict(dir, {"add", "e.lex", "w.txt"}).exit_code, 0);
+  const std::string e = dir.Read("e.lex");
+  std::string wild = AuxDictionary({"fig"});
+  wild.replace(128 + 4 * 7, 4, std::string("\xFF\xFF\x00\x00", 4));
+  std::string cut = AuxDictionary({"fig"});
+  cut.pop_back();
+  cut.pop_back();
+  dir.Write("nul.txt", std::string("cherry\ndam\0son\n", 15));
+  dir.Write("late_nul.txt", std::string("cherry\n\x1a\0", 9));  // past the end of the text
+  dir.Write("main.txt", e);
+  dir.Write("short.dic", "apple\nbanana\n");
+  dir.Write("wild.dic", wild);
+  dir.Write("cut.dic", cut);
+  dir.Write("empty.dic", std::string(3976, '\0'));
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string error;  // empty: taken
+  };
+  const Case cases[] = {
+      {{"add", "e.lex", "e.lex"}, "", "e.lex: not a word list (it begins with a main dictionary's header)"},
+      {{"add", "e.lex", "w.txt", "main.txt"}, "", "main.txt: not a word list (it begins with a main dictionary's header)"},
+      {{"delete", "e.lex", "nul.txt"}, "", "nul.txt: not a word list (it holds a NUL byte at offset 10)"},
+      {{"add", "new.lex", "-"}, std::string("fig\0", 4), "standard input: not a word list (it holds a NUL byte at offset 3)"},
+      {{"add", "new.lex", "-"}, e, "standard input: not a word list (it begins with a main dictionary's header)"},
+      {{"convert", "e.lex", "new.lex"}, "", "e.lex: not an auxiliary dictionary (it begins with a main dictionary's header)"},
+      {{"convert", "short.dic", "new.lex"}, "", "short.dic: not an auxiliary dictionary (it has 13 bytes, fewer than the 3976 of the header block)"},
+      {{"convert", "wild.dic", "new.lex"}, "", "wild.dic: not an auxiliary dictionary (directory entry 7 is 65535"},
+      {{"convert", "cut.dic", "new.lex"}, "", "cut.dic: not an auxiliary dictionary (damaged at offset "},
+      {{"convert", "empty.dic", "new.lex"}, "", ""},
+      {{"add", "new.lex", "late_nul.txt"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[2]);
+    std::filesystem::remove(dir.PathOf("new.lex"));
+    const std::vector<std::string> before = dir.ListFiles();
+    const RunResult r = Qvdict(dir, c.arguments, c.input);
+    if (c.error.empty()) {
+      EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+      EXPECT_TRUE(dir.Exists("new.lex"));
+      continue;
+    }
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.stderr_bytes.find("qvdict: " + c.error), 0u) << r.stderr_bytes;
+    EXPECT_EQ(r.stdout_bytes, "");
+    EXPECT_EQ(dir.ListFiles(), before);
+    EXPECT_EQ(dir.Read("e.lex"), e);
+  }
+}
+
+// The summary lines tell each word that did not go in, in the singular for
+// one; lookup folds the typographic apostrophe as check does.
+TEST(QvdictRunTest, SummariesCountRightAndLookupFoldsAsCheck) {
+  ScratchDir dir;
+  const std::string longest = "llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch";  // cut to 50, 32 bytes coded
+  dir.Write("two.txt", longest + "\nwales\n");
+  dir.Write("one.txt", "wales\n");
+  dir.Write("apostrophe.txt", "don\xE2\x80\x99t\n");
+  const std::string lex = dir.path() + "/w.lex";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"add", "w.lex", "two.txt"}, "Dictionary " + lex + " created\nDictionary " + lex +
+                                        " written with 1 word\nInput file two.txt contained 2 words\n1 word added\n"
+                                        "1 word skipped: too long to store\n"},
+      {{"delete", "w.lex", "one.txt"}, "Dictionary " + lex + " written with 0 words\nOld dictionary saved as " +
+                                           dir.path() + "/w.bak contains 1 word\nInput file one.txt contained 1 word\n"
+                                           "1 word deleted\n"},
+      {{"add", "w.lex", "apostrophe.txt"}, "Dictionary " + lex + " written with 1 word\nOld dictionary saved as " +
+                                               dir.path() + "/w.bak contains 0 words\nInput file apostrophe.txt "
+                                               "contained 1 word\n1 word added\n"},
+      {{"verify", "w.lex"}, "w.lex: ok, 1 word\n"},
+      {{"list", "w.lex"}, "don't\n"},
+      {{"lookup", "w.lex", "don\xE2\x80\x99t", "DON'T"}, "don\xE2\x80\x99t: found\nDON'T: found\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Qvdict(dir, c.arguments);
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+    EXPECT_EQ(r.stdout_bytes, c.out);
+  }
+  const RunResult check = Qvdict(dir, {"check", "w.lex"}, "Don\xE2\x80\x99t don't\n");
+  EXPECT_EQ(check.exit_code, 0);
+  EXPECT_EQ(check.stdout_bytes, "");
+}
+
+// Word lists in each encoding they come in, read as the user means them;
+// the words they should give are written out as the programs store them
+// (blanks out, small letters, code page 865 bytes).
+TEST(QvdictRunTest, ListsAreReadInTheEncodingTheirBytesShow) {
+  const std::vector<std::string> nordic = {"bl\206b\221r", "\x9Bl", "s\x91r", "stra\341e", "icecream"};
+  std::string utf8_many, latin1_line = "bl\xE5" "b\xE6r\n";
+  std::vector<std::string> many;
+  for (int i = 0; i < 2000; ++i) {
+    utf8_many += "Bl\xC3\xA5" "b\xC3\xA6r" + std::to_string(i) + "\n";
+    many.push_back("bl\x86" "b\x91r" + std::to_string(i));
+  }
+  const std::string told = " (--from utf8, cp865, latin1 or cp1252 reads it otherwise)\n";
+  struct Case {
+    const char* name;
+    std::string list;
+    std::vector<std::string> from;  // --from and its value, when given
+    std::string note;               // on standard error
+    std::vector<std::string> words;
+    std::uint64_t skipped;
+  };
+  const Case cases[] = {
+      {"ISO-8859-1", "Bl\xE5" "b\xE6r\n\xD8l\nS\xC6R\nstra\xDF" "e\nice cream\n", {}, "read as ISO-8859-1" + told, nordic, 0},
+      {"code page 865", "Bl\x86" "b\x91r\n\x9Dl\nS\x92R\nstra\xE1" "e\nice cream\n", {}, "read as code page 865" + told,
+       nordic, 0},
+      {"only 0xE1", "stra\xE1" "e\nhaus\n", {}, "read as code page 865, though its bytes are letters in ISO-8859-1 too",
+       {"stra\xE1" "e", "haus"}, 0},
+      {"only 0xE1, asked for", "stra\xE1" "e\nhaus\n", {"--from", "latin1"}, "", {"stra\xA0" "e", "haus"}, 0},
+      {"Windows-1252", "Don\x92t\ncaf\xE9\nNa\xEFve\n", {}, "read as Windows-1252" + told,
+       {"don't", "caf\x82", "na\x8B" "ve"}, 0},
+      {"UTF-8 with one line of ISO-8859-1", utf8_many + latin1_line + utf8_many, {}, "", many, 1},
+      {"UTF-8 cut inside a character", utf8_many + "bl\xC3", {}, "", many, 1},
+      {"UTF-8 with the typographic apostrophe", "Don\xE2\x80\x99t\n", {}, "", {"don't"}, 0},
+      {"ISO-8859-1 read as asked", "Bl\xE5" "b\xE6r\n\xD8l\nS\xC6R\nstra\xDF" "e\nice cream\n", {"--from", "cp865"}, "",
+       {"bl\345b\346r", "\xD8l", "s\xC6r", "stra\337e", "icecream"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.Write("list.txt", c.list);
+    std::vector<std::string> arguments = {"add", "w.lex", "list.txt"};
+    arguments.insert(arguments.end(), c.from.begin(), c.from.end());
+    const RunResult r = Qvdict(dir, arguments);
+    EXPECT_EQ(r.exit_code, 0);
+    if (c.note.empty()) {
+      EXPECT_EQ(r.stderr_bytes, "");
+    } else {
+      EXPECT_EQ(r.stderr_bytes.find("qvdict: list.txt: " + c.note), 0u) << r.stderr_bytes;
+    }
+    const std::string skipped = "skipped: characters outside code page 865";
+    EXPECT_EQ(r.stdout_bytes.find(c.skipped == 1 ? "\n1 word " + skipped : skipped) != std::string::npos, c.skipped > 0)
+        << r.stdout_bytes;
+    std::set<std::pair<int, std::string>> sorted;
+    for (const std::string& w : c.words) sorted.insert({dictionary::WordBin(w), dictionary::EncodeWord(w)});
+    std::string expected;
+    for (const auto& [bin, coded] : sorted) expected += dictionary::DecodeWord(coded) + "\n";
+    EXPECT_TRUE(SameBytes(Qvdict(dir, {"list", "--encoding", "cp865", "w.lex"}).stdout_bytes, expected));
+  }
+}
+
 TEST(QvdictRunTest, ErrorsSayWhatAndLoseNothing) {
   ScratchDir dir;
   dir.Write("w.txt", "apple\n");
@@ -454,7 +688,7 @@ TEST(QvdictRunTest, ErrorsSayWhatAndLoseNothing) {
     // written, the old one stays, and no temporary is left.
     r = Qvdict(dir, {"add", "en.lex", "w.txt"}, "", {{"QV_DISK_FULL_AFTER", "100"}});
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.stderr_bytes.find("No space left on device"), std::string::npos) << r.stderr_bytes;
+    EXPECT_NE(r.stderr_bytes.find("/en.$$$: No space left on device"), std::string::npos) << r.stderr_bytes;
     EXPECT_EQ(dir.Read("en.lex"), en);
     EXPECT_FALSE(dir.Exists("en.bak"));
     EXPECT_FALSE(dir.Exists("en.$$$"));

@@ -189,22 +189,38 @@ TEST(QvinstTest, AreaPastTheEndOfTheFileIsFatal) {
   EXPECT_FALSE(f.dir.Exists("QV.CFG"));
 }
 
+// The message stays; its hint says why.
 TEST(QvinstTest, MissingOrReadOnlyExecutableIsFatal) {
-  ScratchDir empty;
-  pc::testing::RunSpec run;
-  run.program = pc::testing::ProgramPath("qvinst");
-  run.working_directory = empty.path();
-  run.arguments = {"/C"};
-  const RunResult missing = pc::testing::RunProgram(run);
-  EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_EQ(Shown(missing), (std::vector<std::string>{"", "Executable file QV.EXE not found - press Enter"}));
-  EXPECT_TRUE(empty.ListFiles().empty());
-
-  const Folder f;
-  f.dir.Chmod("QV.EXE", 0444);
-  const RunResult read_only = f.Run({});
-  EXPECT_EQ(read_only.exit_code, 1);
-  EXPECT_EQ(Shown(read_only), (std::vector<std::string>{"", "Executable file QV.EXE not found - press Enter"}));
+  struct Case {
+    const char* name;
+    void (*prepare)(const ScratchDir&);
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"missing", [](const ScratchDir&) {}, "No such file or directory"},
+      {"read-only",
+       [](const ScratchDir& d) {
+         d.Write("QV.EXE", Text(tools::BuildSampleExecutable({}).bytes));
+         d.Chmod("QV.EXE", 0444);
+       },
+       "read-only"},
+      {"a folder", [](const ScratchDir& d) { d.MakeDir("QV.EXE"); }, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    c.prepare(dir);
+    const std::vector<std::string> before = dir.ListFiles();
+    pc::testing::RunSpec run;
+    run.program = pc::testing::ProgramPath("qvinst");
+    run.working_directory = dir.path();
+    run.arguments = {"/C"};
+    const RunResult r = pc::testing::RunProgram(run);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(Shown(r), (std::vector<std::string>{"", "Executable file QV.EXE not found - " + c.reason +
+                                                          " - press Enter"}));
+    EXPECT_EQ(dir.ListFiles(), before);
+  }
 }
 
 TEST(QvinstTest, WrongEditorVersionEndsBeforeAnyFileIsWritten) {
@@ -269,15 +285,17 @@ TEST(QvinstTest, LoadRefusesUnusableFiles) {
     int code;
     std::string line;
   };
+  // A file that cannot be opened has the system's reason on the row under the line.
+  const std::string missing = "No such file or directory";
   const Case cases[] = {
-      {"missing file", "/LMY.CFG", "", "", 21, Refusal("MY.CFG", "IS NOT A VALID CONFIG FILE")},
-      {"/L alone", "/L", "", "", 21, Refusal("", "IS NOT A VALID CONFIG FILE")},
+      {"missing file", "/LMY.CFG", "", "", 21, Refusal("MY.CFG", "IS NOT A VALID CONFIG FILE") + missing},
+      {"/L alone", "/L", "", "", 21, "/L needs the file name right after it: /LQV.CFG"},
       {"/l in small letters", "/lMY.CFG", "MY.CFG", good.substr(0, 11), 21,
        Refusal("MY.CFG", "IS NOT A VALID CONFIG FILE")},
       {"X/L cuts from the third character", "X/LMY.CFG", "MY.CFG", good, 21,
-       Refusal("LMY.CFG", "IS NOT A VALID CONFIG FILE")},
+       Refusal("LMY.CFG", "IS NOT A VALID CONFIG FILE") + missing},
       {"name of characters 3 to 72", "/L" + long_name, long_name, good, 21,
-       Refusal(long_name.substr(0, 70), "IS NOT A VALID CONFIG FILE")},
+       Refusal(long_name.substr(0, 70), "IS NOT A VALID CONFIG FILE") + missing},
       {"11 bytes", "/LMY.CFG", "MY.CFG", good.substr(0, 11), 21, Refusal("MY.CFG", "IS NOT A VALID CONFIG FILE")},
       {"version without its length byte", "/LMY.CFG", "MY.CFG", no_length_byte, 21,
        Refusal("MY.CFG", "IS NOT A VALID CONFIG FILE")},
@@ -341,6 +359,45 @@ std::string HelpSource() { return QV_SAMPLE_HELP_SOURCE; }
 std::string ReadSource(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An editor with a list size of 0 reads no key list: a write and a load go
+// through, and the closing says that the editor has none of the keys that
+// the help file names.
+TEST(QvinstTest, AnEditorWithoutRoomForAKeyListTakesTheRunAndIsToldSo) {
+  const std::vector<std::uint8_t> room = PrimariesOnly();
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string keys;
+    std::string note;
+  };
+  const Case cases[] = {
+      // No fast entry; the first field cleared and given the digit 5; W.
+      {"a changed layout written", {}, "\r\rC5\r\x1b[27uW",
+       "QV.EXE has no room for a key list: no keys were written; QV.HLP names them"},
+      {"a layout loaded", {"/LMY.CFG"}, "", "QV.EXE has no room for a key list: it takes no keys; QV.HLP names them"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tools::SampleOptions options;
+    options.list_size = 0;
+    const Folder f(options);
+    f.dir.Write("QV.TXT", ReadSource(HelpSource()));
+    f.dir.Write("MY.CFG", Text(tools::SampleConfigurationFile(options, std::nullopt, room)));
+    const RunResult result = f.Run(c.arguments, c.keys);
+    EXPECT_EQ(result.exit_code, 0);
+    const std::vector<std::string> lines = Shown(result);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "QV.EXE V3.0 successfully configured");
+    EXPECT_EQ(lines.back(), c.note);
+    // A write brings no byte of the list; a load the configuration's room,
+    // between the area's own size word and closing byte.
+    std::string expected = f.Original();
+    if (!c.arguments.empty()) expected.replace(f.sample.area_offsets[Index(Area::kKeyboard)] + 2, 1024, Text(room));
+    EXPECT_EQ(f.Executable(), expected);
+    EXPECT_TRUE(f.dir.Exists("QV.HLP"));
+  }
 }
 
 TEST(QvinstTest, LoadWritesTheLayoutBetweenTheAreasOwnSizeAndClosingByte) {

@@ -104,6 +104,19 @@ struct Screen {
     return all;
   }
   bool ShowsWrapped(const std::string& text) const { return Flat().find(text) != std::string::npos; }
+  // The message, and the hint of its wait behind it after " - " where the
+  // row has room for both (its last cell kept free), else at the start of
+  // the next row.
+  bool ShowsWithHint(const std::string& message, const std::string& hint) const {
+    const std::string all = Flat();
+    const std::size_t at = all.find(message);
+    if (at == std::string::npos) return false;
+    const std::size_t end = at + message.size();
+    const std::size_t column = end % 78;
+    if (column != 0 && column + 3 + hint.size() <= 77) return all.compare(end, 3 + hint.size(), " - " + hint) == 0;
+    const std::size_t next_row = column == 0 ? end : end - column + 78;
+    return all.compare(next_row, hint.size(), hint) == 0;
+  }
   bool Shows(const std::string& text) const {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
@@ -406,7 +419,8 @@ TEST(QvlexRunTest, FormKeysMoveBetweenEntries) {
     // not behind the name, with the key it waits for.
     const std::string change = c.rows[1].substr(std::string("Change File: ").size());
     EXPECT_EQ(s.Row(4), c.rows[1]);
-    EXPECT_EQ(s.Row(6), "IO error 2 on file " + f.Name(change) + " - press Enter");
+    EXPECT_EQ(s.Rows(6, 7), (std::vector<std::string>{"IO error 2 on file " + f.Name(change),
+                                                     "No such file or directory - press Enter"}));
     EXPECT_TRUE(f.Files().empty());
   }
 }
@@ -514,32 +528,65 @@ TEST(QvlexRunTest, MissingSourceQuestionTakesTheFirstLetterOfALine) {
   }
 }
 
+// The question plainly waits again: what it ignored is gone from the screen.
+TEST(QvlexRunTest, AnIgnoredAnswerToTheMissingSourceQuestionIsClearedAndEscEmptiesTheLine) {
+  const std::string question = "    Source Dictionary not found is this ok? : (Y/N)";
+  struct Case {
+    const char* name;
+    std::string keys;  // the key input ends in the middle of the question
+  };
+  const Case cases[] = {
+      {"a wrong answer", "x\r"},
+      {"an empty line", "\r\r"},
+      {"esc", "yes" + kEsc},
+      {"a long wrong answer over two rows", std::string(60, 'x') + "\r"},
+      {"a wrong answer, then esc", "x\ryes" + kEsc},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    f.dir.Write("QV_AUX.DIC", "fig\n");
+    const RunResult r = f.Run(kAllEnter + c.keys);
+    const Screen s(r.stdout_bytes);
+    EXPECT_EQ(s.Rows(6, 8), (std::vector<std::string>{question, "", ""})) << s.Flat();
+    EXPECT_EQ(Beeps(r), 0u);
+    EXPECT_EQ(f.Files(), std::vector<std::string>{"QV_AUX.DIC"});
+  }
+}
+
 TEST(QvlexRunTest, FilesThatCannotBeOpenedOrCreatedEndTheRunWithTheirErrorNumber) {
   struct Case {
     const char* name;
     std::string keys;
     std::string file;  // named in the message
     int code;
+    std::string reason;  // in the hint of the wait
   };
   const Case cases[] = {
-      {"change file missing", kEnter + kEnter + kEnter + Replace("none.txt", 10) + kEnter, "NONE.TXT", 2},
+      {"change file missing", kEnter + kEnter + kEnter + Replace("none.txt", 10) + kEnter, "NONE.TXT", 2, "No such file or directory"},
       // The change file is opened before the source: no question about a missing source.
       {"change file and source missing",
        Replace("none.lex") + kEnter + Replace("none.lex") + kEnter + kEnter + Replace("none.txt", 10) + kEnter,
-       "NONE.TXT", 2},
+       "NONE.TXT", 2, "No such file or directory"},
       {"source of a delete run missing", Replace("none.lex") + kEnter + Replace("new.lex") + kEnter + "D" + kEnter,
-       "NONE.LEX", 2},
-      {"source of a conversion missing", Replace("none.dic") + kEnter + kEnter + "C" + kEnter, "NONE.DIC", 2},
+       "NONE.LEX", 2, "No such file or directory"},
+      {"source of a conversion missing", Replace("none.dic") + kEnter + kEnter + "C" + kEnter, "NONE.DIC", 2, "No such file or directory"},
       // Only a source that is not there gets the question.
-      {"source a folder", Replace("dir.lex") + kEnter + Replace("new.lex") + kEnter + kEnter + kEnter, "DIR.LEX", 21},
+      {"source a folder", Replace("dir.lex") + kEnter + Replace("new.lex") + kEnter + kEnter + kEnter, "DIR.LEX", 21,
+       "Is a directory"},
+      // A short name leaves room for the hint behind the message.
+      {"short name", Replace("d.lex") + kEnter + Replace("new.lex") + kEnter + kEnter + kEnter, "D.LEX", 21,
+       "Is a directory"},
       // The new dictionary is first written beside the target.
-      {"target cannot be created", kEnter + Replace("nodir/x.lex") + kEnter + kEnter + kEnter, "NODIR/X.$$$", 2},
+      {"target cannot be created", kEnter + Replace("nodir/x.lex") + kEnter + kEnter + kEnter, "NODIR/X.$$$", 2,
+       "No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Folder f;
     f.dir.Write("QV_AUX.DIC", "fig\n");
     f.dir.MakeDir("DIR.LEX");
+    f.dir.MakeDir("D.LEX");
     const std::string old = DictionaryOf(kOldWords);
     f.dir.Write("QV_MAIN.LEX", old);
     // The wait for Enter after the message ends with the key input.
@@ -547,10 +594,11 @@ TEST(QvlexRunTest, FilesThatCannotBeOpenedOrCreatedEndTheRunWithTheirErrorNumber
     const Screen s(r.stdout_bytes);
     // From column 1 of the message row, whatever the form left the cursor.
     const std::string message = "IO error " + std::to_string(c.code) + " on file " + f.Name(c.file);
-    EXPECT_EQ(s.Flat().find(message + " - press Enter"), 78u * 5) << s.Flat();
+    EXPECT_EQ(s.Flat().find(message), 78u * 5) << s.Flat();
+    EXPECT_TRUE(s.ShowsWithHint(message, c.reason + " - press Enter")) << s.Flat();
     EXPECT_FALSE(s.Shows("not found is this ok?"));
     EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), old));
-    EXPECT_EQ(f.Files(), (std::vector<std::string>{"DIR.LEX", "QV_AUX.DIC", "QV_MAIN.LEX"}));
+    EXPECT_EQ(f.Files(), (std::vector<std::string>{"D.LEX", "DIR.LEX", "QV_AUX.DIC", "QV_MAIN.LEX"}));
   }
 }
 
@@ -678,7 +726,9 @@ TEST(QvlexRunTest, AFullDiskStopsTheWriterAndKeepsTheOldDictionary) {
   OldDictionaryFolder f;
   const RunResult r = f.Run(kAllEnter, DiskFullAfter(0));
   const Screen s(r.stdout_bytes);
-  EXPECT_TRUE(s.ShowsWrapped("IO error 28 writing file " + f.Name("QV_MAIN.$$$"))) << s.Flat();
+  EXPECT_TRUE(s.ShowsWithHint("IO error 28 writing file " + f.Name("QV_MAIN.$$$"),
+                              "No space left on device - press Enter"))
+      << s.Flat();
   EXPECT_TRUE(f.OldIntact());
   EXPECT_TRUE(f.NothingLeftBehind());
 }
@@ -745,7 +795,7 @@ TEST(QvlexRunTest, AFullDiskUnderTheSortedListOrAWorkFileIsReportedByItsWrite) {
   for (int i = 0; i < 1000; ++i) few += "r" + std::to_string(i) + "\r\n";
   const std::string done = " Reading  Sorting Writing  Done";
   const std::string writing = " Reading  Sorting Writing";
-  const std::string failed = "** IO ERROR 28 ON SORT FILE";
+  const std::string failed = "** IO ERROR 28 ON SORT FILE - No space left on device";
   struct Case {
     const char* name;
     std::string change;
@@ -758,9 +808,9 @@ TEST(QvlexRunTest, AFullDiskUnderTheSortedListOrAWorkFileIsReportedByItsWrite) {
       {"sorted list, the fourth of ten passes", many, "$$WORK$$.SRT",
        {"Creating 10 Work Files", "Pass  1" + done, "Pass  2" + done, "Pass  3" + done, "Pass  4" + writing, failed}},
       {"first work file", "fig\ngrape\n", "$$SORT$$.0",
-       {"Creating work file", "0 Words", "** IO ERROR 28 ON WORK FILE #0", "", "", ""}},
+       {"Creating work file", "0 Words", "** IO ERROR 28 ON WORK FILE #0 - No space left on device", "", "", ""}},
       {"fourth of ten work files, at the last flush", few, "$$SORT$$.3",
-       {"Creating 10 Work Files", "960 Words", "** IO ERROR 28 ON WORK FILE #3", "", "", ""}},
+       {"Creating 10 Work Files", "960 Words", "** IO ERROR 28 ON WORK FILE #3 - No space left on device", "", "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -786,8 +836,9 @@ TEST(QvlexRunTest, TheDistributionCounterStandsAtEachSixtyFourthWord) {
                                                       std::string(1, static_cast<char>('a' + i % 26)));
     OldDictionaryFolder f(Lines(words));
     const RunResult r = f.Run(kAllEnter, DiskFullAfter(kPlaceholderBytes));
-    // The message on a row of its own below the counter.
-    EXPECT_EQ(Screen(r.stdout_bytes).Rows(7, 8), (std::vector<std::string>{c.counter, "** IO ERROR 28 ON WORK FILE #0"}));
+    // The message on a row of its own below the counter, with the reason for its number.
+    EXPECT_EQ(Screen(r.stdout_bytes).Rows(7, 8),
+              (std::vector<std::string>{c.counter, "** IO ERROR 28 ON WORK FILE #0 - No space left on device"}));
     EXPECT_TRUE(f.OldIntact());
   }
 }
@@ -811,7 +862,11 @@ TEST(QvlexRunTest, MoreThan65535RecordsInOneWorkFileEndBeforeAnyRename) {
   const RunResult r = f.Run(kAllEnter);
   const Screen s(r.stdout_bytes);
   EXPECT_EQ(s.Row(6), "Creating 10 Work Files");
-  EXPECT_EQ(s.Rows(7, 8), (std::vector<std::string>{"Pass  1 Reading", "** SORT - TOO MANY ELEMENTS TO SORT"}));
+  // With a way forward under it.
+  EXPECT_EQ(s.Rows(7, 11), (std::vector<std::string>{
+                               "Pass  1 Reading", "** SORT - TOO MANY ELEMENTS TO SORT",
+                               "a work file takes at most 65,535 words: split the list, or use qvdict add,",
+                               "which takes lists of any size", ""}));
   EXPECT_TRUE(f.OldIntact());
   EXPECT_TRUE(f.NothingLeftBehind());
 }
@@ -821,7 +876,7 @@ TEST(QvlexRunTest, AChangeFileThatCannotBeReadEndsBeforeAnyRename) {
   // Opens, but every read fails (EIO).
   const RunResult r = f.Run(kEnter + kEnter + kEnter + Replace("/proc/self/mem", 10) + kEnter);
   const Screen s(r.stdout_bytes);
-  EXPECT_EQ(s.Row(8), "IO error 5 on file /PROC/SELF/MEM. - press Enter");
+  EXPECT_EQ(s.Row(8), "IO error 5 on file /PROC/SELF/MEM. - Input/output error - press Enter");
   EXPECT_TRUE(f.OldIntact());
 }
 
@@ -935,6 +990,7 @@ TEST(QvlexRunTest, ABackupThatCannotBeMadeLeavesBothDictionariesWhereTheMessageS
     void (*prepare)(const ScratchDir&);
     std::string what;  // after "IO error N "
     int code;
+    std::string reason;
   };
   const Case cases[] = {
       {"a folder in the backup's place",
@@ -942,13 +998,13 @@ TEST(QvlexRunTest, ABackupThatCannotBeMadeLeavesBothDictionariesWhereTheMessageS
          d.MakeDir("QV_MAIN.BAK");
          d.Write("QV_MAIN.BAK/inside", "x");
        },
-       "keeping {LEX} as {BAK}", 21},
+       "keeping {LEX} as {BAK}", 21, "Is a directory"},
       {"a read-only old backup",
        [](const ScratchDir& d) {
          d.Write("QV_MAIN.BAK", "older");
          d.Chmod("QV_MAIN.BAK", 0444);
        },
-       "keeping {LEX} as {BAK}", 13},
+       "keeping {LEX} as {BAK}", 13, "Permission denied"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -960,8 +1016,9 @@ TEST(QvlexRunTest, ABackupThatCannotBeMadeLeavesBothDictionariesWhereTheMessageS
     for (const auto& [mark, file] : {std::pair<std::string, std::string>{"{LEX}", "QV_MAIN.LEX"}, {"{BAK}", "QV_MAIN.BAK"}})
       if (const auto at = what.find(mark); at != std::string::npos) what.replace(at, mark.size(), f.Name(file));
     EXPECT_TRUE(s.ShowsWrapped("IO error " + std::to_string(c.code) + " " + what)) << s.Flat();
-    EXPECT_TRUE(s.ShowsWrapped("Old dictionary is " + f.Name("QV_MAIN.LEX") + ", new dictionary is " +
-                               f.Name("QV_MAIN.$$$") + " - press Enter"))
+    EXPECT_TRUE(s.ShowsWithHint("Old dictionary is " + f.Name("QV_MAIN.LEX") + ", new dictionary is " +
+                                    f.Name("QV_MAIN.$$$"),
+                                c.reason + " - press Enter"))
         << s.Flat();
     EXPECT_FALSE(s.Shows("saved as"));
     EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old));
@@ -1392,8 +1449,8 @@ TEST(QvlexRunTest, AnEncodingJudgedFarIntoTheChangeFileCoversTheWholeFile) {
   const std::string long_ascii(55, 'q');
   const Case cases[] = {
       {"all UTF-8", "first", {"first", "bl\x86", "\x9Bl"}},
-      // Past the 50 characters that count, yet it makes the file code page 865.
-      {"a byte that is no UTF-8 past the cut", long_ascii + "\xFF", {std::string(50, 'q'), "bl\xC3\xA4", "\xC3\x98l"}},
+      // Past the 50 characters that count, yet they make the file code page 865.
+      {"bytes that are no UTF-8 past the cut", long_ascii + "\x86\x91\x9B", {std::string(50, 'q'), "bl\xC3\xA4", "\xC3\x98l"}},
   };
   for (const Case& c : cases) {
     Folder f;
@@ -1441,11 +1498,39 @@ TEST(QvlexRunTest, Utf8ChangeFilesAreReadAsTheCodePage865ListTheyStandFor) {
     EXPECT_EQ(d.Row(14), "                        4 words deleted");
   }
   {
-    // One byte that is no UTF-8 makes the whole file code page 865, as before.
+    // A line that is no UTF-8 among many that are: the file is UTF-8 still,
+    // and that line's word is skipped.
     Folder f;
-    f.dir.Write("QV_AUX.DIC", "Bl\xC3\xA5" "b\xC3\xA6r\n\x9Bl\n");
-    f.Run(kAllEnter + "Y" + kEnter);
-    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf({"bl\xC3\xA4" "b\xC3\xA6r", "\x9Bl"})));
+    std::string list;
+    std::vector<std::string> words;
+    for (int i = 0; i < 10; ++i) {
+      list += "Bl\xC3\xA5" "b\xC3\xA6r" + std::to_string(i) + "\n";
+      words.push_back("bl\x86" "b\x91r" + std::to_string(i));
+    }
+    f.dir.Write("QV_AUX.DIC", list + "\x9Bl\n");
+    const Screen s(f.Run(kAllEnter + "Y" + kEnter).stdout_bytes);
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(words)));
+    EXPECT_TRUE(s.Shows("1 words skipped: characters outside code page 865"));
+    EXPECT_FALSE(s.Shows("Change file read as"));
+  }
+  {
+    // Lists in another encoding: the report tells which one was taken.
+    struct Case {
+      std::string list;
+      const char* line;
+    };
+    const Case cases[] = {
+        {"Bl\xE5" "b\xE6r\n\xD8L\nS\xC6R\nstra\xDF" "e\n", "Change file read as ISO-8859-1"},
+        {"Bl\x86" "b\x91r\n\x9DL\nS\x92R\nstra\xE1" "e\n", "Change file read as code page 865"},
+    };
+    for (const Case& c : cases) {
+      Folder f;
+      f.dir.Write("QV_AUX.DIC", c.list);
+      const Screen s(f.Run(kAllEnter + "Y" + kEnter).stdout_bytes);
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf(words)));
+      EXPECT_FALSE(s.Shows("skipped"));
+      EXPECT_EQ(s.Row(14), c.line) << s.Flat();
+    }
   }
 }
 

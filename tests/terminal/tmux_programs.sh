@@ -23,6 +23,8 @@ screen() { t capture-pane -p -t "$1"; }
 row() { screen "$1" | sed -n "$2p"; }
 row_of() { screen "$1" | grep -nF -- "$2" | head -1 | cut -d: -f1; }
 shows() { screen "$1" | grep -qF -- "$2"; }
+# cursor_at NAME COLUMN ROW: the pane's cursor there (1-based).
+cursor_at() { [ "$(t display -p -t "$1" '#{cursor_x} #{cursor_y}')" = "$(($2 - 1)) $(($3 - 1))" ]; }
 # wait_for NAME TEXT: up to 5 s for the text to appear on the pane.
 wait_for() { within_5s shows "$1" "$2" || { fail "$1: '$2' never appeared"; screen "$1"; return 1; }; }
 # ends_below NAME ROW: the shell's first line stands on that pane row.
@@ -47,7 +49,12 @@ printf 'apple\nbanana\n' > "$work/add/QV_AUX.DIC"
 start add "$qvlex"
 wait_for add "Change File:" && {
   t send-keys -t add Enter Enter Enter Enter
-  wait_for add "not found is this ok?" && t send-keys -t add Y Enter
+  # A line that is no answer goes, and the cursor waits behind the question again.
+  wait_for add "not found is this ok?" && t send-keys -t add x Enter
+  within_5s cursor_at add 53 8 || fail "add: the cursor is not behind the question after an ignored line"
+  row add 8 | grep -q "^║    Source Dictionary not found is this ok? : (Y/N) *║$" || fail "add: the ignored line stays"
+  row add 9 | grep -q "^║ *║$" || fail "add: the row below the question is not empty"
+  t send-keys -t add Y Enter
   wait_for add "2 words added" && ends_below add 22
   row add 8 | grep -q "^║Creating work file *║$" || fail "add: the question's row is not cleared"
 }
@@ -57,8 +64,10 @@ folder missing
 start missing "$qvlex"
 wait_for missing "Change File:" && {
   t send-keys -t missing Enter Enter Enter C-p nosuch.txt Enter
-  wait_for missing "NOSUCH.TXT - press Enter"
-  row missing 8 | grep -q "^║IO error 2 on file .*NOSUCH.TXT - press Enter *║$" || fail "missing: not on the message row"
+  # The system's reason stands in the hint, behind the message or below it.
+  wait_for missing "No such file or directory - press Enter"
+  row missing 8 | grep -q "^║IO error 2 on file .*NOSUCH.TXT\( - No such file or directory - press Enter\)\? *║$" ||
+    fail "missing: not on the message row"
   row missing 6 | grep -q "^║Change File: NOSUCH.TXT *║$" || fail "missing: the message is glued to the form"
   t send-keys -t missing Enter
   ends_below missing 22

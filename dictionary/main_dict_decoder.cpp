@@ -1,0 +1,207 @@
+#include "dictionary/main_dict_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace dictionary {
+namespace {
+
+std::string MainHeader() {
+  std::string h(kMainHeaderSize, ' ');
+  h[0] = static_cast<char>(kMainHeaderText.size());
+  h.replace(1, kMainHeaderText.size(), kMainHeaderText);
+  h[kMainHeaderSize - 1] = static_cast<char>(kMainHeaderEndMark);
+  return h;
+}
+
+std::string BinName(int bin) { return "bin " + std::to_string(bin); }
+
+}  // namespace
+
+bool HasMainHeader(std::string_view bytes, std::uint64_t* differs_at) {
+  static const std::string header = MainHeader();
+  const std::size_t n = std::min(bytes.size(), header.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (bytes[i] != header[i]) {
+      if (differs_at != nullptr) *differs_at = i;
+      return false;
+    }
+  }
+  if (differs_at != nullptr) *differs_at = n;
+  return bytes.size() >= header.size();
+}
+
+bool MainDictDirectory::Load(std::string_view front, std::uint64_t file_size) {
+  damage_ = {};
+  file_size_ = file_size;
+  std::uint64_t at = 0;
+  if (!HasMainHeader(front, &at)) {
+    damage_ = {at, "not a main dictionary (its header differs)", true};
+    return false;
+  }
+  if (front.size() < kMainDataOffset || file_size < kMainDataOffset) {
+    damage_ = {std::min<std::uint64_t>(front.size(), file_size), "the directory is cut short"};
+    return false;
+  }
+  const auto* data = reinterpret_cast<const std::uint8_t*>(front.data());
+  int before = -1;  // the bin of the chain before
+  for (std::size_t bin = 0; bin < kDirectoryEntries; ++bin) {
+    const std::uint64_t entry_at = kDirectoryOffset + 4 * bin;
+    const std::uint32_t offset = LoadOffset(data + entry_at);
+    start_[bin] = offset;
+    if (offset == 0) continue;
+    const std::string which = "the directory's offset " + std::to_string(offset) + " of " +
+                              BinName(static_cast<int>(bin));
+    if (bin == static_cast<std::size_t>(kBinCount)) {
+      damage_ = {entry_at, "directory entry 4096 is not 0 (no word has that bin)"};
+    } else if (offset < kMainDataOffset) {
+      damage_ = {entry_at, which + " lies inside the header"};
+    } else if (offset >= file_size) {
+      damage_ = {entry_at, which + " lies beyond the end of the file"};
+    } else if (before >= 0 && offset <= start_[static_cast<std::size_t>(before)]) {
+      damage_ = {entry_at, which + " lies inside the chain before (of " + BinName(before) + ")"};
+    }
+    if (!damage_.what.empty()) return false;
+    before = static_cast<int>(bin);
+  }
+  auto next = static_cast<std::uint16_t>(kDirectoryEntries);
+  for (std::size_t bin = kDirectoryEntries; bin-- > 0;) {
+    next_[bin] = next;
+    if (start_[bin] != 0) next = static_cast<std::uint16_t>(bin);
+  }
+  return true;
+}
+
+ChainSpan MainDictDirectory::Chain(int bin) const {
+  const auto b = static_cast<std::size_t>(bin);
+  ChainSpan span;
+  span.bin = bin;
+  span.start = start_[b];
+  if (span.start == 0) return span;
+  const std::size_t next = next_[b];
+  if (next < kDirectoryEntries) {
+    span.limit = start_[next];
+    span.next_bin = static_cast<int>(next);
+  } else {
+    span.limit = file_size_;
+  }
+  return span;
+}
+
+ChainDecoder::ChainDecoder(const ChainSpan& span, std::string_view bytes) : span_(span), bytes_(bytes) {
+  // Bytes past the limit belong to another chain or to no file.
+  if (span_.limit < span_.start) span_.limit = span_.start;
+  if (bytes_.size() > span_.limit - span_.start) bytes_ = bytes_.substr(0, static_cast<std::size_t>(span_.limit - span_.start));
+}
+
+ChainDecoder::Step ChainDecoder::Fail(std::uint64_t offset, std::string what) {
+  damage_ = {offset, std::move(what)};
+  done_ = Step::kDamaged;
+  return done_;
+}
+
+ChainDecoder::Step ChainDecoder::Next() {
+  if (done_ != Step::kWord) return done_;
+  const std::string bin = BinName(span_.bin);
+  // The limit is the next chain's start only when all bytes up to it are here.
+  const bool into_next = span_.next_bin >= 0 && bytes_.size() == span_.limit - span_.start;
+  record_offset_ = span_.start + position_;
+  if (position_ >= bytes_.size())
+    return Fail(record_offset_, into_next ? "the chain of " + bin + " runs into the chain of " + BinName(span_.next_bin)
+                                          : "the chain of " + bin + " has no end");
+  const RecordHead head = SplitControl(static_cast<std::uint8_t>(bytes_[position_]));
+  if (head.length == 0) {
+    ++position_;
+    done_ = Step::kEnd;
+    return done_;
+  }
+  const bool first = coded_length_ == 0;
+  if (first && head.shared != 0) return Fail(record_offset_, "the first word of " + bin + " takes over bytes");
+  if (head.shared > coded_length_)
+    return Fail(record_offset_, "a record takes over more bytes than the word before has");
+  const std::size_t length = head.shared + head.length;
+  if (length > kMaxStoredCodedLength) return Fail(record_offset_, "a coded form longer than 31 bytes");
+  if (bytes_.size() - position_ - 1 < head.length)
+    return Fail(record_offset_, into_next ? "a record of " + bin + " runs into the chain of " + BinName(span_.next_bin)
+                                          : "a record cut short by the end of the file");
+  std::uint8_t coded[kMaxStoredCodedLength];
+  std::memcpy(coded, coded_, head.shared);
+  std::memcpy(coded + head.shared, bytes_.data() + position_ + 1, head.length);
+  const std::string_view form(reinterpret_cast<const char*>(coded), length);
+  if (!first && form <= Coded()) return Fail(record_offset_, "the words of " + bin + " are not in order");
+  char word[kMaxWordLength];
+  const std::size_t word_length = DecodeWord(coded, length, word);
+  std::uint8_t again[kMaxCodedLength];
+  if (word_length == 0 || EncodeWord(std::string_view(word, word_length), again) != length ||
+      std::memcmp(again, coded, length) != 0)
+    return Fail(record_offset_, "a coded form that no word has");
+  const int own_bin = WordBin(std::string_view(word, word_length));
+  if (own_bin != span_.bin)
+    return Fail(record_offset_, "a word filed under " + bin + " that belongs to " + BinName(own_bin));
+  std::memcpy(coded_, coded, length);
+  coded_length_ = length;
+  std::memcpy(word_, word, word_length);
+  word_length_ = word_length;
+  position_ += 1 + head.length;
+  return Step::kWord;
+}
+
+Presence FindInChain(const ChainSpan& span, std::string_view bytes, std::string_view coded, DictDamage* damage) {
+  if (span.start == 0) return Presence::kMissing;
+  ChainDecoder chain(span, bytes);
+  for (;;) {
+    switch (chain.Next()) {
+      case ChainDecoder::Step::kWord:
+        if (chain.Coded() == coded) return Presence::kFound;
+        if (chain.Coded() > coded) return Presence::kMissing;
+        break;
+      case ChainDecoder::Step::kEnd:
+        return Presence::kMissing;
+      case ChainDecoder::Step::kDamaged:
+        if (damage != nullptr) *damage = chain.Damage();
+        return Presence::kDamaged;
+    }
+  }
+}
+
+Presence FindInDictionary(const MainDictDirectory& directory, std::string_view file, std::string_view word,
+                          DictDamage* damage) {
+  if (word.empty()) return Presence::kMissing;
+  std::uint8_t coded[kMaxCodedLength];
+  int bin = 0;
+  const std::size_t length = EncodeWordAndBin(word, coded, bin);
+  if (length > kMaxStoredCodedLength) return Presence::kMissing;
+  const ChainSpan span = directory.Chain(bin);
+  if (span.start == 0) return Presence::kMissing;
+  const std::string_view chain = span.start < file.size() ? file.substr(static_cast<std::size_t>(span.start)) : "";
+  return FindInChain(span, chain, std::string_view(reinterpret_cast<const char*>(coded), length), damage);
+}
+
+WalkResult WalkMainDict(std::string_view file, const MainDictVisitor& visit) {
+  WalkResult result;
+  MainDictDirectory directory;
+  if (!directory.Load(file, file.size())) {
+    result.ok = false;
+    result.damage = directory.Damage();
+    return result;
+  }
+  for (int bin = 0; bin < kBinCount; ++bin) {
+    const ChainSpan span = directory.Chain(bin);
+    if (span.start == 0) continue;
+    ChainDecoder chain(span, file.substr(static_cast<std::size_t>(span.start)));
+    for (;;) {
+      const ChainDecoder::Step step = chain.Next();
+      if (step == ChainDecoder::Step::kEnd) break;
+      if (step == ChainDecoder::Step::kDamaged) {
+        result.ok = false;
+        result.damage = chain.Damage();
+        return result;
+      }
+      ++result.words;
+      if (visit) visit(bin, chain.Coded(), chain.Word());
+    }
+  }
+  return result;
+}
+
+}  // namespace dictionary

@@ -1,0 +1,127 @@
+// A main dictionary decoded strictly from bytes in memory: the header, a
+// directory checked against the file's size, and chains whose every record
+// is checked against the bounds of its chain, the word before it, the
+// coding and its bin. Nothing is read outside the bytes given, and damage
+// is told with the offset of the first byte that shows it; a word is given
+// only when everything it rests on is sound.
+//
+// The pieces go from small to whole:
+//   MainDictDirectory  the header and directory, from the file's front
+//   ChainDecoder       the records of one chain, one at a time
+//   FindInChain        whether a chain holds a coded form (reads up to it)
+//   WalkMainDict       every word of a file held whole
+// A reader that holds the file whole uses them all on its bytes; one that
+// reads a chain at a time (from a file) loads the directory from the front
+// and gives each chain the bytes from its start up to its limit.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "dictionary/main_dict_format.h"
+#include "dictionary/word_coding.h"
+
+namespace dictionary {
+
+struct DictDamage {
+  std::uint64_t offset = 0;
+  std::string what;
+  bool not_a_dictionary = false;  // the header is not a main dictionary's
+};
+
+// True when the bytes start with a main dictionary's 64-byte header; else
+// the offset of the first byte that differs (the size when they stop short).
+bool HasMainHeader(std::string_view bytes, std::uint64_t* differs_at = nullptr);
+
+// Where one bin's chain lies in the file: from start up to limit, which is
+// where the next chain starts or the end of the file. Its end byte must lie
+// below the limit.
+struct ChainSpan {
+  int bin = -1;
+  std::uint64_t start = 0;  // 0: the bin is empty
+  std::uint64_t limit = 0;
+  int next_bin = -1;  // whose chain starts at limit; -1: limit is the file's end
+};
+
+class MainDictDirectory {
+ public:
+  // `front` holds the file's first bytes: at least kMainDataOffset of them,
+  // or all when the file is shorter. False when the header is not a main
+  // dictionary's or an entry is neither 0 nor an offset into the data area
+  // below the file's size, above the chain before (Damage says which).
+  bool Load(std::string_view front, std::uint64_t file_size);
+  const DictDamage& Damage() const { return damage_; }
+  std::uint64_t FileSize() const { return file_size_; }
+  // Valid after a successful Load; bin is 0 to 4095.
+  ChainSpan Chain(int bin) const;
+
+ private:
+  std::array<std::uint32_t, kDirectoryEntries> start_{};
+  // The next bin with a chain, or kDirectoryEntries.
+  std::array<std::uint16_t, kDirectoryEntries> next_{};
+  std::uint64_t file_size_ = 0;
+  DictDamage damage_;
+};
+
+// The records of one chain in order. `bytes` are the file's bytes from
+// span.start on; more than up to span.limit may be given but are not read,
+// fewer count as the end of the file.
+class ChainDecoder {
+ public:
+  enum class Step { kWord, kEnd, kDamaged };
+
+  ChainDecoder(const ChainSpan& span, std::string_view bytes);
+  // kWord: Coded, Word and WordOffset tell the next word. kEnd: the chain's
+  // end byte was met (EndOffset lies just past it). kDamaged: Damage tells
+  // where and what. After kEnd or kDamaged every call gives the same.
+  Step Next();
+  std::string_view Coded() const { return {reinterpret_cast<const char*>(coded_), coded_length_}; }
+  std::string_view Word() const { return {word_, word_length_}; }
+  std::uint64_t WordOffset() const { return record_offset_; }
+  std::uint64_t EndOffset() const { return span_.start + position_; }
+  const DictDamage& Damage() const { return damage_; }
+
+ private:
+  Step Fail(std::uint64_t offset, std::string what);
+
+  ChainSpan span_;
+  std::string_view bytes_;
+  std::size_t position_ = 0;
+  std::uint64_t record_offset_ = 0;
+  Step done_ = Step::kWord;  // kWord while the chain goes on
+  std::uint8_t coded_[kMaxStoredCodedLength] = {};
+  std::size_t coded_length_ = 0;
+  char word_[kMaxWordLength] = {};
+  std::size_t word_length_ = 0;
+  DictDamage damage_;
+};
+
+enum class Presence { kFound, kMissing, kDamaged };
+
+// Whether the chain holds the coded form. Chains are in ascending order, so
+// the records are read up to the first form at or above it only; damage
+// among them is the answer (told in *damage).
+Presence FindInChain(const ChainSpan& span, std::string_view bytes, std::string_view coded, DictDamage* damage);
+
+// Whether a file held whole (its directory loaded from it) holds the word as
+// stored: small letters, code page 865. A word too long to store is missing.
+Presence FindInDictionary(const MainDictDirectory& directory, std::string_view file, std::string_view word,
+                          DictDamage* damage);
+
+// Each word in file order: its bin, coded form and the word it decodes to.
+using MainDictVisitor = std::function<void(int bin, std::string_view coded, std::string_view word)>;
+
+struct WalkResult {
+  bool ok = true;
+  DictDamage damage;
+  std::uint64_t words = 0;  // the words before the damage, when there is some
+};
+
+// Checks a file held whole from its header to its last chain; the visitor
+// (when given) sees every word up to the first damage.
+WalkResult WalkMainDict(std::string_view file, const MainDictVisitor& visit = nullptr);
+
+}  // namespace dictionary
