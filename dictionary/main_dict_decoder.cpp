@@ -102,13 +102,15 @@ ChainDecoder::Step ChainDecoder::Fail(std::uint64_t offset, std::string what) {
 
 ChainDecoder::Step ChainDecoder::Next() {
   if (done_ != Step::kWord) return done_;
-  const std::string bin = BinName(span_.bin);
+  // Named only when something is wrong: this runs for every word.
+  const auto bin_name = [this] { return BinName(span_.bin); };
   // The limit is the next chain's start only when all bytes up to it are here.
   const bool into_next = span_.next_bin >= 0 && bytes_.size() == span_.limit - span_.start;
   record_offset_ = span_.start + position_;
   if (position_ >= bytes_.size())
-    return Fail(record_offset_, into_next ? "the chain of " + bin + " runs into the chain of " + BinName(span_.next_bin)
-                                          : "the chain of " + bin + " has no end");
+    return Fail(record_offset_, into_next ? "the chain of " + bin_name() + " runs into the chain of " +
+                                                BinName(span_.next_bin)
+                                          : "the chain of " + bin_name() + " has no end");
   const RecordHead head = SplitControl(static_cast<std::uint8_t>(bytes_[position_]));
   if (head.length == 0) {
     ++position_;
@@ -116,19 +118,20 @@ ChainDecoder::Step ChainDecoder::Next() {
     return done_;
   }
   const bool first = coded_length_ == 0;
-  if (first && head.shared != 0) return Fail(record_offset_, "the first word of " + bin + " takes over bytes");
+  if (first && head.shared != 0) return Fail(record_offset_, "the first word of " + bin_name() + " takes over bytes");
   if (head.shared > coded_length_)
     return Fail(record_offset_, "a record takes over more bytes than the word before has");
   const std::size_t length = head.shared + head.length;
   if (length > kMaxStoredCodedLength) return Fail(record_offset_, "a coded form longer than 31 bytes");
   if (bytes_.size() - position_ - 1 < head.length)
-    return Fail(record_offset_, into_next ? "a record of " + bin + " runs into the chain of " + BinName(span_.next_bin)
+    return Fail(record_offset_, into_next ? "a record of " + bin_name() + " runs into the chain of " +
+                                                BinName(span_.next_bin)
                                           : "a record cut short by the end of the file");
   std::uint8_t coded[kMaxStoredCodedLength];
   std::memcpy(coded, coded_, head.shared);
   std::memcpy(coded + head.shared, bytes_.data() + position_ + 1, head.length);
   const std::string_view form(reinterpret_cast<const char*>(coded), length);
-  if (!first && form <= Coded()) return Fail(record_offset_, "the words of " + bin + " are not in order");
+  if (!first && form <= Coded()) return Fail(record_offset_, "the words of " + bin_name() + " are not in order");
   char word[kMaxWordLength];
   const std::size_t word_length = DecodeWord(coded, length, word);
   std::uint8_t again[kMaxCodedLength];
@@ -137,7 +140,7 @@ ChainDecoder::Step ChainDecoder::Next() {
     return Fail(record_offset_, "a coded form that no word has");
   const int own_bin = WordBin(std::string_view(word, word_length));
   if (own_bin != span_.bin)
-    return Fail(record_offset_, "a word filed under " + bin + " that belongs to " + BinName(own_bin));
+    return Fail(record_offset_, "a word filed under " + bin_name() + " that belongs to " + BinName(own_bin));
   std::memcpy(coded_, coded, length);
   coded_length_ = length;
   std::memcpy(word_, word, word_length);

@@ -20,6 +20,7 @@
 #include "dictionary_change/change_word_reader.h"
 #include "dictionary_change/dictionary_merge.h"
 #include "dictionary_change/memory_lines.h"
+#include "dictionary_tool/chain_merge.h"
 #include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
@@ -46,20 +47,32 @@ void WriteFailure(int io_code, const std::string& file_name) {
 // "1 word", "2 words".
 std::string Words(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " word" : " words"); }
 
-// The words of the dictionary, or nothing when it is not there; one that is
-// there must be a sound main dictionary the run may replace, or the run ends
-// before anything is written.
-std::optional<std::uint64_t> ExistingWords(const std::string& dict) {
+// The dictionary, or nothing when it is not there; one that is there must
+// be a main dictionary the run may replace, or the run ends before anything
+// is written. With whole_check every chain is checked at once too, and
+// `words` counts its words; without, the merge checks them on its way.
+std::unique_ptr<LoadedDictionary> ExistingDictionary(const std::string& dict, bool whole_check,
+                                                     std::uint64_t* words = nullptr) {
   pc::File probe;
   int code = probe.Open(dict, pc::OpenMode::kRead);
-  if (code == ENOENT) return std::nullopt;
+  if (code == ENOENT) return nullptr;
   if (code != 0) FailOnFile(dict, code);
   probe.Close();
-  std::uint64_t words = 0;
-  LoadedDictionary(dict).Walk([&words](int, std::string_view, std::string_view) { ++words; });
+  auto loaded = std::make_unique<LoadedDictionary>(dict);
+  if (whole_check) {
+    std::uint64_t n = 0;
+    loaded->Walk([&n](int, std::string_view, std::string_view) { ++n; });
+    if (words != nullptr) *words = n;
+  }
   code = probe.Open(dict, pc::OpenMode::kReadWrite);
   if (code != 0) FailOnFile(dict, code);
   probe.Close();
+  return loaded;
+}
+
+std::optional<std::uint64_t> ExistingWords(const std::string& dict) {
+  std::uint64_t words = 0;
+  if (!ExistingDictionary(dict, true, &words)) return std::nullopt;
   return words;
 }
 
@@ -91,8 +104,10 @@ std::string FailedReplacement(const pc::FileReplacement& r, int code) {
 // The merge into a new file beside the dictionary, and the replacement:
 // the old one is kept as the backup, and at every end the run's temporaries
 // (and an earlier run's) are gone.
+// With `loaded` (the old dictionary in memory, not yet checked) the merge
+// goes chain by chain in one pass; else through the old dictionary's reader.
 Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, WordCollection& words,
-                        const std::vector<std::string>& inputs) {
+                        const std::vector<std::string>& inputs, const LoadedDictionary* loaded = nullptr) {
   ProgressLine progress;
   dictionary::SetWriteErrorReport(WriteFailure);
   pc::FileReplacement replacement;
@@ -108,22 +123,28 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
   }
   SetFailureCleanup([&replacement] { replacement.RemoveLeftovers(false); });
   dictionary::MainDictReader old;
-  if (exists && mode != MergeMode::kConvert && !old.Open(dict)) FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
+  if (exists && mode != MergeMode::kConvert && loaded == nullptr && !old.Open(dict))
+    FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
   if (const int code = replacement.Begin(); code != 0) FailOnFile(replacement.NewFileName(), code);
   written_name = replacement.NewFileName();
   dictionary::MainDictWriter writer;
   if (!writer.Create(std::move(replacement.NewFile())))
     FailOnFile(replacement.NewFileName(), writer.IoCode() == 0 ? ENOMEM : writer.IoCode());
-  dictionary_change::DictionaryMerge merge(mode, exists ? &old : nullptr, words, writer);
-  merge.Start();
-  if (!merge.Run([&] { progress.Show("merged", writer.WordCount()); }))
-    Fail(dict + ": damaged: its words are out of order");
-  if (old.IoCode() != 0) FailOnFile(dict, old.IoCode());
+  Written w;
+  if (loaded != nullptr) {
+    w.old_words = MergeChains(mode, *loaded, words, writer, [&] { progress.Show("merged", writer.WordCount()); })
+                      .old_words;
+  } else {
+    dictionary_change::DictionaryMerge merge(mode, exists ? &old : nullptr, words, writer);
+    merge.Start();
+    if (!merge.Run([&] { progress.Show("merged", writer.WordCount()); }))
+      Fail(dict + ": damaged: its words are out of order");
+    if (old.IoCode() != 0) FailOnFile(dict, old.IoCode());
+    w.old_words = old.WordCount();
+  }
   writer.Finish();
   writer.Close();
-  Written w;
   w.words = writer.WordCount();
-  w.old_words = old.WordCount();
   (void)old.Close();
   progress.Clear();
   if (const int code = replacement.Commit(); code != 0) {
@@ -291,7 +312,10 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
 int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
                      EncodingChoice from) {
   const std::string dict = pc::ResolveOnDisk(given);  // names as they are spelt on disk
-  const bool exists = ExistingWords(dict).has_value();
+  // The old dictionary is checked whole by the merge, which reads it once
+  // (on the plain path first on its own, then read again by the merge).
+  const std::unique_ptr<LoadedDictionary> loaded = ExistingDictionary(dict, PlainPaths());
+  const bool exists = loaded != nullptr;
   WordCollection words;
   std::string report;
   std::uint64_t skipped = 0, too_long = 0;
@@ -312,7 +336,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
     words.Sort();
   }
   for (const std::string& note : notes) Note(note);
-  const Written w = WriteDictionary(mode, dict, exists, words, lists);
+  const Written w = WriteDictionary(mode, dict, exists, words, lists, PlainPaths() ? nullptr : loaded.get());
   std::string out;
   if (!exists) out += "Dictionary " + dict + " created\n";
   out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";

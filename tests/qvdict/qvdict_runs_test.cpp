@@ -374,6 +374,66 @@ TEST(QvdictRunTest, EveryWordListOfTheMachineGivesTheSameOnEveryPath) {
   }
 }
 
+// Adding to and deleting from a dictionary in one pass, the chains the list
+// does not touch copied whole, writes what the merge word by word writes:
+// the same dictionary, backup and report. A chain that does not stand as
+// the writer writes it (a record taking over fewer bytes than it could) is
+// written anew, not copied.
+TEST(QvdictRunTest, ChainsCopiedWholeGiveWhatAFullRewriteGives) {
+  ScratchDir seed;
+  seed.Write("many.txt", Lines(ManyWords(30000, 3)));
+  ASSERT_EQ(Qvdict(seed, {"add", "many.lex", "many.txt"}).exit_code, 0);
+  seed.Write("pair.txt", "tee\ntea\n");
+  ASSERT_EQ(Qvdict(seed, {"add", "pair.lex", "pair.txt"}).exit_code, 0);
+  std::string loose = seed.Read("pair.lex");
+  // tee, then tea taking over no byte of it: 02 04 F0, 02 04 F3 for 02 04 F0, 21 F3.
+  ASSERT_EQ(loose.substr(16452), std::string("\x00\x02\x04\xF0\x21\xF3\x00", 7));
+  loose.replace(16452, 7, std::string("\x00\x02\x04\xF0\x02\x04\xF3\x00", 8));
+  struct Case {
+    const char* label;
+    std::string old_dictionary;
+    const char* command;
+    std::string list;
+  };
+  const std::vector<std::string> many = ManyWords(30000, 3);
+  std::string some_old, some_new;
+  for (std::size_t i = 0; i < many.size(); i += 97) some_old += many[i] + "\n";
+  some_new = Lines(ManyWords(300, 11));
+  const Case cases[] = {
+      {"add a few", seed.Read("many.lex"), "add", some_new},
+      {"add words it holds", seed.Read("many.lex"), "add", some_old},
+      {"delete a few", seed.Read("many.lex"), "delete", some_old},
+      {"delete words it lacks", seed.Read("many.lex"), "delete", some_new},
+      {"add beside a loose chain", loose, "add", "a\nstrawberry\n"},
+      {"add into a loose chain", loose, "add", "the\n"},
+      {"delete beside a loose chain", loose, "delete", "a\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchDir usual, general;
+    for (ScratchDir* d : {&usual, &general}) {
+      d->Write("d.lex", c.old_dictionary);
+      d->Write("list.txt", c.list);
+    }
+    const RunResult a = Qvdict(usual, {c.command, "d.lex", "list.txt"});
+    const RunResult b = Qvdict(general, {c.command, "d.lex", "list.txt"}, "", {{"QVDICT_PLAIN_PATHS", "1"}});
+    EXPECT_EQ(a.exit_code, 0) << a.stderr_bytes;
+    EXPECT_TRUE(SameBytes(usual.Read("d.lex"), general.Read("d.lex")));
+    EXPECT_EQ(usual.Read("d.bak"), c.old_dictionary);
+    EXPECT_EQ(usual.ListFiles(), general.ListFiles());
+    std::string report = a.stdout_bytes;
+    for (std::size_t at; (at = report.find(usual.path())) != std::string::npos;)
+      report.replace(at, usual.path().size(), general.path());
+    EXPECT_EQ(report, b.stdout_bytes);
+  }
+  // The loose chain, untouched by the list, is written as the writer writes it.
+  ScratchDir dir;
+  dir.Write("d.lex", loose);
+  dir.Write("a.txt", "a\n");
+  ASSERT_EQ(Qvdict(dir, {"add", "d.lex", "a.txt"}).exit_code, 0);
+  EXPECT_EQ(dir.Read("d.lex").substr(16452), std::string("\x01\xF3\x00\x02\x04\xF0\x21\xF3\x00", 9));
+}
+
 TEST(QvdictRunTest, StatsReportsAsQvlexDoes) {
   Nordic n;
   const RunResult r = Qvdict(n.dir, {"stats", "no.lex"});
