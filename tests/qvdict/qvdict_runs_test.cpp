@@ -295,7 +295,7 @@ TEST(QvdictRunTest, ListLookupAndCheckInBothEncodings) {
 // stands, a large list read and sorted by several threads) and on the plain
 // one: the same dictionary and the same report. A text made of each list is
 // checked from a file and from a pipe, in blocks, against the whole text at
-// once.
+// once; the dictionary is listed by several threads and by one.
 TEST(QvdictRunTest, EveryWordListOfTheMachineGivesTheSameOnEveryPath) {
   std::vector<std::string> lists;
   std::set<std::string> seen;
@@ -371,6 +371,9 @@ TEST(QvdictRunTest, EveryWordListOfTheMachineGivesTheSameOnEveryPath) {
     EXPECT_EQ(Qvdict(check, {"check", "d.lex", "text.txt"}).stdout_bytes, whole.stdout_bytes) << name;
     EXPECT_EQ(Qvdict(check, {"check", "d.lex"}, text).stdout_bytes, whole.stdout_bytes) << name << " from a pipe";
     EXPECT_NE(whole.stdout_bytes.find("qqzx\n"), std::string::npos) << name;
+    // The list of it, its chains decoded side by side, in the file's order.
+    EXPECT_EQ(Qvdict(check, {"list", "d.lex"}).stdout_bytes, Qvdict(check, {"list", "d.lex"}, "", plain).stdout_bytes)
+        << name;
   }
 }
 
