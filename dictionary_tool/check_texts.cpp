@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "dictionary/main_dict_decoder.h"
+#include "dictionary/word_coding.h"
 #include "dictionary_change/word_normalisation.h"
 #include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
@@ -19,12 +23,82 @@
 namespace dictionary_tool {
 namespace {
 
+// A text's words looked up in the chains of their bins, each chain decoded
+// (strictly) once, when a word first needs it, and kept as its coded forms.
+// A chain is decoded up to its first damage only: a search that would read
+// no further than the forms before it answers, one that would read the
+// damage ends the program, as the search in the file does.
+class DecodedChains {
+ public:
+  explicit DecodedChains(const LoadedDictionary& dictionary) : dictionary_(dictionary) {}
+
+  bool Holds(std::string_view folded) {
+    if (folded.empty()) return false;
+    std::uint8_t coded[dictionary::kMaxCodedLength];
+    int bin = 0;
+    const std::size_t length = dictionary::EncodeWordAndBin(folded, coded, bin);
+    if (length > dictionary::kMaxStoredCodedLength) return false;
+    Chain& chain = chains_[static_cast<std::size_t>(bin)];
+    if (!chain.decoded) Decode(bin, chain);
+    const std::string_view form(reinterpret_cast<const char*>(coded), length);
+    // The first form at or above the word, as the search reads up to it.
+    std::size_t lo = 0, hi = chain.starts.size();
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (FormAt(chain, mid) < form) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    if (lo < chain.starts.size()) return FormAt(chain, lo) == form;
+    if (chain.damage) FailDamaged(dictionary_.Name(), *chain.damage);
+    return false;
+  }
+
+ private:
+  struct Chain {
+    bool decoded = false;
+    std::string forms;  // the coded forms one after the other
+    std::vector<std::uint32_t> starts;
+    std::optional<dictionary::DictDamage> damage;
+  };
+  static std::string_view FormAt(const Chain& chain, std::size_t i) {
+    const std::size_t end = i + 1 < chain.starts.size() ? chain.starts[i + 1] : chain.forms.size();
+    return std::string_view(chain.forms).substr(chain.starts[i], end - chain.starts[i]);
+  }
+  void Decode(int bin, Chain& chain) {
+    chain.decoded = true;
+    const dictionary::ChainSpan span = dictionary_.Directory().Chain(bin);
+    if (span.start == 0) return;
+    const std::string_view file = dictionary_.Bytes();
+    dictionary::ChainDecoder decoder(span, file.substr(static_cast<std::size_t>(span.start)));
+    for (;;) {
+      const dictionary::ChainDecoder::Step step = decoder.Next();
+      if (step == dictionary::ChainDecoder::Step::kWord) {
+        chain.starts.push_back(static_cast<std::uint32_t>(chain.forms.size()));
+        chain.forms.append(decoder.Coded());
+        continue;
+      }
+      if (step == dictionary::ChainDecoder::Step::kDamaged) chain.damage = decoder.Damage();
+      break;
+    }
+    chain.forms.shrink_to_fit();
+    chain.starts.shrink_to_fit();
+  }
+
+  const LoadedDictionary& dictionary_;
+  std::vector<Chain> chains_ = std::vector<Chain>(dictionary::kBinCount);
+};
+
 // The answers for the words met lately: a text repeats its words, and a
 // table of fixed size keeps memory the same for any number of distinct ones
-// (a word pushed out is only looked up again).
+// (a word pushed out is only looked up again). Two places for each hash, the
+// word met last in front, so that two frequent words seldom push each other
+// out.
 class RecentAnswers {
  public:
-  explicit RecentAnswers(const LoadedDictionary& dictionary) : dictionary_(dictionary), slots_(kSlots) {}
+  explicit RecentAnswers(DecodedChains& chains) : chains_(chains), slots_(2 * kSets) {}
 
   bool Holds(std::string_view word) {
     char folded[dictionary_change::kLineCharacters + dictionary_change::kNormaliseSlack];
@@ -32,23 +106,28 @@ class RecentAnswers {
     const std::size_t n =
         dictionary_change::StripAndLowerInto(word.substr(0, dictionary_change::kLineCharacters), folded, ascii);
     const std::string_view key(folded, n);
-    Slot& slot = slots_[std::hash<std::string_view>{}(key) & (kSlots - 1)];
-    if (slot.length != n + 1 || std::memcmp(slot.bytes, folded, n) != 0) {
-      slot.length = static_cast<std::uint8_t>(n + 1);
-      std::memcpy(slot.bytes, folded, n);
-      slot.holds = dictionary_.Holds(key);
+    Slot* set = &slots_[2 * (std::hash<std::string_view>{}(key) & (kSets - 1))];
+    const auto is = [&](const Slot& slot) { return slot.length == n + 1 && std::memcmp(slot.bytes, folded, n) == 0; };
+    if (is(set[0])) return set[0].holds;
+    if (is(set[1])) {
+      std::swap(set[0], set[1]);
+      return set[0].holds;
     }
-    return slot.holds;
+    set[1] = set[0];
+    set[0].length = static_cast<std::uint8_t>(n + 1);
+    std::memcpy(set[0].bytes, folded, n);
+    set[0].holds = chains_.Holds(key);
+    return set[0].holds;
   }
 
  private:
-  static constexpr std::size_t kSlots = std::size_t{1} << 15;
+  static constexpr std::size_t kSets = std::size_t{1} << 14;
   struct Slot {
     std::uint8_t length = 0;  // the word's length + 1; 0: empty
     bool holds = false;
     char bytes[dictionary_change::kLineCharacters];
   };
-  const LoadedDictionary& dictionary_;
+  DecodedChains& chains_;
   std::vector<Slot> slots_;
 };
 
@@ -56,7 +135,8 @@ class RecentAnswers {
 
 int CheckTexts(const std::string& dict, const std::vector<std::string>& files, bool count, EncodingChoice from) {
   const LoadedDictionary dictionary(dict);
-  RecentAnswers known(dictionary);
+  DecodedChains chains(dictionary);
+  RecentAnswers known(chains);
   // Counts by the word as written; `order` keeps first appearances, which
   // the stable sort keeps among equal counts.
   std::unordered_map<std::string, std::uint64_t> missing;
