@@ -54,6 +54,8 @@ tidy: build
 bench: build
 	bash bench/run.sh
 	bash bench/qvdict.sh
+	bash bench/suggest.sh
+	bash bench/ispell_pipe.sh
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"

@@ -36,9 +36,10 @@ TEST(MainDictDecoderTest, ASoundFileGivesItsWordsAndTheSearchFindsThem) {
   EXPECT_EQ(Find(TeeTea(), "ten"), Presence::kMissing);
   EXPECT_EQ(Find(TeeTea(), "a"), Presence::kMissing);  // an empty bin
   // A chain given fewer bytes than its span reads as cut by the file's end.
+  const std::string file = TeeTea();
   MainDictDirectory directory;
-  ASSERT_TRUE(directory.Load(TeeTea(), TeeTea().size()));
-  ChainDecoder chain(directory.Chain(512), std::string_view(TeeTea()).substr(16453, 4));
+  ASSERT_TRUE(directory.Load(file, file.size()));
+  ChainDecoder chain(directory.Chain(512), std::string_view(file).substr(16453, 4));
   EXPECT_EQ(chain.Next(), ChainDecoder::Step::kWord);
   EXPECT_EQ(chain.Next(), ChainDecoder::Step::kDamaged);
   EXPECT_EQ(chain.Damage().offset, 16456u);

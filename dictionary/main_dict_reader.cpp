@@ -1,6 +1,7 @@
 #include "dictionary/main_dict_reader.h"
 
 #include <cstring>
+#include <utility>
 
 #include "dictionary/complete_name.h"
 #include "pc/memory.h"
@@ -20,11 +21,28 @@ void MainDictReader::ReleaseDirectory() {
 }
 
 bool MainDictReader::Open(std::string_view name) {
+  pc::File file;
+  const int code = file.Open(CompleteName(name), pc::OpenMode::kRead);
+  if (code != 0) {
+    if (file_.IsOpen()) Close();
+    name_ = CompleteName(name);
+    io_code_ = code;
+    at_end_ = true;
+    return false;
+  }
+  return Open(std::move(file), name);
+}
+
+bool MainDictReader::Open(pc::File file, std::string_view name) {
   if (file_.IsOpen()) Close();
   name_ = CompleteName(name);
   at_end_ = true;
-  io_code_ = file_.Open(name_, pc::OpenMode::kRead);
-  if (io_code_ != 0) return false;
+  file_ = std::move(file);
+  io_code_ = file_.Seek(0);
+  if (io_code_ != 0) {
+    file_.Close();
+    return false;
+  }
   directory_ = static_cast<std::uint8_t*>(pc::Allocate(kMainDataOffset));
   if (directory_ == nullptr) {
     io_code_ = 0;

@@ -23,6 +23,9 @@ class MainDictReader {
   // directory is short (IoCode 0). Until a successful Open the reader is at
   // its end.
   bool Open(std::string_view name);
+  // The same for a file already open (read from its start): a lock held
+  // through its descriptor stays with the reader.
+  bool Open(pc::File file, std::string_view name);
   // True when a word was delivered; otherwise the reader is at its end and
   // stays there.
   bool NextWord();

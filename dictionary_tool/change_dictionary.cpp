@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dictionary/aux_dict_check.h"
@@ -26,6 +27,7 @@
 #include "dictionary_tool/dictionary_load.h"
 #include "dictionary_tool/plain_paths.h"
 #include "dictionary_tool/progress_line.h"
+#include "dictionary_tool/run_locks.h"
 #include "dictionary_tool/tool_io.h"
 #include "dictionary_tool/word_collection.h"
 #include "pc/file_replacement.h"
@@ -49,30 +51,32 @@ std::string Words(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " word
 
 // The dictionary, or nothing when it is not there; one that is there must
 // be a main dictionary the run may replace, or the run ends before anything
-// is written. With whole_check every chain is checked at once too, and
-// `words` counts its words; without, the merge checks them on its way.
-std::unique_ptr<LoadedDictionary> ExistingDictionary(const std::string& dict, bool whole_check,
+// is written. It is read through `locked`, which holds the run's lock on
+// the file from then on. With whole_check every chain is checked at once
+// too, and `words` counts its words; without, the merge checks them on its
+// way.
+std::unique_ptr<LoadedDictionary> ExistingDictionary(const std::string& dict, pc::File& locked, bool whole_check,
                                                      std::uint64_t* words = nullptr) {
-  pc::File probe;
-  int code = probe.Open(dict, pc::OpenMode::kRead);
+  int code = locked.Open(dict, pc::OpenMode::kRead);
   if (code == ENOENT) return nullptr;
   if (code != 0) FailOnFile(dict, code);
-  probe.Close();
-  auto loaded = std::make_unique<LoadedDictionary>(dict);
+  LockForChange(locked, dict);
+  auto loaded = std::make_unique<LoadedDictionary>(locked, dict);
   if (whole_check) {
     std::uint64_t n = 0;
     loaded->Walk([&n](int, std::string_view, std::string_view) { ++n; });
     if (words != nullptr) *words = n;
   }
+  pc::File probe;
   code = probe.Open(dict, pc::OpenMode::kReadWrite);
   if (code != 0) FailOnFile(dict, code);
   probe.Close();
   return loaded;
 }
 
-std::optional<std::uint64_t> ExistingWords(const std::string& dict) {
+std::optional<std::uint64_t> ExistingWords(const std::string& dict, pc::File& locked) {
   std::uint64_t words = 0;
-  if (!ExistingDictionary(dict, true, &words)) return std::nullopt;
+  if (!ExistingDictionary(dict, locked, true, &words)) return std::nullopt;
   return words;
 }
 
@@ -105,9 +109,11 @@ std::string FailedReplacement(const pc::FileReplacement& r, int code) {
 // the old one is kept as the backup, and at every end the run's temporaries
 // (and an earlier run's) are gone.
 // With `loaded` (the old dictionary in memory, not yet checked) the merge
-// goes chain by chain in one pass; else through the old dictionary's reader.
-Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, WordCollection& words,
+// goes chain by chain in one pass, the lock held by `locked` to the end;
+// else through the old dictionary's reader.
+Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locked, WordCollection& words,
                         const std::vector<std::string>& inputs, const LoadedDictionary* loaded = nullptr) {
+  const bool exists = locked.IsOpen();
   ProgressLine progress;
   dictionary::SetWriteErrorReport(WriteFailure);
   pc::FileReplacement replacement;
@@ -123,7 +129,9 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
   }
   SetFailureCleanup([&replacement] { replacement.RemoveLeftovers(false); });
   dictionary::MainDictReader old;
-  if (exists && mode != MergeMode::kConvert && loaded == nullptr && !old.Open(dict))
+  // The old words come through the descriptor that holds the lock, which
+  // goes to the reader and stays open to the end.
+  if (exists && mode != MergeMode::kConvert && loaded == nullptr && !old.Open(std::move(locked), dict))
     FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
   if (const int code = replacement.Begin(); code != 0) FailOnFile(replacement.NewFileName(), code);
   written_name = replacement.NewFileName();
@@ -145,7 +153,6 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
   writer.Finish();
   writer.Close();
   w.words = writer.WordCount();
-  (void)old.Close();
   progress.Clear();
   if (const int code = replacement.Commit(); code != 0) {
     // Past the sync, the message says where the new version stands: it stays.
@@ -156,6 +163,7 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, bool exists, Wo
   }
   SetFailureCleanup(nullptr);
   replacement.RemoveLeftovers(false);
+  (void)old.Close();
   if (replacement.KeepsBackup()) w.backup = replacement.BackupName();
   return w;
 }
@@ -312,9 +320,12 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
 int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
                      EncodingChoice from) {
   const std::string dict = pc::ResolveOnDisk(given);  // names as they are spelt on disk
+  pc::FolderLocks folder_lock;
+  LockFolderOf(dict, folder_lock);
+  pc::File locked;
   // The old dictionary is checked whole by the merge, which reads it once
   // (on the plain path first on its own, then read again by the merge).
-  const std::unique_ptr<LoadedDictionary> loaded = ExistingDictionary(dict, PlainPaths());
+  const std::unique_ptr<LoadedDictionary> loaded = ExistingDictionary(dict, locked, PlainPaths());
   const bool exists = loaded != nullptr;
   WordCollection words;
   std::string report;
@@ -336,7 +347,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
     words.Sort();
   }
   for (const std::string& note : notes) Note(note);
-  const Written w = WriteDictionary(mode, dict, exists, words, lists, PlainPaths() ? nullptr : loaded.get());
+  const Written w = WriteDictionary(mode, dict, locked, words, lists, PlainPaths() ? nullptr : loaded.get());
   std::string out;
   if (!exists) out += "Dictionary " + dict + " created\n";
   out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";
@@ -365,7 +376,10 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   dictionary::AuxDictReader reader;
   if (!reader.Open(aux)) FailOnFile(aux, reader.IoCode());
   if (pc::SameFile(aux, dict)) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");
-  const std::optional<std::uint64_t> replaced = ExistingWords(dict);
+  pc::FolderLocks folder_lock;
+  LockFolderOf(dict, folder_lock);
+  pc::File locked;
+  const std::optional<std::uint64_t> replaced = ExistingWords(dict, locked);
   const bool exists = replaced.has_value();
   WordCollection words;
   std::uint64_t too_long = 0;
@@ -378,7 +392,7 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   const std::uint64_t aux_words = reader.WordCount();
   (void)reader.Close();
   words.Sort();
-  const Written w = WriteDictionary(MergeMode::kConvert, dict, exists, words, {aux});
+  const Written w = WriteDictionary(MergeMode::kConvert, dict, locked, words, {aux});
   std::string out = exists ? "" : "Dictionary " + dict + " created\n";
   out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";
   out += "Auxiliary dictionary " + aux + " contains " + Words(aux_words) + "\n";

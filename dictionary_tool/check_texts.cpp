@@ -1,5 +1,6 @@
 // qvdict check: the words of texts that the dictionary lacks, like
-// `aspell list`; with --count each once, most frequent first.
+// `aspell list`; with --count each once, most frequent first; with
+// --suggest each followed by its corrections.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -15,7 +16,9 @@
 #include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
+#include "dictionary_tool/folded_word.h"
 #include "dictionary_tool/plain_paths.h"
+#include "dictionary_tool/suggestion_line.h"
 #include "dictionary_tool/text_blocks.h"
 #include "dictionary_tool/text_words.h"
 #include "dictionary_tool/tool_io.h"
@@ -98,7 +101,8 @@ class DecodedChains {
 // out.
 class RecentAnswers {
  public:
-  explicit RecentAnswers(DecodedChains& chains) : chains_(chains), slots_(2 * kSets) {}
+  explicit RecentAnswers(std::function<bool(std::string_view)> holds)
+      : holds_(std::move(holds)), slots_(2 * kSets) {}
 
   bool Holds(std::string_view word) {
     char folded[dictionary_change::kLineCharacters + dictionary_change::kNormaliseSlack];
@@ -116,7 +120,7 @@ class RecentAnswers {
     set[1] = set[0];
     set[0].length = static_cast<std::uint8_t>(n + 1);
     std::memcpy(set[0].bytes, folded, n);
-    set[0].holds = chains_.Holds(key);
+    set[0].holds = holds_(key);
     return set[0].holds;
   }
 
@@ -127,16 +131,38 @@ class RecentAnswers {
     bool holds = false;
     char bytes[dictionary_change::kLineCharacters];
   };
-  DecodedChains& chains_;
+  std::function<bool(std::string_view)> holds_;
   std::vector<Slot> slots_;
 };
 
 }  // namespace
 
-int CheckTexts(const std::string& dict, const std::vector<std::string>& files, bool count, EncodingChoice from) {
-  const LoadedDictionary dictionary(dict);
-  DecodedChains chains(dictionary);
-  RecentAnswers known(chains);
+int CheckTexts(const std::string& dict, const std::vector<std::string>& files, bool count, EncodingChoice from,
+               const SuggestionOutput& suggest) {
+  // Suggestions need every word; a plain check only the chains it meets.
+  std::optional<SuggestionIndex> index;
+  std::optional<LoadedDictionary> dictionary;
+  if (suggest.wanted) {
+    index.emplace(LoadSuggestionIndex(dict));
+  } else {
+    dictionary.emplace(dict);
+  }
+  // The word as it is printed: as written, or with its suggestions.
+  // A misspelling met again is not weighed again.
+  std::unordered_map<std::string, std::string> lines;
+  const auto shown = [&](std::string_view as_written, std::string_view word) {
+    if (!suggest.wanted) return std::string(as_written);
+    auto [it, fresh] = lines.try_emplace(std::string(word));
+    if (fresh) {
+      bool correct = false;
+      it->second = SuggestionLine(*index, word, suggest.count, suggest.code_page_865, correct);
+      it->second.pop_back();
+    }
+    return it->second;
+  };
+  std::optional<DecodedChains> chains;
+  if (dictionary) chains.emplace(*dictionary);
+  RecentAnswers known([&](std::string_view folded) { return index ? index->Holds(folded) : chains->Holds(folded); });
   // Counts by the word as written; `order` keeps first appearances, which
   // the stable sort keeps among equal counts.
   std::unordered_map<std::string, std::uint64_t> missing;
@@ -148,7 +174,7 @@ int CheckTexts(const std::string& dict, const std::vector<std::string>& files, b
     if (known.Holds(word)) return;
     any = true;
     if (!count) {
-      out.append(as_written);
+      out += shown(as_written, word);
       out += '\n';
       if (out.size() >= std::size_t{1} << 16) {
         Out(out);
@@ -156,34 +182,34 @@ int CheckTexts(const std::string& dict, const std::vector<std::string>& files, b
       }
       return;
     }
-    auto [m, added] = missing.try_emplace(std::string(as_written));
+    auto [m, added] = missing.try_emplace(shown(as_written, word));
     if (added) order.push_back(&m->first);
     ++m->second;
   };
   std::string text;
   for (const std::string& name : names) {
-    const std::string shown = name == "-" ? "standard input" : name;
+    const std::string name_shown = name == "-" ? "standard input" : name;
     if (PlainPaths()) {
       // The whole text at once, every character decoded.
-      if (const int code = ReadWholeFile(name, text); code != 0) FailOnFile(shown, code);
+      if (const int code = ReadWholeFile(name, text); code != 0) FailOnFile(name_shown, code);
       dictionary_change::Encoding encoding = from ? *from : dictionary_change::Encoding::kUtf8;
       if (!from) {
         const dictionary_change::EncodingJudgement judged = dictionary_change::JudgeEncoding(text, false);
         encoding = judged.encoding;
-        if (const std::string note = EncodingNote(shown, judged); !note.empty()) Note(note);
+        if (const std::string note = EncodingNote(name_shown, judged); !note.empty()) Note(note);
       }
       ForEachTextWordByDecoding(text, encoding, visit);
       continue;
     }
     // Block by block; a word cut by a block's end waits for the next block.
     TextBlocks blocks;
-    if (const int code = blocks.Open(name, from); code != 0) FailOnFile(shown, code);
+    if (const int code = blocks.Open(name, from); code != 0) FailOnFile(name_shown, code);
     text.clear();
     for (;;) {
       const std::size_t before = text.size();
-      if (const int code = blocks.Append(text); code != 0) FailOnFile(shown, code);
+      if (const int code = blocks.Append(text); code != 0) FailOnFile(name_shown, code);
       if (const auto judged = blocks.TakeJudgement())
-        if (const std::string note = EncodingNote(shown, *judged); !note.empty()) Note(note);
+        if (const std::string note = EncodingNote(name_shown, *judged); !note.empty()) Note(note);
       const bool end = text.size() == before;
       const std::size_t cut = end ? text.size() : WordSafeCut(text);
       ForEachTextWord(std::string_view(text).substr(0, cut), blocks.Encoding(), visit);

@@ -14,6 +14,11 @@ LoadedDictionary::LoadedDictionary(const std::string& name) : name_(name) {
   if (!directory_.Load(bytes_, bytes_.size())) FailDamaged(name, directory_.Damage());
 }
 
+LoadedDictionary::LoadedDictionary(pc::File& file, const std::string& name) : name_(name) {
+  if (const int code = ReadFileOfItsSize(file, bytes_); code != 0) FailOnFile(name, code);
+  if (!directory_.Load(bytes_, bytes_.size())) FailDamaged(name, directory_.Damage());
+}
+
 void LoadedDictionary::Walk(const dictionary::MainDictVisitor& visit) const {
   const dictionary::WalkResult r = dictionary::WalkMainDict(bytes_, visit);
   if (!r.ok) FailDamaged(name_, r.damage);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dictionary/main_dict_decoder.h"
+#include "pc/files.h"
 
 namespace dictionary_tool {
 
@@ -17,6 +18,8 @@ class LoadedDictionary {
   // A file that cannot be read, is not a main dictionary or whose directory
   // does not fit its size ends the program.
   explicit LoadedDictionary(const std::string& name);
+  // The same through a file already open (the name for the messages).
+  LoadedDictionary(pc::File& file, const std::string& name);
   // Every word in file order; damage ends the program (the visitor has seen
   // the words before it).
   void Walk(const dictionary::MainDictVisitor& visit) const;

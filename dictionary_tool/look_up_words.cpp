@@ -8,6 +8,7 @@
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
 #include "dictionary_tool/folded_word.h"
+#include "dictionary_tool/run_locks.h"
 #include "dictionary_tool/tool_io.h"
 #include "pc/files.h"
 
@@ -29,6 +30,7 @@ std::string ReadRange(pc::File& file, const std::string& dict, std::uint64_t off
 int LookUpWords(const std::string& dict, const std::vector<std::string>& words, EncodingChoice from) {
   pc::File file;
   if (const int code = file.Open(dict, pc::OpenMode::kRead); code != 0) FailOnFile(dict, code);
+  LockForReading(file, dict);
   const std::int64_t size = file.Size();
   if (size < 0) FailOnFile(dict, file.Error());
   const auto file_size = static_cast<std::uint64_t>(size);

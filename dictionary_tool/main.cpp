@@ -10,6 +10,9 @@
 
 #include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
+#include "dictionary_tool/ispell_command_line.h"
+#include "dictionary_tool/line_encoding.h"
+#include "dictionary_tool/suggestions.h"
 #include "dictionary_tool/tool_io.h"
 
 namespace {
@@ -55,11 +58,16 @@ int main(int argc, char** argv) {
 namespace {
 
 int Run(int argc, char** argv) {
+  // Editors start a spelling checker by ispell's command line.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (dictionary_tool::IsIspellCommandLine(arguments)) return dictionary_tool::RunIspellCommandLine(arguments);
+
   CLI::App app{
       "qvdict - look inside QV main dictionaries (.LEX), check texts against them and maintain them.\n"
       "Exit codes: 0 success, 1 a word missing or a problem found, 2 an error.",
       "qvdict"};
-  app.set_version_flag("--version", "qvdict 3.0 (Word Orvel main dictionary tool)");
+  app.set_version_flag("--version", std::string("qvdict ") + dictionary_tool::kQvdictVersion +
+                                        " (Word Orvel main dictionary tool)");
   app.require_subcommand(1);
   app.footer("Run 'qvdict COMMAND --help' for the options of a command; 'man qvdict' has examples.");
   const auto encodings = CLI::IsMember({"utf8", "cp865", "latin1", "cp1252"});
@@ -88,7 +96,49 @@ int Run(int argc, char** argv) {
   check->add_option("FILE", items, "texts to check (none or -: standard input)");
   check->add_flag("--count", count, "each missing word once, with how often it occurs, most frequent first");
   check->add_option("--from", from, kEncodingHelp)->check(encodings);
-  check->callback([&] { result = dictionary_tool::CheckTexts(dict, items, count, Choice(from)); });
+  dictionary_tool::SuggestionOutput suggestions;
+  check->add_flag("--suggest", suggestions.wanted, "each missing word followed by its corrections: \"WORD: s1, s2, ...\"");
+  check->add_option("--encoding", encoding, "of the words printed with --suggest: utf8 (default) or cp865")
+      ->check(CLI::IsMember({"utf8", "cp865"}));
+  check->callback([&] {
+    suggestions.code_page_865 = encoding == "cp865";
+    result = dictionary_tool::CheckTexts(dict, items, count, Choice(from), suggestions);
+  });
+
+  std::size_t suggestion_count = dictionary_tool::kDefaultSuggestionCount;
+  CLI::App* suggest = app.add_subcommand(
+      "suggest", "corrections for each WORD (or each word of standard input): \"WORD: s1, s2, ...\" best first, "
+                 "\"WORD: correct\" for a word in DICT (exit 0 when all were correct, 1 otherwise)");
+  suggest->add_option("DICT", dict, "main dictionary")->required();
+  suggest->add_option("WORD", items, "words to correct (none: the words of standard input)");
+  suggest->add_option("--count", suggestion_count, "at most this many suggestions a word (default 10)")
+      ->check(CLI::Range(1, 1000));
+  suggest->add_option("--encoding", encoding, "of the words printed: utf8 (default) or cp865")
+      ->check(CLI::IsMember({"utf8", "cp865"}));
+  suggest->add_option("--from", from, kEncodingHelp)->check(encodings);
+  suggest->callback([&] {
+    result = dictionary_tool::SuggestCorrections(dict, items, suggestion_count, encoding == "cp865", Choice(from));
+  });
+
+  std::string personal, pipe_encoding;
+  bool list_only = false;
+  CLI::App* pipe = app.add_subcommand(
+      "pipe", "the ispell pipe protocol on standard input, as editors speak it (as 'aspell -a'; also 'qvdict -a "
+              "-d DICT')");
+  pipe->add_option("DICT", dict, "main dictionary")->required();
+  pipe->add_option("-p,--personal", personal,
+                   "personal word list (default: $XDG_CONFIG_HOME/qvdict/NAME.words, NAME the dictionary's)");
+  pipe->add_flag("-l,--list", list_only, "print the misspelt words of the text instead, one a line (as 'ispell -l')");
+  pipe->add_option("-i,--encoding", pipe_encoding,
+                   "how every line is read and answered: utf-8, iso-8859-1 or cp865 (default: each line that is "
+                   "valid UTF-8 as UTF-8, any other as ISO-8859-1)")
+      ->check([](const std::string& name) {
+        return dictionary_tool::IspellEncodingNamed(name) ? std::string() : "utf-8, iso-8859-1 or cp865";
+      });
+  pipe->callback([&] {
+    result = dictionary_tool::RunIspellPipe(dict, personal, dictionary_tool::IspellEncodingNamed(pipe_encoding),
+                                            list_only);
+  });
 
   CLI::App* stats = app.add_subcommand("stats", "word count, chain statistics, file size and chain lengths of DICT");
   stats->add_option("DICT", dict, "main dictionary")->required();

@@ -15,7 +15,13 @@ _qvdict() {
   done
   case $prev in
     --from) COMPREPLY=($(compgen -W "utf8 cp865 latin1" -- "$cur")); return ;;
-    --encoding) COMPREPLY=($(compgen -W "utf8 cp865" -- "$cur")); return ;;
+    --encoding | -i)
+      if [ "$command" = pipe ]; then
+        COMPREPLY=($(compgen -W "utf-8 iso-8859-1 cp865" -- "$cur"))
+      else
+        COMPREPLY=($(compgen -W "utf8 cp865" -- "$cur"))
+      fi
+      return ;;
   esac
   if [ -z "$command" ]; then
     COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
@@ -24,8 +30,10 @@ _qvdict() {
   local options="--help"
   case $command in
     list) options="--help --encoding" ;;
-    lookup | add | delete | suggest | pipe) options="--help --from" ;;
-    check) options="--help --count --from" ;;
+    lookup | add | delete) options="--help --from" ;;
+    suggest) options="--help --count --encoding --from" ;;
+    check) options="--help --count --suggest --encoding --from" ;;
+    pipe) options="--help --personal --list --encoding" ;;
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dictionary_tool/run_locks.h"
 #include "pc/files.h"
 
 namespace dictionary_tool {
@@ -20,6 +21,11 @@ void SetFailureCleanup(std::function<void()> cleanup) { failure_cleanup = std::m
 std::string Reason(int code) {
   if (code == 0) return "unknown error";
   return std::strerror(code);
+}
+
+void Warn(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "qvdict: warning: %s\n", message.c_str());
 }
 
 void Fail(const std::string& message) {
@@ -59,12 +65,18 @@ int ReadWholeFile(const std::string& name, std::string& bytes, std::uint64_t lim
 int ReadFileOfItsSize(const std::string& name, std::string& bytes) {
   pc::File file;
   if (const int code = file.Open(name, pc::OpenMode::kRead); code != 0) return code;
+  LockForReading(file, name);
+  if (const int code = ReadFileOfItsSize(file, bytes); code != 0) return code;
+  return file.Close();
+}
+
+int ReadFileOfItsSize(pc::File& file, std::string& bytes) {
   const std::int64_t size = file.Size();
   if (size < 0) return file.Error();
+  if (const int code = file.Seek(0); code != 0) return code;
   bytes.assign(static_cast<std::size_t>(size), '\0');
   bytes.resize(file.Read(bytes.data(), bytes.size()));
-  if (file.Error() != 0) return file.Error();
-  return file.Close();
+  return file.Error();
 }
 
 void Note(const std::string& message) { std::fprintf(stderr, "qvdict: %s\n", message.c_str()); }

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "install_base/console_lines.h"
+#include "install_base/write_lock.h"
 #include "pc/console.h"
 #include "pc/error_reason.h"
+#include "pc/file_stamp.h"
 #include "pc/files.h"
 #include "screen/installer_screen.h"
 
@@ -30,6 +32,9 @@ struct ExecutableState {
   std::uint64_t total_read = 0;  // the window's first byte is at total_read - filled
   bool valid = false;
   InstallationAreas areas;
+  // As first read, for the check that another run has not changed it since.
+  pc::FileStamp stamp;
+  InstallationAreas areas_read;
 };
 
 ExecutableState& State() {
@@ -85,6 +90,7 @@ void OpenEditorExecutable(std::string_view name, std::string_view version) {
   pc::console::WriteLine();
   if (!OpenForUpdate(s.name, s.file))
     FatalError("Executable file " + s.name + " not found", OpenFailureReason(s.name, s.file.Error()));
+  s.stamp = pc::StampOf(s.name);
   s.window.assign(kWindowSize, 0);
   s.filled = 0;
   s.total_read = 0;
@@ -98,6 +104,7 @@ void LocateAreas() {
   a.screen_offset = ReadArea("SCREEN INSTALLATION AREA", a.screen.data(), a.screen.size());
   a.main_offset = ReadArea("MAIN INSTALLATION AREA", a.main.data(), a.main.size());
   a.user_offset = ReadArea("USER INSTALLATION AREA", a.user.data(), a.user.size());
+  State().areas_read = a;
 }
 
 std::uint32_t ReadArea(std::string_view marker, std::uint8_t* destination, std::uint16_t count) {
@@ -165,6 +172,26 @@ std::optional<std::size_t> FindMarker(const std::uint8_t* buffer, std::size_t va
 
 void CloseEditorExecutable() { State().file.Close(); }
 
+namespace {
+
+bool AreaUnchanged(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) {
+  if (offset == 0) return true;
+  pc::File& file = State().file;
+  std::vector<std::uint8_t> now(count);
+  return file.Seek(offset) == 0 && file.Read(now.data(), count) == count && std::memcmp(now.data(), bytes, count) == 0;
+}
+
+}  // namespace
+
+bool ExecutableUnchanged() {
+  const ExecutableState& s = State();
+  const InstallationAreas& a = s.areas_read;
+  return pc::StampOf(s.name) == s.stamp && AreaUnchanged(a.keyboard_offset, a.keyboard.data(), a.keyboard.size()) &&
+         AreaUnchanged(a.screen_offset, a.screen.data(), a.screen.size()) &&
+         AreaUnchanged(a.main_offset, a.main.data(), a.main.size()) &&
+         AreaUnchanged(a.user_offset, a.user.data(), a.user.size());
+}
+
 InstallationAreas& Areas() { return State().areas; }
 
 std::string EditorVersionText() {
@@ -177,6 +204,7 @@ std::string EditorVersionText() {
 const std::string& EditorName() { return State().name; }
 
 void ResetEditorExecutable() {
+  ResetWriteLock();
   ExecutableState& s = State();
   if (s.file.IsOpen()) s.file.Close();
   s = ExecutableState{};

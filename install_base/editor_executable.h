@@ -33,6 +33,11 @@ std::optional<std::size_t> FindMarker(const std::uint8_t* buffer, std::size_t va
 
 void CloseEditorExecutable();
 
+// Whether the executable is still as it was read: the same file under its
+// name, of the same size and time, its installation areas holding the bytes
+// read from them. Only before the run's own first write.
+bool ExecutableUnchanged();
+
 struct InstallationAreas {
   std::array<std::uint8_t, 1027> keyboard{};
   std::array<std::uint8_t, 38> screen{};

@@ -302,3 +302,59 @@ TEST_F(EditorExecutableTest, VersionText) {
 
 }  // namespace
 }  // namespace installer
+
+namespace installer {
+namespace {
+
+// What another run may do to the executable between this run's read and its
+// first write.
+TEST(ExecutableUnchangedTest, SeesEveryChangeToTheFileOrItsAreas) {
+  struct Case {
+    const char* name;
+    std::function<void(const tools::SampleExecutable&)> change;
+    bool unchanged;
+  };
+  // A byte rewritten in place, the file's time put back as it was.
+  const auto poke = [](std::size_t at) {
+    const auto time = std::filesystem::last_write_time("QV.EXE");
+    std::fstream f("QV.EXE", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekg(static_cast<std::streamoff>(at));
+    const char was = static_cast<char>(f.get());
+    f.seekp(static_cast<std::streamoff>(at));
+    f.put(static_cast<char>(was ^ 1));
+    f.close();
+    std::filesystem::last_write_time("QV.EXE", time);
+  };
+  const Case cases[] = {
+      {"nothing", [](const tools::SampleExecutable&) {}, true},
+      {"a byte of the keyboard area", [&](const tools::SampleExecutable& s) { poke(s.area_offsets[Index(Area::kKeyboard)] + 5); }, false},
+      {"the last byte of the user area",
+       [&](const tools::SampleExecutable& s) { poke(s.area_offsets[Index(Area::kUser)] + tools::AreaSize(Area::kUser) - 1); },
+       false},
+      // Outside the areas only the time tells, and it was put back.
+      {"a byte outside the areas, time kept", [&](const tools::SampleExecutable&) { poke(3); }, true},
+      {"a byte appended",
+       [](const tools::SampleExecutable&) { std::ofstream("QV.EXE", std::ios::app | std::ios::binary) << 'x'; }, false},
+      {"the same bytes under the name in a new file",
+       [](const tools::SampleExecutable& s) {
+         testing::WriteBytes("QV.NEW", s.bytes);
+         std::filesystem::rename("QV.NEW", "QV.EXE");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ResetInstaller();
+    testing::ScratchFolder folder;
+    const tools::SampleExecutable sample = tools::BuildSampleExecutable({});
+    testing::WriteBytes("QV.EXE", sample.bytes);
+    OpenEditorExecutable("QV.EXE", "3.0 ");
+    LocateAreas();
+    c.change(sample);
+    EXPECT_EQ(ExecutableUnchanged(), c.unchanged);
+    ResetEditorExecutable();
+  }
+}
+
+}  // namespace
+}  // namespace installer

@@ -6,6 +6,7 @@
 
 #include "install_base/console_lines.h"
 #include "install_base/editor_executable.h"
+#include "install_base/write_lock.h"
 #include "install_base/run_end.h"
 #include "keyboard/command_list_check.h"
 #include "pc/console.h"
@@ -108,6 +109,7 @@ void WriteConfigurationFile(const std::uint8_t* list_buffer) {
   // The closing byte behind the list room is the area's own and stays.
   if (list_buffer != nullptr) std::memcpy(areas.keyboard.data() + 2, list_buffer, kListRoom);
 
+  LockForWriting();
   pc::console::WriteLine("Writing Configuration items");
   // A read-only QV.CFG is not replaced, as the system would not overwrite it.
   if (pc::FileExists(kFileName)) {
@@ -186,6 +188,7 @@ void LoadConfigurationFile(std::string_view name) {
   const bool unread = list_size == 0 && problem == keyboard::ListProblem::kTooLongForSize;
   if (problem != keyboard::ListProblem::kNone && !unread) Refuse(name, ListRefusal(problem), 23);
 
+  LockForWriting();
   std::memcpy(areas.keyboard.data() + 2, list.data(), list.size());
   if (!WriteArea(areas.keyboard_offset, areas.keyboard.data(), static_cast<std::uint16_t>(areas.keyboard.size()))) {
     FatalError("Error writing to keyboard installation area");

@@ -6,6 +6,7 @@
 
 #include "install_base/console_lines.h"
 #include "install_base/editor_executable.h"
+#include "install_base/write_lock.h"
 #include "keyboard/command_list_check.h"
 #include "screen/installer_screen.h"
 
@@ -111,6 +112,7 @@ std::size_t BuildCommandList(const CommandTable& table, std::array<std::uint8_t,
 void WriteKeyboardArea(const CommandTable& table, std::array<std::uint8_t, 1025>& list,
                        const LoadedArea& area) {
   BuildCommandList(table, list);
+  installer::LockForWriting();
   if (!installer::WriteArea(area.list_offset, list.data(), area.list_size)) {
     installer::FatalError("Error writing to keyboard installation area");
   }

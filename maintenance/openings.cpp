@@ -9,6 +9,7 @@
 #include "maintenance/change_words.h"
 #include "maintenance/leftovers.h"
 #include "maintenance/name_checks.h"
+#include "maintenance/run_locks.h"
 #include "maintenance/run_state.h"
 #include "maintenance/work_files.h"
 #include "pc/console.h"
@@ -147,6 +148,7 @@ void CheckNames() {
 
 void OpenFiles() {
   RunState& run = Run();
+  LockRunFolders();
   if (Mode() != 'C') {
     const int code = run.change_file.Open(run.change_name);
     if (code != 0) EndWithOpeningError(code, run.change_name);
@@ -154,8 +156,15 @@ void OpenFiles() {
   bool opened = false;
   int code = 0;
   if (run.source_is_main) {
-    opened = run.main_reader.Open(run.source_name);
-    code = run.main_reader.IoCode();
+    // Read through the descriptor that holds its lock.
+    pc::File source;
+    code = source.Open(run.source_name, pc::OpenMode::kRead);
+    if (code == 0) {
+      const bool replaced = SameName(run.target_name, run.source_name);
+      LockDictionary(source, run.source_name, replaced ? pc::LockKind::kExclusive : pc::LockKind::kShared);
+      opened = run.main_reader.Open(std::move(source), run.source_name);
+      code = run.main_reader.IoCode();
+    }
   } else {
     opened = run.aux_reader.Open(run.source_name);
     code = run.aux_reader.IoCode();
@@ -178,10 +187,9 @@ void OpenFiles() {
                             replacement.TheWay() == pc::FileReplacement::Way::kRewriteInPlace;
   if (!run.temporary_target && target_there) {
     // One that could not be replaced is refused now, not at the end.
-    pc::File probe;
-    const int code = probe.Open(run.target_name, pc::OpenMode::kReadWrite);
+    const int code = run.replaced_target.Open(run.target_name, pc::OpenMode::kReadWrite);
     if (code != 0) EndWithOpeningError(code, run.target_name);
-    probe.Close();
+    LockDictionary(run.replaced_target, run.target_name, pc::LockKind::kExclusive);
     run.replacing_target = true;
   }
   CheckFinishNames();

@@ -40,6 +40,8 @@ struct RunState {
   dictionary::AuxDictReader aux_reader;
   dictionary::MainDictWriter writer;
   pc::TextReader change_file;
+  // The target the run replaces (not the source), kept open for its lock.
+  pc::File replaced_target;
   int window = 0;
 };
 

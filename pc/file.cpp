@@ -98,6 +98,22 @@ std::size_t File::Read(void* buffer, std::size_t count) {
   return moved;
 }
 
+std::size_t File::ReadSome(void* buffer, std::size_t count) {
+  if (fd_ < 0) {
+    error_ = EBADF;
+    return 0;
+  }
+  error_ = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, count);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) {
+      error_ = errno;
+      return 0;
+    }
+  }
+}
+
 std::size_t File::Write(const void* buffer, std::size_t count) {
   if (fd_ < 0) {
     error_ = EBADF;

@@ -175,4 +175,18 @@ int GiveNewFilePermissions(std::string_view name) {
   return ::chmod(ResolveOnDisk(name).c_str(), 0666 & ~mask) == 0 ? 0 : errno;
 }
 
+int CreateFolders(std::string_view path) {
+  const std::string full = ResolveOnDisk(FullPath(path));
+  struct stat info {};
+  for (std::size_t at = 1; at <= full.size(); ++at) {
+    if (at < full.size() && full[at] != '/') continue;
+    const std::string folder = full.substr(0, at);
+    if (::mkdir(folder.c_str(), 0700) == 0) continue;
+    if (errno != EEXIST) return errno;
+    if (::stat(folder.c_str(), &info) != 0) return errno;
+    if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+  }
+  return 0;
+}
+
 }  // namespace pc

@@ -41,6 +41,16 @@ TEST(DeleteFile, RefusesReadOnlyFilesAndDirectories) {
   EXPECT_EQ(dir.ListFiles(), (Names{"RO.LEX", "SUB"}));
 }
 
+TEST(CreateFolders, MakesTheMissingOnesAndRefusesAFileInTheWay) {
+  ScratchDir dir;
+  EXPECT_EQ(CreateFolders(dir.PathOf("a/b/c")), 0);
+  EXPECT_EQ(KindOf(dir.PathOf("a/b/c")), EntryKind::kFolder);
+  EXPECT_EQ(CreateFolders(dir.PathOf("a/b")), 0);  // there already
+  dir.Write("f", "x");
+  EXPECT_EQ(CreateFolders(dir.PathOf("f/g")), ENOTDIR);
+  EXPECT_EQ(CreateFolders(dir.PathOf("f")), ENOTDIR);
+}
+
 TEST(RenameFile, CaseInsensitiveSourceAndTarget) {
   ScratchDir dir;
   dir.Write("main.lex", "old");

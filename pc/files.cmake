@@ -8,11 +8,18 @@ add_library(pc_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/path_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_operations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_replacement.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/error_reason.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/error_reason.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lock_wait.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/folder_lock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_lock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_stamp.cpp)
 
 add_library(pc_test_runs STATIC
   ${CMAKE_CURRENT_LIST_DIR}/testing/scratch_dir.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/testing/program_run.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/testing/program_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/testing/runs_together.cpp)
+find_package(Threads REQUIRED)
+target_link_libraries(pc_test_runs PUBLIC Threads::Threads)
 # Where the programs and the sources are when the environment does not say.
 target_compile_definitions(pc_test_runs PRIVATE
   QV_BUILD_BIN_DIR="${CMAKE_BINARY_DIR}/bin" QV_BUILD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
@@ -26,6 +33,8 @@ qv_add_unit_tests(pc_files_tests
     ${CMAKE_CURRENT_LIST_DIR}/file_operations_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_replacement_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/error_reason_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/folder_lock_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_lock_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/testing/program_run_test.cpp
   LIBS pc_files pc_test_runs)
 

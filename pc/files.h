@@ -39,12 +39,19 @@ class File {
   // Write keeps going until all bytes are written or an error stops it.
   std::size_t Read(void* buffer, std::size_t count);
   std::size_t Write(const void* buffer, std::size_t count);
+  // What one read gives: as soon as some bytes arrive (a pipe, a terminal),
+  // without waiting for count of them. 0 at the end or on an error.
+  std::size_t ReadSome(void* buffer, std::size_t count);
   int Seek(std::uint64_t offset);
   std::int64_t Position();  // -1 on error
   std::int64_t Size();      // -1 on error
   int Truncate(std::uint64_t size);
   int Sync();               // data reaches the device
   int Close();              // reports the close's own failure
+  // A flock on the open file, without waiting: 0, EWOULDBLOCK while another
+  // open of the file holds it, or why it cannot be locked (pc/file_lock.h
+  // waits).
+  int TryLock(bool exclusive);
   int Error() const { return error_; }  // of the last operation
 
   // The full path on disk the name led to (after the case-blind match).
@@ -171,6 +178,9 @@ int SyncFolderOf(std::string_view name);
 // The permission bits a file created by a user program gets (0666 less the
 // process's umask), given to name.
 int GiveNewFilePermissions(std::string_view name);
+// The folder and those above it that are missing, created owner-only (what
+// holds a user's own settings). 0 when it stands there as a folder.
+int CreateFolders(std::string_view path);
 
 // Full-path expansion: a relative name against the current directory, "." and
 // ".." resolved, "/" and "\" both separators; the result separates with "/".

@@ -17,6 +17,11 @@ have_pkg libgtest-dev || need+=(libgtest-dev)
 have_pkg libgmock-dev || need+=(libgmock-dev)
 # CLI11, the command-line parser of qvdict (header-only)
 have_pkg libcli11-dev || need+=(libcli11-dev)
+# The peers the ispell pipe is tested against: aspell's answers, and Emacs
+# as the real client (tests skip where they are missing)
+have_cmd aspell || need+=(aspell)
+have_pkg aspell-en || need+=(aspell-en)
+have_cmd emacs || need+=(emacs-nox)
 # libFuzzer and the sanitizer runtimes for clang
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
 if [ ${#need[@]} -gt 0 ]; then

@@ -1,0 +1,42 @@
+// qvdict under the command line of ispell, by which editors find and start
+// a spelling checker: -v/-vv (the banner), -a (the pipe), -l (the misspelt
+// words of a text), -d DICT, -p FILE, -i ENC / --encoding=ENC, and the
+// flags of ispell that change nothing here, accepted and let be.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary_change/text_encoding.h"
+
+namespace dictionary_tool {
+
+struct IspellOptions {
+  enum class Mode { kPipe, kList, kVersion };
+  Mode mode = Mode::kPipe;
+  std::string dictionary;  // -d as given; empty: none
+  std::string personal;    // -p; empty: the default list
+  std::optional<dictionary_change::Encoding> encoding;
+};
+
+// True when the first argument is one of ispell's, not a qvdict command or
+// --help/--version.
+bool IsIspellCommandLine(const std::vector<std::string>& arguments);
+
+// The arguments after the program's name; an empty result and `error` set
+// when they cannot be taken.
+std::optional<IspellOptions> ParseIspellCommandLine(const std::vector<std::string>& arguments, std::string& error);
+
+// A main dictionary named on the command line: a file of that name, or
+// NAME.LEX (in any case) in one of the folders of `search_path` (separated by
+// ':'). Empty when there is none.
+std::string FindDictionary(const std::string& given, std::string_view search_path);
+
+// The default personal list of a dictionary: NAME.words (NAME the
+// dictionary's file name in small letters, its extension off) in
+// `config_home`/qvdict, config_home being $XDG_CONFIG_HOME, else
+// $HOME/.config. Empty when neither is set.
+std::string DefaultPersonalList(std::string_view dictionary, std::string_view xdg_config_home, std::string_view home);
+
+}  // namespace dictionary_tool

@@ -1,0 +1,67 @@
+// Corrections for a misspelt word, from the words of a main dictionary.
+//
+//   SuggestionIndex index = LoadSuggestionIndex("en.lex");   // once
+//   if (!index.Holds(folded)) {
+//     for (const std::string& s : SuggestWords(index, folded, 10))
+//       ... SpellLikeTyped(as_typed, s) ...
+//   }
+//
+// Words are code page 865 bytes throughout. SuggestWords takes the word as
+// the user typed it (any case; it is folded as check folds words) and gives
+// at most `count` dictionary words, best first, in the dictionary's small
+// letters; SpellLikeTyped puts a suggestion into the case pattern of the
+// typed word. The index is built in memory once (the dictionary's words, a
+// letter tree and a sounds-like key per word) and is only read afterwards,
+// so one index may serve any number of words and threads.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dictionary_tool {
+
+namespace suggest {
+struct IndexData;
+}
+
+class SuggestionIndex {
+ public:
+  // From the words of a dictionary, in any order (code page 865, as the
+  // dictionary holds them).
+  explicit SuggestionIndex(std::vector<std::string> words);
+  ~SuggestionIndex();
+  SuggestionIndex(SuggestionIndex&&) noexcept;
+  SuggestionIndex& operator=(SuggestionIndex&&) noexcept;
+
+  // True when the word, folded as check folds it, is in the dictionary.
+  bool Holds(std::string_view word) const;
+  std::size_t WordCount() const;
+
+  const suggest::IndexData& Data() const { return *data_; }
+
+ private:
+  explicit SuggestionIndex(std::unique_ptr<suggest::IndexData> data);
+  friend SuggestionIndex LoadSuggestionIndex(const std::string& dict);
+  std::unique_ptr<suggest::IndexData> data_;
+};
+
+// The dictionary's words read whole and checked: a file that cannot be read,
+// is not a main dictionary or is damaged ends the program with the reason and
+// exit code 2, as every qvdict command does.
+SuggestionIndex LoadSuggestionIndex(const std::string& dict);
+
+inline constexpr std::size_t kDefaultSuggestionCount = 10;
+
+// The corrections for a word, best first, at most `count`; none for a word
+// the dictionary holds or when nothing is near enough.
+std::vector<std::string> SuggestWords(const SuggestionIndex& index, std::string_view word,
+                                      std::size_t count = kDefaultSuggestionCount);
+
+// The suggestion in the case pattern of the typed word: all capitals when
+// the typed word has two or more capitals and no small letter, a capital
+// first letter when the typed word starts with one, else as it is.
+std::string SpellLikeTyped(std::string_view typed, std::string_view suggestion);
+
+}  // namespace dictionary_tool

@@ -1,0 +1,105 @@
+#include "pc/folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <tuple>
+
+#include "pc/files.h"
+
+namespace pc {
+namespace {
+
+struct OpenFolder {
+  int fd = -1;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;
+};
+
+int OpenForLocking(const std::string& folder) {
+  int fd;
+  do {
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+std::string FolderOfFile(std::string_view name) {
+  const std::string file = LinkedFile(name);
+  const std::size_t slash = file.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
+LockOutcome FolderLocks::Take(const std::vector<std::string>& folders, const FolderWaitNotice& notice) {
+  Release();
+  std::vector<OpenFolder> open;
+  for (const std::string& folder : folders) {
+    const int fd = OpenForLocking(folder);
+    if (fd < 0) {
+      if (errno != ENOENT && errno != ENOTDIR) unlocked_.push_back(folder);
+      continue;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+      ::close(fd);
+      unlocked_.push_back(folder);
+      continue;
+    }
+    open.push_back({fd, info.st_dev, info.st_ino, folder});
+  }
+  std::sort(open.begin(), open.end(), [](const OpenFolder& a, const OpenFolder& b) {
+    return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
+  });
+  bool noticed = false;
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    const OpenFolder& f = open[i];
+    if (i > 0 && f.device == open[i - 1].device && f.inode == open[i - 1].inode) {
+      ::close(f.fd);
+      continue;
+    }
+    const LockOutcome outcome = WaitForLock(
+        [fd = f.fd] {
+          int result;
+          do {
+            result = ::flock(fd, LOCK_EX | LOCK_NB);
+          } while (result != 0 && errno == EINTR);
+          return result == 0 ? 0 : errno;
+        },
+        [&noticed, &notice, &f] {
+          if (!noticed && notice) notice(f.name);
+          noticed = true;
+        });
+    if (outcome == LockOutcome::kTaken) {
+      descriptors_.push_back(f.fd);
+      continue;
+    }
+    ::close(f.fd);
+    if (outcome == LockOutcome::kRefused) {
+      unlocked_.push_back(f.name);
+      continue;
+    }
+    held_ = f.name;
+    for (std::size_t j = i + 1; j < open.size(); ++j) ::close(open[j].fd);
+    Release();
+    held_ = f.name;
+    return LockOutcome::kHeld;
+  }
+  return LockOutcome::kTaken;
+}
+
+void FolderLocks::Release() {
+  for (const int fd : descriptors_) ::close(fd);  // the lock goes with the descriptor
+  descriptors_.clear();
+  held_.clear();
+  unlocked_.clear();
+}
+
+}  // namespace pc
