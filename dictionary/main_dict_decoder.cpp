@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+
 namespace dictionary {
 namespace {
 
@@ -90,7 +91,8 @@ ChainSpan MainDictDirectory::Chain(int bin) const {
   return span;
 }
 
-ChainDecoder::ChainDecoder(const ChainSpan& span, std::string_view bytes) : span_(span), bytes_(bytes) {
+ChainDecoder::ChainDecoder(const ChainSpan& span, std::string_view bytes, std::uint64_t checked_to)
+    : span_(span), bytes_(bytes), checked_to_(checked_to) {
   // Bytes past the limit belong to another chain or to no file.
   if (span_.limit < span_.start) span_.limit = span_.start;
   if (bytes_.size() > span_.limit - span_.start) bytes_ = bytes_.substr(0, static_cast<std::size_t>(span_.limit - span_.start));
@@ -102,17 +104,14 @@ ChainDecoder::Step ChainDecoder::Fail(std::uint64_t offset, std::string what) {
   return done_;
 }
 
-ChainDecoder::Step ChainDecoder::Next() {
+ChainDecoder::Step ChainDecoder::NextChecked() {
   if (done_ != Step::kWord) return done_;
-  // Named only when something is wrong: this runs for every word.
-  const auto bin_name = [this] { return BinName(span_.bin); };
   // The limit is the next chain's start only when all bytes up to it are here.
-  const bool into_next = span_.next_bin >= 0 && bytes_.size() == span_.limit - span_.start;
+  const auto into_next = [this] { return span_.next_bin >= 0 && bytes_.size() == span_.limit - span_.start; };
   record_offset_ = span_.start + position_;
   if (position_ >= bytes_.size())
-    return Fail(record_offset_, into_next ? "the chain of " + bin_name() + " runs into the chain of " +
-                                                BinName(span_.next_bin)
-                                          : "the chain of " + bin_name() + " has no end");
+    return Fail(record_offset_, into_next() ? "the chain of " + BinName(span_.bin) + " runs into the chain of " + BinName(span_.next_bin)
+                                          : "the chain of " + BinName(span_.bin) + " has no end");
   const RecordHead head = SplitControl(static_cast<std::uint8_t>(bytes_[position_]));
   if (head.length == 0) {
     ++position_;
@@ -120,20 +119,26 @@ ChainDecoder::Step ChainDecoder::Next() {
     return done_;
   }
   const bool first = coded_length_ == 0;
-  if (first && head.shared != 0) return Fail(record_offset_, "the first word of " + bin_name() + " takes over bytes");
+  if (first && head.shared != 0) return Fail(record_offset_, "the first word of " + BinName(span_.bin) + " takes over bytes");
   if (head.shared > coded_length_)
     return Fail(record_offset_, "a record takes over more bytes than the word before has");
   const std::size_t length = head.shared + head.length;
   if (length > kMaxStoredCodedLength) return Fail(record_offset_, "a coded form longer than 31 bytes");
   if (bytes_.size() - position_ - 1 < head.length)
-    return Fail(record_offset_, into_next ? "a record of " + bin_name() + " runs into the chain of " +
-                                                BinName(span_.next_bin)
+    return Fail(record_offset_, into_next() ? "a record of " + BinName(span_.bin) + " runs into the chain of " + BinName(span_.next_bin)
                                           : "a record cut short by the end of the file");
+  shared_ = head.shared;
+  if (record_offset_ < checked_to_) {
+    std::memcpy(coded_ + head.shared, bytes_.data() + position_ + 1, head.length);
+    coded_length_ = length;
+    position_ += 1 + head.length;
+    return Step::kWord;
+  }
   std::uint8_t coded[kMaxStoredCodedLength];
   std::memcpy(coded, coded_, head.shared);
   std::memcpy(coded + head.shared, bytes_.data() + position_ + 1, head.length);
   const std::string_view form(reinterpret_cast<const char*>(coded), length);
-  if (!first && form <= Coded()) return Fail(record_offset_, "the words of " + bin_name() + " are not in order");
+  if (!first && form <= Coded()) return Fail(record_offset_, "the words of " + BinName(span_.bin) + " are not in order");
   char word[kMaxWordLength];
   const std::size_t word_length = DecodeWord(coded, length, word);
   std::uint8_t again[kMaxCodedLength];
@@ -142,7 +147,7 @@ ChainDecoder::Step ChainDecoder::Next() {
     return Fail(record_offset_, "a coded form that no word has");
   const int own_bin = WordBin(std::string_view(word, word_length));
   if (own_bin != span_.bin)
-    return Fail(record_offset_, "a word filed under " + bin_name() + " that belongs to " + BinName(own_bin));
+    return Fail(record_offset_, "a word filed under " + BinName(span_.bin) + " that belongs to " + BinName(own_bin));
   std::memcpy(coded_, coded, length);
   coded_length_ = length;
   std::memcpy(word_, word, word_length);
@@ -151,17 +156,37 @@ ChainDecoder::Step ChainDecoder::Next() {
   return Step::kWord;
 }
 
-Presence FindInChain(const ChainSpan& span, std::string_view bytes, std::string_view coded, DictDamage* damage) {
+Presence FindInChain(const ChainSpan& span, std::string_view bytes, std::string_view coded, DictDamage* damage,
+                     std::uint64_t* checked_to) {
   if (span.start == 0) return Presence::kMissing;
-  ChainDecoder chain(span, bytes);
+  ChainDecoder chain(span, bytes, checked_to != nullptr ? *checked_to : 0);
+  const auto answer = [&](Presence p) {
+    if (checked_to != nullptr && p != Presence::kDamaged) *checked_to = std::max(*checked_to, chain.EndOffset());
+    return p;
+  };
+  // The bytes the form before has in common with the one looked for: a form
+  // that takes over more of it than that differs where the one before did,
+  // and is below too, without a look at its bytes.
+  std::size_t same = 0;
+  const auto* wanted = reinterpret_cast<const std::uint8_t*>(coded.data());
   for (;;) {
     switch (chain.Next()) {
-      case ChainDecoder::Step::kWord:
-        if (chain.Coded() == coded) return Presence::kFound;
-        if (chain.Coded() > coded) return Presence::kMissing;
+      case ChainDecoder::Step::kWord: {
+        if (chain.SharedBytes() > same) break;
+        const std::string_view form = chain.Coded();
+        const std::size_t from = chain.SharedBytes();
+        const std::size_t both = std::min(form.size(), coded.size());
+        same = from + CommonPrefix(reinterpret_cast<const std::uint8_t*>(form.data()) + from, wanted + from, both - from);
+        if (same == both) {
+          if (form.size() == coded.size()) return answer(Presence::kFound);
+          if (form.size() > coded.size()) return answer(Presence::kMissing);
+        } else if (static_cast<std::uint8_t>(form[same]) > wanted[same]) {
+          return answer(Presence::kMissing);
+        }
         break;
+      }
       case ChainDecoder::Step::kEnd:
-        return Presence::kMissing;
+        return answer(Presence::kMissing);
       case ChainDecoder::Step::kDamaged:
         if (damage != nullptr) *damage = chain.Damage();
         return Presence::kDamaged;
@@ -170,7 +195,7 @@ Presence FindInChain(const ChainSpan& span, std::string_view bytes, std::string_
 }
 
 Presence FindInDictionary(const MainDictDirectory& directory, std::string_view file, std::string_view word,
-                          DictDamage* damage) {
+                          DictDamage* damage, std::uint64_t* checked_to) {
   if (word.empty()) return Presence::kMissing;
   std::uint8_t coded[kMaxCodedLength];
   int bin = 0;
@@ -179,7 +204,8 @@ Presence FindInDictionary(const MainDictDirectory& directory, std::string_view f
   const ChainSpan span = directory.Chain(bin);
   if (span.start == 0) return Presence::kMissing;
   const std::string_view chain = span.start < file.size() ? file.substr(static_cast<std::size_t>(span.start)) : "";
-  return FindInChain(span, chain, std::string_view(reinterpret_cast<const char*>(coded), length), damage);
+  return FindInChain(span, chain, std::string_view(reinterpret_cast<const char*>(coded), length), damage,
+                     checked_to != nullptr ? checked_to + bin : nullptr);
 }
 
 WalkResult WalkMainDict(std::string_view file, const MainDictVisitor& visit) {

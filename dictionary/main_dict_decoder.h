@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/byte_runs.h"
 #include "dictionary/main_dict_format.h"
 #include "dictionary/word_coding.h"
 
@@ -73,27 +74,52 @@ class ChainDecoder {
  public:
   enum class Step { kWord, kEnd, kDamaged };
 
-  ChainDecoder(const ChainSpan& span, std::string_view bytes);
+  // Records that start below `checked_to` were checked by an earlier pass
+  // over the same bytes: they are taken without the checks of their word
+  // (and Word is not made for them).
+  ChainDecoder(const ChainSpan& span, std::string_view bytes, std::uint64_t checked_to = 0);
   // kWord: Coded, Word and WordOffset tell the next word. kEnd: the chain's
   // end byte was met (EndOffset lies just past it). kDamaged: Damage tells
   // where and what. After kEnd or kDamaged every call gives the same.
-  Step Next();
+  Step Next() {
+    // A record checked before is taken here without a call: searches that
+    // come back to a chain run through such records at most of their steps.
+    if (span_.start + position_ < checked_to_ && position_ < bytes_.size() && done_ == Step::kWord) {
+      const RecordHead head = SplitControl(static_cast<std::uint8_t>(bytes_[position_]));
+      if (head.length != 0 && head.shared <= coded_length_ && head.shared + head.length <= kMaxStoredCodedLength &&
+          bytes_.size() - position_ - 1 >= head.length) {
+        record_offset_ = span_.start + position_;
+        shared_ = head.shared;
+        CopyBytes(coded_ + head.shared, reinterpret_cast<const std::uint8_t*>(bytes_.data()) + position_ + 1,
+                  head.length);
+        coded_length_ = head.shared + head.length;
+        position_ += 1 + head.length;
+        return Step::kWord;
+      }
+    }
+    return NextChecked();
+  }
   std::string_view Coded() const { return {reinterpret_cast<const char*>(coded_), coded_length_}; }
   std::string_view Word() const { return {word_, word_length_}; }
   std::uint64_t WordOffset() const { return record_offset_; }
+  // How many leading bytes the word shares with the one before, as stored.
+  std::size_t SharedBytes() const { return shared_; }
   std::uint64_t EndOffset() const { return span_.start + position_; }
   const DictDamage& Damage() const { return damage_; }
 
  private:
+  Step NextChecked();
   Step Fail(std::uint64_t offset, std::string what);
 
   ChainSpan span_;
   std::string_view bytes_;
+  std::uint64_t checked_to_;
   std::size_t position_ = 0;
   std::uint64_t record_offset_ = 0;
   Step done_ = Step::kWord;  // kWord while the chain goes on
   std::uint8_t coded_[kMaxStoredCodedLength] = {};
   std::size_t coded_length_ = 0;
+  std::size_t shared_ = 0;
   char word_[kMaxWordLength] = {};
   std::size_t word_length_ = 0;
   DictDamage damage_;
@@ -103,13 +129,18 @@ enum class Presence { kFound, kMissing, kDamaged };
 
 // Whether the chain holds the coded form. Chains are in ascending order, so
 // the records are read up to the first form at or above it only; damage
-// among them is the answer (told in *damage).
-Presence FindInChain(const ChainSpan& span, std::string_view bytes, std::string_view coded, DictDamage* damage);
+// among them is the answer (told in *damage). A caller that searches one
+// chain many times keeps *checked_to for it (0 at first): the records
+// checked once are then taken on trust, and it moves on past those this
+// search checked.
+Presence FindInChain(const ChainSpan& span, std::string_view bytes, std::string_view coded, DictDamage* damage,
+                     std::uint64_t* checked_to = nullptr);
 
 // Whether a file held whole (its directory loaded from it) holds the word as
 // stored: small letters, code page 865. A word too long to store is missing.
+// checked_to (when given) holds one entry per bin for FindInChain.
 Presence FindInDictionary(const MainDictDirectory& directory, std::string_view file, std::string_view word,
-                          DictDamage* damage);
+                          DictDamage* damage, std::uint64_t* checked_to = nullptr);
 
 // Each word in file order: its bin, coded form and the word it decodes to.
 using MainDictVisitor = std::function<void(int bin, std::string_view coded, std::string_view word)>;

@@ -30,10 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (dictionary::FindInDictionary(directory, bytes, w, &damage) != Presence::kFound) {
       if (r.ok || damage.offset < r.damage.offset) __builtin_trap();
     }
-  for (const char* w : {"a", "the", "tea", "tee", "x1", "strawberry", "don't", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"}) {
-    const Presence p = dictionary::FindInDictionary(directory, bytes, w, &damage);
-    if (p == Presence::kDamaged && (r.ok || damage.offset > size)) __builtin_trap();
-  }
+  // Searches that take the records an earlier one checked on trust answer
+  // as searches that check everything.
+  std::vector<std::uint64_t> checked_to(dictionary::kBinCount, 0);
+  for (int round = 0; round < 2; ++round)
+    for (const char* w : {"a", "the", "tea", "tee", "x1", "strawberry", "don't", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"}) {
+      const Presence p = dictionary::FindInDictionary(directory, bytes, w, &damage);
+      if (p == Presence::kDamaged && (r.ok || damage.offset > size)) __builtin_trap();
+      if (dictionary::FindInDictionary(directory, bytes, w, &damage, checked_to.data()) != p) __builtin_trap();
+    }
   // A chain given fewer bytes than its span says reads as cut by the end.
   for (int bin : {0, 512, 3840}) {
     const dictionary::ChainSpan span = directory.Chain(bin);

@@ -113,6 +113,18 @@ TEST(MainDictDecoderTest, TheSearchAnswersOnlyFromSoundBytes) {
       EXPECT_EQ(damage.offset, c.offset) << c.word;
     }
   }
+  // Searches one after the other take what an earlier one checked on trust,
+  // and check what lies beyond it.
+  MainDictDirectory directory;
+  ASSERT_TRUE(directory.Load(late, late.size()));
+  std::vector<std::uint64_t> checked_to(kBinCount, 0);
+  DictDamage damage;
+  EXPECT_EQ(FindInDictionary(directory, late, "tea", &damage, checked_to.data()), Presence::kFound);
+  EXPECT_EQ(checked_to[512], 16458u);
+  EXPECT_EQ(FindInDictionary(directory, late, "tee", &damage, checked_to.data()), Presence::kFound);
+  EXPECT_EQ(FindInDictionary(directory, late, "the", &damage, checked_to.data()), Presence::kDamaged);
+  EXPECT_EQ(damage.offset, 16458u);
+  EXPECT_EQ(checked_to[512], 16458u);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ void LoadedDictionary::Walk(const dictionary::MainDictVisitor& visit) const {
 
 bool LoadedDictionary::Holds(std::string_view folded) const {
   dictionary::DictDamage damage;
-  const dictionary::Presence p = dictionary::FindInDictionary(directory_, bytes_, folded, &damage);
+  if (checked_to_.empty()) checked_to_.assign(dictionary::kBinCount, 0);
+  const dictionary::Presence p = dictionary::FindInDictionary(directory_, bytes_, folded, &damage, checked_to_.data());
   if (p == dictionary::Presence::kDamaged) FailDamaged(name_, damage);
   return p == dictionary::Presence::kFound;
 }

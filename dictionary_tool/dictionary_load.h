@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/main_dict_decoder.h"
 #include "pc/files.h"
@@ -34,6 +35,8 @@ class LoadedDictionary {
   std::string name_;
   std::string bytes_;
   dictionary::MainDictDirectory directory_;
+  // How far each chain was checked by the searches so far.
+  mutable std::vector<std::uint64_t> checked_to_;
 };
 
 }  // namespace dictionary_tool

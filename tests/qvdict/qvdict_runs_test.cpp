@@ -656,6 +656,12 @@ TEST(QvdictRunTest, SummariesCountRightAndLookupFoldsAsCheck) {
   const RunResult check = Qvdict(dir, {"check", "w.lex"}, "Don\xE2\x80\x99t don't\n");
   EXPECT_EQ(check.exit_code, 0);
   EXPECT_EQ(check.stdout_bytes, "");
+  // A text in Windows-1252: its apostrophe folds alike, and the encoding
+  // taken is told.
+  const RunResult cp1252 = Qvdict(dir, {"check", "w.lex"}, "Don\x92t caf\xE9\n");
+  EXPECT_EQ(cp1252.exit_code, 1);
+  EXPECT_EQ(cp1252.stdout_bytes, "caf\xE9\n");
+  EXPECT_EQ(cp1252.stderr_bytes.find("qvdict: standard input: read as Windows-1252"), 0u) << cp1252.stderr_bytes;
 }
 
 // Word lists in each encoding they come in, read as the user means them;
@@ -680,6 +686,10 @@ TEST(QvdictRunTest, ListsAreReadInTheEncodingTheirBytesShow) {
   };
   const Case cases[] = {
       {"ISO-8859-1", "Bl\xE5" "b\xE6r\n\xD8l\nS\xC6R\nstra\xDF" "e\nice cream\n", {}, "read as ISO-8859-1" + told, nordic, 0},
+      // The first 50 characters of a line count, blanks among them; a word
+      // whose coded form is over 31 bytes is not stored.
+      {"ISO-8859-1, long lines", "  \xC6" + std::string(58, 'e') + "\n\xD8" + std::string(40, 'w') + "\n\xE5l\n", {},
+       "read as ISO-8859-1" + told, {"\x91" + std::string(47, 'e'), "\x86l"}, 0},
       {"code page 865", "Bl\x86" "b\x91r\n\x9Dl\nS\x92R\nstra\xE1" "e\nice cream\n", {}, "read as code page 865" + told,
        nordic, 0},
       {"only 0xE1", "stra\xE1" "e\nhaus\n", {}, "read as code page 865, though its bytes are letters in ISO-8859-1 too",
@@ -709,6 +719,8 @@ TEST(QvdictRunTest, ListsAreReadInTheEncodingTheirBytesShow) {
     const std::string skipped = "skipped: characters outside code page 865";
     EXPECT_EQ(r.stdout_bytes.find(c.skipped == 1 ? "\n1 word " + skipped : skipped) != std::string::npos, c.skipped > 0)
         << r.stdout_bytes;
+    const bool too_long = r.stdout_bytes.find("1 word skipped: too long to store\n") != std::string::npos;
+    EXPECT_EQ(too_long, c.list.find(std::string(40, 'w')) != std::string::npos) << r.stdout_bytes;
     std::set<std::pair<int, std::string>> sorted;
     for (const std::string& w : c.words) sorted.insert({dictionary::WordBin(w), dictionary::EncodeWord(w)});
     std::string expected;
