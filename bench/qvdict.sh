@@ -1,97 +1,183 @@
 #!/usr/bin/env bash
-# The qvdict benchmark. Three workloads, each timed over RUNS rounds in which
-# the programs compared take turns (so a busy moment of the machine falls on
-# all of them alike); the median and the range of each are printed.
-#   add:    the words of Debian's wamerican-huge (lower-case ASCII words) into
-#           an empty dictionary: qvdict add, LC_ALL=C sort -u, aspell create
-#           master; qvdict's file is compared with qvlex's for the same list
-#   check:  a text of several megabytes made of the licences and copyright
-#           files under /usr/share: qvdict check against aspell list, each
-#           with a dictionary of the same words
-#   lookup: qvdict lookup of one word in that dictionary, start included
-#   QVDICT=path, QVLEX=path  the programs (default build/bin/...)
-#   RUNS=n                   rounds (default 9)
+# The qvdict benchmark: each job beside the tool a user would otherwise pick
+# for it, over RUNS rounds in which the two take turns (so that a busy moment
+# of the machine falls on both alike). For each it prints the median and the
+# range (lowest-highest) of the seconds of each, and the median and range of
+# the ratio qvdict / the other over the rounds; then, where valgrind is
+# there, the instructions of one run of each (callgrind, all threads).
+#   add     word lists into a new dictionary (a file written in the same
+#           folder): the 100k, 340k and 650k lists of wamerican, wamerican-huge
+#           and wamerican-insane, a 3M list made from the last, and the German
+#           UTF-8 list of wngerman; beside LC_ALL=C sort -u LIST -o FILE
+#   add1k   1,000 words into the 650k dictionary; beside LC_ALL=C sort -u of
+#           the 1,000 then sort -m -u with the sorted big list
+#   check   texts of 10 MB and 50 MB (the licences and copyright files under
+#           /usr/share, repeated) against the dictionary of the huge list;
+#           beside aspell list with a master dictionary of the same words;
+#           peak memory of both
+#   lookup  one word, one process each, 50 processes a round; beside look
+#   list    the 650k dictionary; beside cat of the sorted list
+#   QVDICT=path   the program (default build/bin/qvdict)
+#   RUNS=n        rounds (default 9)
+#   NO_CALLGRIND=1  no instruction counts
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 qvdict="$(realpath "${QVDICT:-$top/build/bin/qvdict}")"
-qvlex="$(realpath "${QVLEX:-$top/build/bin/qvlex}")"
 runs="${RUNS:-9}"
-list=/usr/share/dict/american-english-huge
+dict=/usr/share/dict
 
-# The benchmark's own prerequisites (not the tests'): the word list, aspell
-# with an English dictionary (for its word splitting), GNU time, bc.
 need=()
-[ -f "$list" ] || need+=(wamerican-huge)
+[ -f "$dict/american-english" ] || need+=(wamerican)
+[ -f "$dict/american-english-huge" ] || need+=(wamerican-huge)
+[ -f "$dict/american-english-insane" ] || need+=(wamerican-insane)
+[ -f "$dict/ngerman" ] || need+=(wngerman)
 command -v aspell >/dev/null || need+=(aspell)
 ls /usr/lib/aspell/en*.multi >/dev/null 2>&1 || need+=(aspell-en)
 command -v bc >/dev/null || need+=(bc)
 command -v file >/dev/null || need+=(file)
+command -v look >/dev/null || need+=(bsdextrautils)
 [ -x /usr/bin/time ] || need+=(time)
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing ${need[*]} ..."
   if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
-  $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
+  $SUDO apt-get update -qq && $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
 fi
-for p in "$qvdict" "$qvlex"; do [ -x "$p" ] || { echo "no program at $p (make build first)"; exit 1; }; done
+[ -x "$qvdict" ] || { echo "no program at $qvdict (make build first)"; exit 1; }
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-LC_ALL=C grep -E '^[a-z]+$' "$list" > "$work/words.txt"
-words=$(wc -l < "$work/words.txt")
+mkdir -p "$work/out"
+cp "$dict/american-english" "$work/100k.txt"
+cp "$dict/american-english-huge" "$work/340k.txt"
+cp "$dict/american-english-insane" "$work/650k.txt"
+cp "$dict/ngerman" "$work/ngerman.txt"
+# 3M: each word of the 650k list five ways, in an order of no use to a sort.
+awk 'BEGIN { srand(7) } { split($0 "|" $0 "q|" $0 "zz|x" $0 "|" $0 "kk", w, "|")
+  for (i = 1; i <= 5 && n < 3000000; i++) { print rand() "\t" w[i]; n++ } }' "$work/650k.txt" |
+  LC_ALL=C sort -k1,1 | cut -f2- > "$work/3M.txt"
 
-# The text: licences and copyright notes, plain text only, about 6 MB.
-: > "$work/text.txt"
-for f in /usr/share/common-licenses/* /usr/share/doc/*/copyright; do
-  [ -f "$f" ] && file -b --mime-type "$f" 2>/dev/null | grep -q '^text/' && cat "$f" >> "$work/text.txt" || true
-  [ "$(stat -c %s "$work/text.txt")" -gt 6000000 ] && break
-done
-while [ "$(stat -c %s "$work/text.txt")" -lt 3000000 ]; do cat "$work/text.txt" "$work/text.txt" > "$work/t2" && mv "$work/t2" "$work/text.txt"; done
-text_bytes=$(stat -c %s "$work/text.txt")
-
-# Seconds one command takes; its output goes to $out.
+now() { date +%s%N; }
+# Seconds of one run of the command given.
 seconds() {
   local start end
-  start=$(date +%s.%N)
-  "$@" > "$out" 2>/dev/null || true
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
+  start=$(now)
+  "$@" > /dev/null 2>&1 || true
+  end=$(now)
+  echo "($end - $start) / 1000000000" | bc -l
 }
-# Median and range of the numbers on standard input.
-summary() {
-  sort -g | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
-    printf "%.4f  (%.4f - %.4f)", m, v[1], v[NR] }'
+# "median min max" of the numbers on standard input.
+stats() {
+  sort -g | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%.4f %.4f %.4f", m, v[1], v[NR] }'
 }
+shown() { read -r m lo hi <<< "$1"; printf '%s (%s-%s)' "$m" "$lo" "$hi"; }
 
-qvdict_add() { rm -f "$work/add/"*; "$qvdict" add "$work/add/en.lex" "$work/words.txt"; }
-aspell_master() { rm -f "$work/en.rws"; aspell --lang=en create master "$work/en.rws" < "$work/words.txt"; }
-mkdir -p "$work/add"
-: > "$work/t.add"; : > "$work/t.sort"; : > "$work/t.aspell"
-for _ in $(seq "$runs"); do
-  out=$work/add.out seconds qvdict_add >> "$work/t.add"
-  out=$work/sorted.txt LC_ALL=C seconds sort -u "$work/words.txt" >> "$work/t.sort"
-  out=/dev/null seconds aspell_master >> "$work/t.aspell"
+# One job: its label, the qvdict run, the other run, each a function; before
+# each run of either the preparation $PREP (outside the timing) when set.
+compare() {
+  local label=$1 ours=$2 theirs=$3 a b ta=() tb=() r=()
+  for _ in $(seq "$runs"); do
+    [ -n "${PREP:-}" ] && "$PREP"
+    a=$(seconds "$ours")
+    [ -n "${PREP:-}" ] && "$PREP"
+    b=$(seconds "$theirs")
+    ta+=("$a") tb+=("$b") r+=("$(echo "$a / $b" | bc -l)")
+  done
+  printf '%-34s qvdict %s s   %s %s s   ratio %s\n' "$label" \
+    "$(shown "$(printf '%s\n' "${ta[@]}" | stats)")" "$4" \
+    "$(shown "$(printf '%s\n' "${tb[@]}" | stats)")" "$(shown "$(printf '%s\n' "${r[@]}" | stats)")"
+}
+# Instructions of one run of the command given (all threads).
+instructions() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null | grep -o 'Collected : [0-9]*' |
+    awk '{ print $3 }'
+}
+counts=()
+count() {  # label, qvdict command, other command (strings)
+  [ -n "${NO_CALLGRIND:-}" ] || ! command -v valgrind >/dev/null && return 0
+  local label=$1 a b
+  [ -n "${PREP:-}" ] && "$PREP"
+  a=$(bash -c "$2" | tail -1 || true)
+  [ -n "${PREP:-}" ] && "$PREP"
+  b=$(bash -c "$3" | tail -1 || true)
+  counts+=("$(printf '%-34s qvdict %13s   other %13s   ratio %.2f' "$label" "$a" "$b" "$(echo "$a / $b" | bc -l)")")
+}
+export -f instructions
+
+echo "qvdict benchmark: $runs alternating rounds; seconds as median (lowest-highest); $(nproc) cores"
+echo
+echo "add into a new dictionary, beside LC_ALL=C sort -u LIST -o FILE:"
+clean_add() { rm -f "$work/out/"*; }
+for list in 100k 340k 650k 3M ngerman; do
+  words=$(wc -l < "$work/$list.txt")
+  eval "ours_$list() { '$qvdict' add '$work/out/d.lex' '$work/$list.txt'; }"
+  eval "theirs_$list() { LC_ALL=C sort -u '$work/$list.txt' -o '$work/out/sorted.txt'; }"
+  PREP=clean_add compare "  $list ($words lines)" "ours_$list" "theirs_$list" "sort -u"
+  PREP=clean_add count "add $list" "instructions '$qvdict' add '$work/out/d.lex' '$work/$list.txt'" \
+    "LC_ALL=C instructions sort -u '$work/$list.txt' -o '$work/out/sorted.txt'"
 done
+rm -f "$work/out/"*
+/usr/bin/time -f '%M' "$qvdict" add "$work/out/d.lex" "$work/3M.txt" > /dev/null 2> "$work/peak"
+echo "  peak memory of the 3M add: $(tail -1 "$work/peak") KB"
 
-# qvlex's file for the same list, for the byte comparison.
-mkdir -p "$work/qvlex" && cp "$work/words.txt" "$work/qvlex/QV_AUX.DIC"
-(cd "$work/qvlex" && printf '\r\r\r\rY\r' | "$qvlex" > /dev/null)
-if cmp -s "$work/qvlex/QV_MAIN.LEX" "$work/add/en.lex"; then same="the same bytes as qvlex's"; else same="DIFFERENT from qvlex's"; fi
+echo
+echo "add 1,000 words to the 650k dictionary, beside sort -u of them and sort -m -u with the sorted big list:"
+rm -f "$work/out/"*
+"$qvdict" add "$work/big.lex" "$work/650k.txt" > /dev/null
+LC_ALL=C sort -u "$work/650k.txt" > "$work/650k.sorted"
+awk 'NR % 356 == 0' "$work/ngerman.txt" | head -1000 > "$work/1k.txt"
+fresh_big() { cp "$work/big.lex" "$work/out/d.lex"; rm -f "$work/out/d.BAK"; }
+ours_1k() { "$qvdict" add "$work/out/d.lex" "$work/1k.txt"; }
+theirs_1k() { LC_ALL=C sort -u "$work/1k.txt" -o "$work/out/1k.sorted" &&
+  LC_ALL=C sort -m -u "$work/650k.sorted" "$work/out/1k.sorted" -o "$work/out/merged.txt"; }
+PREP=fresh_big compare "  1,000 into 650k" ours_1k theirs_1k "sort -m"
+PREP=fresh_big count "add 1,000 into 650k" "instructions '$qvdict' add '$work/out/d.lex' '$work/1k.txt'" \
+  "export LC_ALL=C; a=\$(instructions sort -u '$work/1k.txt' -o '$work/out/1k.sorted'); b=\$(instructions sort -m -u '$work/650k.sorted' '$work/out/1k.sorted' -o '$work/out/merged.txt'); echo \$((a + b))"
 
-cp "$work/add/en.lex" "$work/en.lex"
-: > "$work/t.check"; : > "$work/t.list"; : > "$work/t.lookup"
-for _ in $(seq "$runs"); do
-  out=$work/check.out seconds "$qvdict" check "$work/en.lex" "$work/text.txt" >> "$work/t.check"
-  out=$work/aspell.out seconds sh -c "aspell --lang=en --master='$work/en.rws' list < '$work/text.txt'" >> "$work/t.list"
-  out=/dev/null seconds "$qvdict" lookup "$work/en.lex" strawberry >> "$work/t.lookup"
+echo
+echo "check, beside aspell list (a master dictionary of the same words):"
+: > "$work/licences.txt"
+for f in /usr/share/common-licenses/* /usr/share/doc/*/copyright; do
+  [ -f "$f" ] && file -b --mime-type "$f" 2>/dev/null | grep -q '^text/' && cat "$f" >> "$work/licences.txt" || true
+  [ "$(stat -c %s "$work/licences.txt")" -gt 10000000 ] && break
 done
+while [ "$(stat -c %s "$work/licences.txt")" -lt 10000000 ]; do
+  cat "$work/licences.txt" "$work/licences.txt" > "$work/t2" && mv "$work/t2" "$work/licences.txt"
+done
+head -c 10000000 "$work/licences.txt" > "$work/10MB.txt"
+for _ in 1 2 3 4 5; do cat "$work/10MB.txt"; done > "$work/50MB.txt"
+LC_ALL=C grep -E '^[a-z]+$' "$work/340k.txt" > "$work/plain.txt"
+"$qvdict" add "$work/en.lex" "$work/plain.txt" > /dev/null
+aspell --lang=en create master "$work/en.rws" < "$work/plain.txt"
+for size in 10MB 50MB; do
+  eval "ours_$size() { '$qvdict' check '$work/en.lex' '$work/$size.txt'; }"
+  eval "theirs_$size() { aspell --lang=en --master='$work/en.rws' list < '$work/$size.txt'; }"
+  PREP= compare "  $size" "ours_$size" "theirs_$size" "aspell"
+  ours_peak=$( { /usr/bin/time -f '%M' "$qvdict" check "$work/en.lex" "$work/$size.txt" > /dev/null || true; } 2>&1 | tail -1)
+  theirs_peak=$( { /usr/bin/time -f '%M' aspell --lang=en --master="$work/en.rws" list < "$work/$size.txt" > /dev/null || true; } 2>&1 | tail -1)
+  echo "    peak memory: qvdict $ours_peak KB, aspell $theirs_peak KB"
+done
+PREP= count "check 10MB" "instructions '$qvdict' check '$work/en.lex' '$work/10MB.txt'" \
+  "instructions aspell --lang=en --master='$work/en.rws' list < '$work/10MB.txt'"
 
-echo "add: $words words of $(basename "$list") (lower-case ASCII) into an empty dictionary; $runs alternating rounds"
-printf '  %-26s %s s\n' "qvdict add" "$(summary < "$work/t.add")"
-printf '  %-26s %s s\n' "LC_ALL=C sort -u" "$(summary < "$work/t.sort")"
-printf '  %-26s %s s\n' "aspell create master" "$(summary < "$work/t.aspell")"
-echo "  qvdict's dictionary: $(stat -c %s "$work/add/en.lex") bytes, $same"
-echo "check: a text of $text_bytes bytes against that dictionary; $runs alternating rounds"
-printf '  %-26s %s s  (%s words printed)\n' "qvdict check" "$(summary < "$work/t.check")" "$(wc -l < "$work/check.out")"
-printf '  %-26s %s s  (%s words printed)\n' "aspell list" "$(summary < "$work/t.list")" "$(wc -l < "$work/aspell.out")"
-echo "lookup: one word, the process start included; $runs rounds"
-printf '  %-26s %s s\n' "qvdict lookup" "$(summary < "$work/t.lookup")"
+echo
+echo "lookup of one word, 50 processes a round, beside look on the sorted list:"
+LC_ALL=C sort -u "$work/plain.txt" > "$work/plain.sorted"
+ours_lookup() { for _ in $(seq 50); do "$qvdict" lookup "$work/en.lex" strawberry; done; }
+theirs_lookup() { for _ in $(seq 50); do LC_ALL=C look strawberry "$work/plain.sorted"; done; }
+PREP= compare "  50 lookups" ours_lookup theirs_lookup "look"
+PREP= count "one lookup" "instructions '$qvdict' lookup '$work/en.lex' strawberry" \
+  "LC_ALL=C instructions look strawberry '$work/plain.sorted'"
+
+echo
+echo "list, beside cat of the sorted list:"
+ours_list() { "$qvdict" list "$work/big.lex"; }
+theirs_list() { cat "$work/650k.sorted"; }
+PREP= compare "  650k" ours_list theirs_list "cat"
+PREP= count "list 650k" "instructions '$qvdict' list '$work/big.lex'" "instructions cat '$work/650k.sorted'"
+
+if [ ${#counts[@]} -gt 0 ]; then
+  echo
+  echo "instructions (callgrind, one run each):"
+  printf '%s\n' "${counts[@]}"
+fi

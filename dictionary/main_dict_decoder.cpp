@@ -57,16 +57,18 @@ bool MainDictDirectory::Load(std::string_view front, std::uint64_t file_size) {
     const std::uint32_t offset = LoadOffset(data + entry_at);
     start_[bin] = offset;
     if (offset == 0) continue;
-    const std::string which = "the directory's offset " + std::to_string(offset) + " of " +
-                              BinName(static_cast<int>(bin));
+    // Named only when something is wrong: this runs for every chain.
+    const auto which = [offset, bin] {
+      return "the directory's offset " + std::to_string(offset) + " of " + BinName(static_cast<int>(bin));
+    };
     if (bin == static_cast<std::size_t>(kBinCount)) {
       damage_ = {entry_at, "directory entry 4096 is not 0 (no word has that bin)"};
     } else if (offset < kMainDataOffset) {
-      damage_ = {entry_at, which + " lies inside the header"};
+      damage_ = {entry_at, which() + " lies inside the header"};
     } else if (offset >= file_size) {
-      damage_ = {entry_at, which + " lies beyond the end of the file"};
+      damage_ = {entry_at, which() + " lies beyond the end of the file"};
     } else if (before >= 0 && offset <= start_[static_cast<std::size_t>(before)]) {
-      damage_ = {entry_at, which + " lies inside the chain before (of " + BinName(before) + ")"};
+      damage_ = {entry_at, which() + " lies inside the chain before (of " + BinName(before) + ")"};
     }
     if (!damage_.what.empty()) return false;
     before = static_cast<int>(bin);

@@ -132,6 +132,33 @@ AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form) {
   return AddResult::kAdded;
 }
 
+AddResult MainDictWriter::AddChain(int bin, std::string_view records, std::uint32_t words,
+                                  std::string_view last_form) {
+  if (!file_.IsOpen() || finished_) return AddResult::kNotOpen;
+  if (records.empty() || words == 0 || last_form.empty()) return AddResult::kEmpty;
+  if (last_form.size() > kMaxStoredCodedLength) return AddResult::kTooLong;
+  if (bin < 0 || bin >= kBinCount || bin <= current_bin_) return AddResult::kOutOfOrder;
+  if (bin != 0) PutByte(0);
+  const std::uint64_t offset = bytes_written_ + position_;
+  if (offset > std::numeric_limits<std::uint32_t>::max()) Fail(EFBIG);
+  StoreOffset(directory_ + kDirectoryOffset + 4 * static_cast<std::size_t>(bin), static_cast<std::uint32_t>(offset));
+  word_count_ += words;
+  const auto* from = reinterpret_cast<const std::uint8_t*>(records.data());
+  std::size_t left = records.size();
+  while (left > 0) {
+    if (position_ == buffer_.size()) WriteBuffer();
+    const std::size_t n = std::min(left, buffer_.size() - position_);
+    std::memcpy(buffer_.data() + position_, from, n);
+    position_ += n;
+    from += n;
+    left -= n;
+  }
+  CopyBytes(previous_, reinterpret_cast<const std::uint8_t*>(last_form.data()), last_form.size());
+  previous_length_ = last_form.size();
+  current_bin_ = bin;
+  return AddResult::kAdded;
+}
+
 void MainDictWriter::Finish() {
   if (!file_.IsOpen() || finished_) return;
   PutByte(0);  // ends the last chain; without words the data area's only byte

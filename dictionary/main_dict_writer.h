@@ -45,6 +45,11 @@ class MainDictWriter {
   // Words come in ascending order of bin and, within a bin, of coded form;
   // only kAdded writes anything.
   AddResult AddWord(int bin, std::string_view coded_form);
+  // A whole chain of `words` words at once, its records (without the end
+  // byte) exactly as AddWord would have written them, the last one's coded
+  // form given: the file is then the same as from AddWord word by word. The
+  // bin must lie above every bin written before.
+  AddResult AddChain(int bin, std::string_view records, std::uint32_t words, std::string_view last_form);
   // Ends the last chain and writes the real header and directory.
   void Finish();
   std::uint32_t WordCount() const { return word_count_; }

@@ -18,6 +18,12 @@ int LineSource::ReadLineView(std::string_view& line, std::size_t max_bytes) {
   return code;
 }
 
+std::optional<ChangeWordReader::Edge> ChangeWordReader::LastWord() const {
+  if (words_ == 0) return std::nullopt;
+  const Place& last = places_[previous_];
+  return Edge{std::string(last.bytes, last.length), previous_skipped_};
+}
+
 ChangeWordReader::Status ChangeWordReader::Fail(int error) {
   error_ = error;
   failed_ = true;
@@ -28,14 +34,24 @@ ChangeWordReader::Status ChangeWordReader::Fail(int error) {
 bool ChangeWordReader::MakeWord(std::string_view line, Encoding encoding, Place& place) {
   bool ascii = false;
   if (encoding == Encoding::kCodePage865) {
-    place.length = StripAndLowerInto(line.substr(0, kLineCharacters), place.bytes, ascii);
+    const std::string_view counted = line.substr(0, kLineCharacters);
+    place.length = plain_ ? StripAndLowerIntoByBytes(counted, place.bytes, ascii)
+                          : StripAndLowerInto(counted, place.bytes, ascii);
     return true;
+  }
+  // Bytes below 128 read alike in every encoding: a line whose counted
+  // bytes are all ASCII is its own code page 865 text.
+  if (!plain_) {
+    place.length = StripAndLowerInto(line.substr(0, kLineCharacters), place.bytes, ascii);
+    if (ascii) return true;
   }
   if (first_line_ && encoding == Encoding::kUtf8 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
     line.remove_prefix(kByteOrderMark.size());
   converted_.clear();
-  const bool convertible = AppendCodePage865(line, encoding, kLineCharacters, converted_);
-  place.length = StripAndLowerInto(converted_, place.bytes, ascii);
+  const bool convertible = plain_ ? AppendCodePage865ByCharacters(line, encoding, kLineCharacters, converted_)
+                                  : AppendCodePage865(line, encoding, kLineCharacters, converted_);
+  place.length = plain_ ? StripAndLowerIntoByBytes(converted_, place.bytes, ascii)
+                        : StripAndLowerInto(converted_, place.bytes, ascii);
   return convertible;
 }
 
@@ -76,6 +92,7 @@ ChangeWordReader::Status ChangeWordReader::Next() {
     if (place.length == before.length && SameBytes(place.bytes, before.bytes, place.length) &&
         convertible != previous_skipped_)
       continue;
+    if (words_ == 0) first_word_ = Edge{std::string(place.bytes, place.length), !convertible};
     ++words_;
     previous_ = 1 - previous_;
     previous_skipped_ = !convertible;

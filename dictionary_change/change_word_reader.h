@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,23 @@ class ChangeWordReader {
   ChangeWordReader(LineSource& lines, Decision decide)
       : lines_(&lines), encoding_(Encoding::kCodePage865), decide_(std::move(decide)) {}
 
+  // Every line taken character by character through the general path, for
+  // comparison with the usual one, which takes ASCII as it stands.
+  void UsePlainPath() { plain_ = true; }
+
+  // The lines begin inside a text, not at its start (no byte-order mark
+  // looked for): for a text read in shares side by side.
+  void StartInsideText() { first_line_ = false; }
+  // What a share's neighbours need for the repeat rule across its edges:
+  // its first word and its last (each with whether it was skipped), once
+  // the reading has ended; nothing when it held none.
+  struct Edge {
+    std::string word;
+    bool skipped = false;
+  };
+  const std::optional<Edge>& FirstWord() const { return first_word_; }
+  std::optional<Edge> LastWord() const;
+
   // kWord: Word() holds the next word. kError: Error() tells why; the words
   // read so far stand, and nothing more comes.
   Status Next();
@@ -78,6 +96,8 @@ class ChangeWordReader {
   std::string converted_;
   std::string_view word_;
   bool first_line_ = true;
+  bool plain_ = false;
+  std::optional<Edge> first_word_;
   bool previous_skipped_ = false;
   bool failed_ = false;
   int error_ = 0;

@@ -1,7 +1,8 @@
 // Any bytes as a change file, in each encoding: the reader ends, every word
 // it gives is a normalised word of at most 50 characters, and its counts add
 // up. With the encoding left open, judged when asked, it gives what it gives
-// with the encoding judged first.
+// with the encoding judged first, and the general path (every character
+// converted) gives what the usual one gives.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,7 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         dictionary_change::Encoding::kLatin1, dictionary_change::Encoding::kWindows1252}) {
     MemoryLines lines(bytes);
     dictionary_change::ChangeWordReader reader(lines, encoding);
-    TakeAll(reader, size);
+    const Taken usual = TakeAll(reader, size);
+    // The general path, every character converted, gives the same.
+    MemoryLines plain_lines(bytes);
+    dictionary_change::ChangeWordReader plain(plain_lines, encoding);
+    plain.UsePlainPath();
+    const Taken general = TakeAll(plain, size);
+    if (usual.words != general.words || usual.count != general.count || usual.skipped != general.skipped)
+      __builtin_trap();
   }
   MemoryLines first_lines(bytes);
   dictionary_change::ChangeWordReader first(first_lines, detected);

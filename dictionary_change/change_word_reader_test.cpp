@@ -43,7 +43,7 @@ bool operator==(const Taken& a, const Taken& b) {
 // bytes when asked.
 enum class Judged { kFirst, kWhenAsked };
 
-Taken TakeOnce(const std::string& bytes, Judged judged, bool views, int* asked = nullptr) {
+Taken TakeOnce(const std::string& bytes, Judged judged, bool views, int* asked = nullptr, bool plain = false) {
   pc::testing::ScratchDir dir;
   dir.Write("LIST.TXT", bytes);
   pc::TextReader text;
@@ -56,6 +56,7 @@ Taken TakeOnce(const std::string& bytes, Judged judged, bool views, int* asked =
                                                          e = DetectEncoding(bytes);
                                                          return 0;
                                                        });
+  if (plain) reader.UsePlainPath();
   Taken t;
   while (reader.Next() == ChangeWordReader::Status::kWord) t.words.emplace_back(reader.Word());
   t.count = reader.WordCount();
@@ -64,9 +65,10 @@ Taken TakeOnce(const std::string& bytes, Judged judged, bool views, int* asked =
   return t;
 }
 
-// Every way of reading gives what the plain one gives.
+// Every way of reading gives what the plain one gives: the encoding judged
+// first, every character taken through the general path, lines copied.
 Taken Take(const std::string& bytes) {
-  const Taken plain = TakeOnce(bytes, Judged::kFirst, false);
+  const Taken plain = TakeOnce(bytes, Judged::kFirst, false, nullptr, true);
   for (const Judged judged : {Judged::kFirst, Judged::kWhenAsked})
     for (const bool views : {false, true})
       EXPECT_TRUE(TakeOnce(bytes, judged, views) == plain) << ::testing::PrintToString(bytes);
@@ -128,6 +130,25 @@ TEST(ChangeWordReaderTest, AnOpenEncodingIsJudgedAtTheFirstLineBeyondAsciiAndOnl
     EXPECT_EQ(asked, c.asked) << c.label;
     EXPECT_EQ(t.words, c.words) << c.label;
     EXPECT_TRUE(Take(c.bytes) == t) << c.label;
+  }
+}
+
+// Lines of every kind the fast path meets or leaves: ASCII of every length
+// around the eight-byte steps and the cut, capitals and blanks, characters
+// beyond ASCII before, at and past the cut, in UTF-8 and in code page 865.
+TEST(ChangeWordReaderTest, AsciiTakenAsItStandsGivesWhatTheGeneralPathGives) {
+  const std::string tails[] = {"", "\xC3\xA5", "\xE2\x82\xAC", "\x86", "\xC3", "Q", " ", "\t"};
+  for (const std::string& front : {std::string(), std::string("\xEF\xBB\xBF")}) {
+    for (const std::string& tail : tails) {
+      std::string list = front;
+      for (std::size_t n = 0; n <= 60; ++n) {
+        std::string ascii;
+        for (std::size_t i = 0; i < n; ++i) ascii += static_cast<char>("abcXyz 'e-9"[(i * 7 + n) % 11]);
+        list += ascii + "\n" + ascii + tail + "\r\n" + tail + ascii + "\n";
+      }
+      Take(list);
+      Take(list + "\xC3\xA5\n");  // a file that is UTF-8 after all
+    }
   }
 }
 

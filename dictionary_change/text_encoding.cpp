@@ -259,6 +259,58 @@ bool AppendCodePage865(std::string_view line, Encoding encoding, std::size_t max
     out.append(line.substr(0, max_chars));
     return true;
   }
+  const std::array<std::int16_t, 256>& latin = LatinTable();
+  bool all = true;
+  const auto* at = reinterpret_cast<const std::uint8_t*>(line.data());
+  const auto* const end = at + line.size();
+  for (std::size_t n = 0; n < max_chars && at != end; ++n) {
+    const std::uint8_t c = *at;
+    // ASCII as it stands, and in UTF-8 the two-byte forms of U+0080-U+00FF
+    // by table.
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++at;
+      continue;
+    }
+    if (encoding != Encoding::kUtf8) {
+      const char32_t cp = CharacterOf(c, encoding);
+      const std::optional<std::uint8_t> b = cp == kNoCharacter ? std::nullopt : TextByteOf(cp);
+      out += static_cast<char>(b ? *b : c);
+      all = all && b.has_value();
+      ++at;
+      continue;
+    }
+    if ((c == 0xC2 || c == 0xC3) && end - at >= 2 && (at[1] & 0xC0) == 0x80) {
+      const std::int16_t b = latin[static_cast<std::size_t>((c & 0x1F) << 6 | (at[1] & 0x3F))];
+      if (b >= 0) {
+        out += static_cast<char>(b);
+      } else {
+        all = false;
+        out.append(reinterpret_cast<const char*>(at), 2);
+      }
+      at += 2;
+      continue;
+    }
+    const char* p = reinterpret_cast<const char*>(at);
+    const char32_t cp = NextUtf8(p, reinterpret_cast<const char*>(end));
+    const std::optional<std::uint8_t> b = cp == kNoCharacter ? std::nullopt : TextByteOf(cp);
+    if (b) {
+      out += static_cast<char>(*b);
+    } else {
+      all = false;
+      out.append(reinterpret_cast<const char*>(at), static_cast<std::size_t>(p - reinterpret_cast<const char*>(at)));
+    }
+    at = reinterpret_cast<const std::uint8_t*>(p);
+  }
+  return all;
+}
+
+bool AppendCodePage865ByCharacters(std::string_view line, Encoding encoding, std::size_t max_chars,
+                                   std::string& out) {
+  if (encoding == Encoding::kCodePage865) {
+    out.append(line.substr(0, max_chars));
+    return true;
+  }
   bool all = true;
   const char* at = line.data();
   const char* end = at + line.size();

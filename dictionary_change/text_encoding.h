@@ -77,6 +77,9 @@ char32_t NextUtf8(const char*& at, const char* end);
 // to out. False when one of them has no byte there; its own bytes then stand
 // in out in its place, so that two such words still compare as they read.
 bool AppendCodePage865(std::string_view line, Encoding encoding, std::size_t max_chars, std::string& out);
+// The same, every character through NextUtf8 and TextByteOf.
+bool AppendCodePage865ByCharacters(std::string_view line, Encoding encoding, std::size_t max_chars,
+                                   std::string& out);
 
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/code_page_865.h"
 
@@ -105,6 +106,31 @@ TEST(TextEncodingTest, CharactersBecomeTheirCodePage865Bytes) {
   std::string out;
   EXPECT_TRUE(AppendCodePage865(line + "\xE2\x82\xAC", Encoding::kUtf8, 50, out));
   EXPECT_EQ(out, std::string(50, '\x9B'));
+}
+
+// The usual conversion (ASCII and two-byte forms by table) gives what the
+// one through NextUtf8 and TextByteOf gives: every one- and two-byte
+// sequence, and three-byte ones around the edges, in each encoding, at the
+// cut and past it.
+TEST(TextEncodingTest, TheTablePathConvertsAsTheCharacterPathDoes) {
+  std::vector<std::string> pieces;
+  for (int a = 0; a < 256; ++a) {
+    pieces.push_back(std::string(1, static_cast<char>(a)));
+    for (int b = 0x70; b < 0xC8; ++b) pieces.push_back(std::string{static_cast<char>(a), static_cast<char>(b)});
+  }
+  for (const char* three : {"â", "â¬", "à", "í ", "ï¿½", "â"})
+    pieces.emplace_back(three);
+  for (const Encoding encoding : {Encoding::kUtf8, Encoding::kLatin1, Encoding::kWindows1252, Encoding::kCodePage865}) {
+    for (const std::string& piece : pieces) {
+      for (const std::string& line : {piece, "ab" + piece + "c", std::string(49, 'x') + piece + "yz"}) {
+        std::string usual, plain;
+        const bool usual_all = AppendCodePage865(line, encoding, 50, usual);
+        const bool plain_all = AppendCodePage865ByCharacters(line, encoding, 50, plain);
+        ASSERT_EQ(usual, plain) << ::testing::PrintToString(line) << " " << static_cast<int>(encoding);
+        ASSERT_EQ(usual_all, plain_all) << ::testing::PrintToString(line) << " " << static_cast<int>(encoding);
+      }
+    }
+  }
 }
 
 TEST(TextEncodingTest, EveryHighByteComesBackFromTheCharacterItShows) {

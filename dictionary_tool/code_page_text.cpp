@@ -9,6 +9,11 @@ namespace dictionary_tool {
 std::string Utf8Of(std::string_view code_page_865) {
   std::string out;
   out.reserve(code_page_865.size() * 2);
+  AppendUtf8Of(code_page_865, out);
+  return out;
+}
+
+void AppendUtf8Of(std::string_view code_page_865, std::string& out) {
   for (const char c : code_page_865) {
     const auto b = static_cast<std::uint8_t>(c);
     if (b >= 32 && b < 127) {
@@ -17,7 +22,6 @@ std::string Utf8Of(std::string_view code_page_865) {
       pc::AppendUtf8(out, pc::GlyphOf(b));
     }
   }
-  return out;
 }
 
 std::optional<std::string> ArgumentWord(std::string_view argument,

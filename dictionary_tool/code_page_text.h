@@ -11,6 +11,8 @@ namespace dictionary_tool {
 
 // Each byte as the character code page 865 shows for it.
 std::string Utf8Of(std::string_view code_page_865);
+// The same, appended to out.
+void AppendUtf8Of(std::string_view code_page_865, std::string& out);
 
 // A word given on the command line in code page 865 bytes: in the encoding
 // asked for, or else UTF-8 when it reads as UTF-8. Empty when a character

@@ -28,6 +28,8 @@ class LoadedDictionary {
   // its chain that the search reads ends the program.
   bool Holds(std::string_view folded) const;
   const std::string& Bytes() const { return bytes_; }
+  const dictionary::MainDictDirectory& Directory() const { return directory_; }
+  const std::string& Name() const { return name_; }
 
  private:
   std::string name_;

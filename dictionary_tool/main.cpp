@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dictionary_tool/code_page_text.h"
@@ -32,8 +33,20 @@ int Run(int argc, char** argv);
 
 }  // namespace
 
+// `qvdict lookup DICT WORD...` without options, the usual call of an editor
+// or a script once a word: answered without setting up the parser, which
+// would cost more than the lookup. Anything else goes through the parser.
+bool PlainLookup(int argc, char** argv) {
+  if (argc < 4 || std::string_view(argv[1]) != "lookup") return false;
+  for (int i = 2; i < argc; ++i)
+    if (argv[i][0] == '-' || argv[i][0] == '\0') return false;
+  return true;
+}
+
 int main(int argc, char** argv) {
   try {
+    if (PlainLookup(argc, argv))
+      return dictionary_tool::LookUpWords(argv[2], std::vector<std::string>(argv + 3, argv + argc), std::nullopt);
     return Run(argc, argv);
   } catch (const std::exception& e) {
     // Memory that runs out, or a fault of the parser itself.

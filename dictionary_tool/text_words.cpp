@@ -1,5 +1,6 @@
 #include "dictionary_tool/text_words.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -8,7 +9,7 @@ namespace {
 
 enum class Kind : std::uint8_t { kOther, kLetter, kDigit, kApostrophe };
 
-Kind KindOf(std::uint8_t b) {
+constexpr Kind KindOf(std::uint8_t b) {
   if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) return Kind::kLetter;
   if (b >= '0' && b <= '9') return Kind::kDigit;
   if (b == '\'') return Kind::kApostrophe;
@@ -25,7 +26,8 @@ struct Character {
   Kind kind = Kind::kOther;
 };
 
-Character Next(std::string_view text, std::size_t at, dictionary_change::Encoding encoding) {
+// Every character through the decoder.
+Character NextByDecoding(std::string_view text, std::size_t at, dictionary_change::Encoding encoding) {
   Character c;
   c.begin = at;
   if (encoding == dictionary_change::Encoding::kUtf8) {
@@ -60,9 +62,23 @@ Character Next(std::string_view text, std::size_t at, dictionary_change::Encodin
   return c;
 }
 
-}  // namespace
+constexpr std::array<Kind, 128> MakeAsciiKinds() {
+  std::array<Kind, 128> t{};
+  for (int b = 0; b < 128; ++b) t[static_cast<std::size_t>(b)] = KindOf(static_cast<std::uint8_t>(b));
+  return t;
+}
+constexpr std::array<Kind, 128> kAsciiKinds = MakeAsciiKinds();
 
-void ForEachTextWord(std::string_view text, dictionary_change::Encoding encoding, const TextWordVisitor& visit) {
+// A byte below 128 is the same character in every encoding: taken as it is.
+Character NextTakingAscii(std::string_view text, std::size_t at, dictionary_change::Encoding encoding) {
+  const auto raw = static_cast<std::uint8_t>(text[at]);
+  if (raw < 0x80) return Character{at, at + 1, raw, kAsciiKinds[raw]};
+  if (encoding == dictionary_change::Encoding::kCodePage865) return Character{at, at + 1, raw, KindOf(raw)};
+  return NextByDecoding(text, at, encoding);
+}
+
+template <Character (*Next)(std::string_view, std::size_t, dictionary_change::Encoding)>
+void ForEachWord(std::string_view text, dictionary_change::Encoding encoding, const TextWordVisitor& visit) {
   std::string word;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -101,6 +117,25 @@ void ForEachTextWord(std::string_view text, dictionary_change::Encoding encoding
     }
     if (letter) visit(text.substr(begin, end - begin), word);
   }
+}
+
+}  // namespace
+
+void ForEachTextWord(std::string_view text, dictionary_change::Encoding encoding, const TextWordVisitor& visit) {
+  ForEachWord<NextTakingAscii>(text, encoding, visit);
+}
+
+void ForEachTextWordByDecoding(std::string_view text, dictionary_change::Encoding encoding,
+                               const TextWordVisitor& visit) {
+  ForEachWord<NextByDecoding>(text, encoding, visit);
+}
+
+std::size_t WordSafeCut(std::string_view text) {
+  for (std::size_t i = text.size(); i > 0; --i) {
+    const auto b = static_cast<std::uint8_t>(text[i - 1]);
+    if (b < 0x80 && kAsciiKinds[b] == Kind::kOther) return i;
+  }
+  return 0;
 }
 
 }  // namespace dictionary_tool

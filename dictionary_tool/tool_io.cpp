@@ -49,6 +49,10 @@ int ReadWholeFile(const std::string& name, std::string& bytes, std::uint64_t lim
   pc::File file;
   if (const int code = file.Open(name == "-" ? "/dev/stdin" : name, pc::OpenMode::kRead); code != 0) return code;
   bytes.clear();
+  // A file that tells its size is taken in one allocation, not grown into:
+  // growing a large list touches several times its size in memory.
+  if (const std::int64_t size = file.Size(); size > 0 && static_cast<std::uint64_t>(size) <= limit)
+    bytes.resize(static_cast<std::size_t>(size) + (std::size_t{1} << 16) + 1);
   std::size_t used = 0;
   for (;;) {
     if (used > limit) return EFBIG;

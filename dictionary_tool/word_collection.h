@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -13,26 +14,53 @@ namespace dictionary_tool {
 
 class WordCollection : public dictionary_change::SortedRecords {
  public:
-  // Room for about this many bytes of word lists, taken at once.
-  void Reserve(std::size_t list_bytes);
-  // False when the word's coded form is too long to store: the writer
-  // passes over it, as it does in qvlex's merge.
-  bool Add(std::string_view word);
-  // Into dictionary order: by bin, then by coded form; then Next from the first.
+  // A share of the words that one thread fills while others fill theirs:
+  // the records one after the other.
+  class Part {
+   public:
+    // Room for about this many bytes of word lists, taken at once.
+    void Reserve(std::size_t list_bytes);
+    // False when the word's coded form is too long to store: the writer
+    // passes over it, as it does in qvlex's merge.
+    bool Add(std::string_view word);
+    std::size_t Size() const { return count_; }
+
+   private:
+    friend class WordCollection;
+    std::vector<std::uint8_t> bytes_;
+    std::size_t count_ = 0;
+  };
+
+  // A new part, after the ones before in the order of the words; it stays
+  // where it is while others are made.
+  Part& NewPart() { return parts_.emplace_back(); }
+  // The words of one thread: into the last part.
+  void Reserve(std::size_t list_bytes) { Last().Reserve(list_bytes); }
+  bool Add(std::string_view word) { return Last().Add(word); }
+  // Into dictionary order: by bin, then by coded form; then Next from the
+  // first. The parts are given back.
   void Sort();
   const std::uint8_t* Next() override;
-  std::size_t Size() const { return records_.size(); }
+  // The words in the parts (before Sort).
+  std::size_t Size() const;
+
+  // From this many words on the sort takes more than one thread.
+  static constexpr std::size_t kThreadedRecords = std::size_t{1} << 16;
 
  private:
-  // A record's place, and its first eight coded bytes as a number (high byte
+  Part& Last() { return parts_.empty() ? NewPart() : parts_.back(); }
+  // A record, and its first eight coded bytes as a number (high byte
   // first), which decides most comparisons at once.
-  struct Entry {
+  struct Sorted {
     std::uint64_t key;
-    std::size_t start;
+    const std::uint8_t* record;
   };
-  std::vector<std::uint8_t> bytes_;  // the records one after the other
-  std::vector<Entry> records_;
-  std::size_t next_ = 0;
+  std::deque<Part> parts_;
+  std::vector<Sorted> sorted_;
+  // The records in the order of the sort, in runs of bins; Next reads from
+  // run_, at_.
+  std::vector<std::vector<std::uint8_t>> runs_;
+  std::size_t run_ = 0, at_ = 0;
 };
 
 }  // namespace dictionary_tool

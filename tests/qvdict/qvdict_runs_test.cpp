@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dictionary/word_coding.h"
+#include "dictionary_change/text_encoding.h"
 #include "pc/testing/program_run.h"
 #include "pc/testing/read_faults.h"
 #include "pc/testing/same_bytes.h"
@@ -285,6 +290,154 @@ TEST(QvdictRunTest, ListLookupAndCheckInBothEncodings) {
   r = Qvdict(n.dir, {"check", "no.lex", "missing.txt"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.stderr_bytes, "qvdict: missing.txt: No such file or directory\n");
+}
+
+// The word lists of the machine, each as it is, in code page 865, shuffled,
+// and sorted with repeats (each line again in capitals and again as it is,
+// CR LF), added into a new dictionary on the usual paths (ASCII as it
+// stands, a large list read and sorted by several threads) and on the plain
+// one: the same dictionary and the same report. A text made of each list is
+// checked from a file and from a pipe, in blocks, against the whole text at
+// once; the dictionary is listed by several threads and by one.
+TEST(QvdictRunTest, EveryWordListOfTheMachineGivesTheSameOnEveryPath) {
+  std::vector<std::string> lists;
+  std::set<std::string> seen;
+  if (std::filesystem::is_directory("/usr/share/dict"))
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/share/dict")) {
+      std::error_code error;
+      const std::filesystem::path real = std::filesystem::canonical(entry.path(), error);
+      if (error || !std::filesystem::is_regular_file(real) || entry.path().filename().string().rfind("README", 0) == 0)
+        continue;
+      if (std::filesystem::file_size(real) > (std::uintmax_t{64} << 20)) continue;
+      if (seen.insert(real.string()).second) lists.push_back(real.string());
+    }
+  std::sort(lists.begin(), lists.end());
+  if (lists.empty()) GTEST_SKIP() << "no word lists in /usr/share/dict";
+  const std::vector<std::pair<std::string, std::string>> plain = {{"QVDICT_PLAIN_PATHS", "1"}};
+  const auto same_both_ways = [&](const std::string& label, const std::string& list) {
+    ScratchDir usual, general;
+    usual.Write("list.txt", list);
+    general.Write("list.txt", list);
+    const RunResult a = Qvdict(usual, {"add", "d.lex", "list.txt"});
+    const RunResult b = Qvdict(general, {"add", "d.lex", "list.txt"}, "", plain);
+    EXPECT_EQ(a.exit_code, 0) << label << a.stderr_bytes;
+    EXPECT_EQ(b.exit_code, 0) << label << b.stderr_bytes;
+    EXPECT_TRUE(SameBytes(usual.Read("d.lex"), general.Read("d.lex"))) << label;
+    std::string report = a.stdout_bytes;
+    for (std::size_t at; (at = report.find(usual.path())) != std::string::npos;)
+      report.replace(at, usual.path().size(), general.path());
+    EXPECT_EQ(report, b.stdout_bytes) << label;
+    return usual.Read("d.lex");
+  };
+  for (const std::string& name : lists) {
+    ScratchDir source;
+    std::ifstream in(name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < bytes.size(); at = end + 1) {
+      end = bytes.find('\n', at);
+      if (end == std::string::npos) end = bytes.size();
+      lines.push_back(bytes.substr(at, end - at));
+    }
+    std::string cp865;
+    if (dictionary_change::DetectEncoding(bytes) == dictionary_change::Encoding::kUtf8)
+      for (const std::string& line : lines) {
+        std::string converted;
+        if (dictionary_change::AppendCodePage865(line, dictionary_change::Encoding::kUtf8, line.size(), converted))
+          cp865 += converted + "\n";
+      }
+    std::vector<std::string> shuffled = lines;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    std::vector<std::string> sorted = lines;
+    std::sort(sorted.begin(), sorted.end());
+    std::string repeats;
+    for (const std::string& line : sorted) {
+      std::string capitals = line;
+      for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      repeats += line + "\r\n" + capitals + "\r\n" + line + "\r\n";
+    }
+    const std::string dictionary = same_both_ways(name, bytes);
+    if (!cp865.empty()) same_both_ways(name + " in code page 865", cp865);
+    same_both_ways(name + " shuffled", Lines(shuffled));
+    same_both_ways(name + " sorted, with repeats", repeats);
+
+    // A text of two megabytes of the list's words, a dozen to a line, with
+    // a few words the dictionary lacks; the dictionary is the one just made.
+    ScratchDir check;
+    check.Write("d.lex", dictionary);
+    std::string text;
+    for (std::size_t i = 0; text.size() < (std::size_t{2} << 20); ++i)
+      text += shuffled[i * 7919 % std::min<std::size_t>(shuffled.size(), 20000)] +
+              (i % 12 == 11 ? "\n" : i % 97 == 0 ? " qqzx, " : " ");
+    check.Write("text.txt", text);
+    const RunResult whole = Qvdict(check, {"check", "d.lex", "text.txt"}, "", plain);
+    EXPECT_EQ(Qvdict(check, {"check", "d.lex", "text.txt"}).stdout_bytes, whole.stdout_bytes) << name;
+    EXPECT_EQ(Qvdict(check, {"check", "d.lex"}, text).stdout_bytes, whole.stdout_bytes) << name << " from a pipe";
+    EXPECT_NE(whole.stdout_bytes.find("qqzx\n"), std::string::npos) << name;
+    // The list of it, its chains decoded side by side, in the file's order.
+    EXPECT_EQ(Qvdict(check, {"list", "d.lex"}).stdout_bytes, Qvdict(check, {"list", "d.lex"}, "", plain).stdout_bytes)
+        << name;
+  }
+}
+
+// Adding to and deleting from a dictionary in one pass, the chains the list
+// does not touch copied whole, writes what the merge word by word writes:
+// the same dictionary, backup and report. A chain that does not stand as
+// the writer writes it (a record taking over fewer bytes than it could) is
+// written anew, not copied.
+TEST(QvdictRunTest, ChainsCopiedWholeGiveWhatAFullRewriteGives) {
+  ScratchDir seed;
+  seed.Write("many.txt", Lines(ManyWords(30000, 3)));
+  ASSERT_EQ(Qvdict(seed, {"add", "many.lex", "many.txt"}).exit_code, 0);
+  seed.Write("pair.txt", "tee\ntea\n");
+  ASSERT_EQ(Qvdict(seed, {"add", "pair.lex", "pair.txt"}).exit_code, 0);
+  std::string loose = seed.Read("pair.lex");
+  // tee, then tea taking over no byte of it: 02 04 F0, 02 04 F3 for 02 04 F0, 21 F3.
+  ASSERT_EQ(loose.substr(16452), std::string("\x00\x02\x04\xF0\x21\xF3\x00", 7));
+  loose.replace(16452, 7, std::string("\x00\x02\x04\xF0\x02\x04\xF3\x00", 8));
+  struct Case {
+    const char* label;
+    std::string old_dictionary;
+    const char* command;
+    std::string list;
+  };
+  const std::vector<std::string> many = ManyWords(30000, 3);
+  std::string some_old, some_new;
+  for (std::size_t i = 0; i < many.size(); i += 97) some_old += many[i] + "\n";
+  some_new = Lines(ManyWords(300, 11));
+  const Case cases[] = {
+      {"add a few", seed.Read("many.lex"), "add", some_new},
+      {"add words it holds", seed.Read("many.lex"), "add", some_old},
+      {"delete a few", seed.Read("many.lex"), "delete", some_old},
+      {"delete words it lacks", seed.Read("many.lex"), "delete", some_new},
+      {"add beside a loose chain", loose, "add", "a\nstrawberry\n"},
+      {"add into a loose chain", loose, "add", "the\n"},
+      {"delete beside a loose chain", loose, "delete", "a\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchDir usual, general;
+    for (ScratchDir* d : {&usual, &general}) {
+      d->Write("d.lex", c.old_dictionary);
+      d->Write("list.txt", c.list);
+    }
+    const RunResult a = Qvdict(usual, {c.command, "d.lex", "list.txt"});
+    const RunResult b = Qvdict(general, {c.command, "d.lex", "list.txt"}, "", {{"QVDICT_PLAIN_PATHS", "1"}});
+    EXPECT_EQ(a.exit_code, 0) << a.stderr_bytes;
+    EXPECT_TRUE(SameBytes(usual.Read("d.lex"), general.Read("d.lex")));
+    EXPECT_EQ(usual.Read("d.bak"), c.old_dictionary);
+    EXPECT_EQ(usual.ListFiles(), general.ListFiles());
+    std::string report = a.stdout_bytes;
+    for (std::size_t at; (at = report.find(usual.path())) != std::string::npos;)
+      report.replace(at, usual.path().size(), general.path());
+    EXPECT_EQ(report, b.stdout_bytes);
+  }
+  // The loose chain, untouched by the list, is written as the writer writes it.
+  ScratchDir dir;
+  dir.Write("d.lex", loose);
+  dir.Write("a.txt", "a\n");
+  ASSERT_EQ(Qvdict(dir, {"add", "d.lex", "a.txt"}).exit_code, 0);
+  EXPECT_EQ(dir.Read("d.lex").substr(16452), std::string("\x01\xF3\x00\x02\x04\xF0\x21\xF3\x00", 9));
 }
 
 TEST(QvdictRunTest, StatsReportsAsQvlexDoes) {

@@ -1,0 +1,21 @@
+// With QVDICT_PLAIN_PATHS set (to anything) in its environment, qvdict
+// takes the general path everywhere it has a faster one: every character
+// decoded, whole files at once, one thread. Its answers and files are the
+// same either way; the tests compare the two.
+#pragma once
+#include <cstddef>
+#include <functional>
+
+namespace dictionary_tool {
+
+bool PlainPaths();
+
+// The threads to share a work of `items` among: one below `threshold` (or on
+// the plain path), else as many as there are cores, at most eight.
+unsigned WorkerThreads(std::size_t items, std::size_t threshold);
+
+// work(0) ... work(n - 1) side by side, work(0) on this thread; back when all
+// are done. A thread the system will not give runs its work here instead.
+void SideBySide(std::size_t n, const std::function<void(std::size_t)>& work);
+
+}  // namespace dictionary_tool
