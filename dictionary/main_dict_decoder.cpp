@@ -52,6 +52,7 @@ bool MainDictDirectory::Load(std::string_view front, std::uint64_t file_size) {
   }
   const auto* data = reinterpret_cast<const std::uint8_t*>(front.data());
   int before = -1;  // the bin of the chain before
+  int first = -1;   // the bin of the first chain
   for (std::size_t bin = 0; bin < kDirectoryEntries; ++bin) {
     const std::uint64_t entry_at = kDirectoryOffset + 4 * bin;
     const std::uint32_t offset = LoadOffset(data + entry_at);
@@ -71,7 +72,31 @@ bool MainDictDirectory::Load(std::string_view front, std::uint64_t file_size) {
       damage_ = {entry_at, which() + " lies inside the chain before (of " + BinName(before) + ")"};
     }
     if (!damage_.what.empty()) return false;
+    if (before < 0) first = static_cast<int>(bin);
     before = static_cast<int>(bin);
+  }
+  // The writer puts the data area's first byte, a zero, unless bin 0 has the
+  // first chain, and then the chains one after the other: the first chain
+  // starts at one of two places, and a file without words ends after that
+  // byte.
+  if (first < 0) {
+    if (file_size > kMainDataOffset + 1) {
+      damage_ = {kMainDataOffset + 1, "bytes after the end of a dictionary without words"};
+      return false;
+    }
+  } else {
+    const std::uint64_t expected = first == 0 ? kMainDataOffset : kMainDataOffset + 1;
+    const std::uint64_t start = start_[static_cast<std::size_t>(first)];
+    if (start != expected) {
+      damage_ = {kDirectoryOffset + 4 * static_cast<std::uint64_t>(first),
+                 "the first chain (of " + BinName(first) + ") starts at offset " + std::to_string(start) +
+                     ", not at " + std::to_string(expected)};
+      return false;
+    }
+  }
+  if ((first != 0) && front.size() > kMainDataOffset && front[kMainDataOffset] != 0) {
+    damage_ = {kMainDataOffset, "the data area's first byte is not 0"};
+    return false;
   }
   auto next = static_cast<std::uint16_t>(kDirectoryEntries);
   for (std::size_t bin = kDirectoryEntries; bin-- > 0;) {
@@ -121,6 +146,13 @@ ChainDecoder::Step ChainDecoder::NextChecked() {
   const RecordHead head = SplitControl(static_cast<std::uint8_t>(bytes_[position_]));
   if (head.length == 0) {
     ++position_;
+    // Chains lie one after the other: bytes between this end and the next
+    // chain (or the file's end) belong to no chain, the sign of a record's
+    // control byte damaged into an end.
+    if (bytes_.size() == span_.limit - span_.start && position_ < bytes_.size())
+      return Fail(span_.start + position_, "the chain of " + BinName(span_.bin) + " ends before " +
+                                               (span_.next_bin >= 0 ? "the chain of " + BinName(span_.next_bin) + " starts"
+                                                                    : std::string("the end of the file")));
     done_ = Step::kEnd;
     return done_;
   }

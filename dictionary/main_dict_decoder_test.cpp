@@ -79,6 +79,17 @@ TEST(MainDictDecoderTest, EachDamageIsFoundAtItsOffset) {
        "chain of bin 512 runs into the chain of bin 513"},
       {TeeTea().substr(0, TeeTea().size() - 1), 16458, "has no end"},
       {TeeTea().substr(0, TeeTea().size() - 2), 16456, "cut short by the end of the file"},
+      // tea's control byte damaged into an end: the rest of the chain is no one's.
+      {MainHead({{512, 16453}}) + Bytes({0x00, 0x02, 0x04, 0xF0, 0x00, 0xF3, 0x00}), 16457,
+       "chain of bin 512 ends before the end of the file"},
+      {MainHead({{512, 16453}, {513, 16458}}) + Bytes({0x00, 0x02, 0x04, 0xF0, 0x00, 0x00, 0x00}), 16457,
+       "chain of bin 512 ends before the chain of bin 513 starts"},
+      // The first chain where the writer never puts it, and the data area's first byte.
+      {MainHead({{512, 16454}}) + Bytes({0x00, 0x00, 0x02, 0x04, 0xF0, 0x00}), entry512,
+       "first chain (of bin 512) starts at offset 16454, not at 16453"},
+      {MainHead({{0, 16453}}) + Bytes({0x00, 0x01, 0xF3, 0x00}), 64, "starts at offset 16453, not at 16452"},
+      {MainHead({{512, 16453}}) + Bytes({0x07, 0x02, 0x04, 0xF0, 0x00}), 16452, "first byte is not 0"},
+      {MainHead({}) + Bytes({0x00, 0x00}), 16453, "bytes after the end of a dictionary without words"},
   };
   for (const Case& c : cases) {
     const WalkResult r = WalkMainDict(c.bytes);
