@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -69,6 +70,10 @@ RunResult RunProgram(const RunSpec& run) {
     result.stderr_bytes = std::string("pipe: ") + std::strerror(errno);
     return result;
   }
+  // The program's own children, orphaned when it is killed, come to the test
+  // to be waited for.
+  static const bool subreaper = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+  (void)subreaper;
   pid_t child = ::fork();
   if (child < 0) {
     CloseBoth(in), CloseBoth(out), CloseBoth(err);
@@ -153,6 +158,12 @@ RunResult RunProgram(const RunSpec& run) {
   }
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   else if (WIFSIGNALED(status)) result.exit_code = -WTERMSIG(status);
+  // A run killed for its time (a traced program under strace, say) is gone
+  // whole before the next one starts: what it held, such as a lock, is free.
+  if (result.timed_out) {
+    while (::waitpid(-child, nullptr, 0) > 0 || errno == EINTR) {
+    }
+  }
   return result;
 }
 
