@@ -13,6 +13,7 @@
 
 #include "pc/testing/program_run.h"
 #include "pc/testing/scratch_dir.h"
+#include "tests/qvdict/qvdict_run.h"
 #include "tests/qvdict/peer_programs.h"
 
 namespace {
@@ -20,14 +21,7 @@ namespace {
 using pc::testing::RunResult;
 using pc::testing::ScratchDir;
 
-RunResult Qvdict(const ScratchDir& dir, std::vector<std::string> arguments, const std::string& input = "") {
-  pc::testing::RunSpec run;
-  run.program = pc::testing::ProgramPath("qvdict");
-  run.arguments = std::move(arguments);
-  run.working_directory = dir.path();
-  run.stdin_bytes = input;
-  return pc::testing::RunProgram(run);
-}
+using qvdict_e2e::Qvdict;
 
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;

@@ -22,25 +22,14 @@
 #include "pc/testing/read_faults.h"
 #include "pc/testing/same_bytes.h"
 #include "pc/testing/scratch_dir.h"
+#include "tests/qvdict/qvdict_run.h"
 
 namespace {
 
 using pc::testing::RunResult;
 using pc::testing::ScratchDir;
 
-RunResult Qvdict(const ScratchDir& dir, std::vector<std::string> arguments, const std::string& input = "",
-                 std::vector<std::pair<std::string, std::string>> environment = {}) {
-  pc::testing::RunSpec run;
-  run.environment = std::move(environment);
-  run.program = pc::testing::ProgramPath("qvdict");
-  run.arguments = std::move(arguments);
-  run.working_directory = dir.path();
-  run.stdin_bytes = input;
-  run.timeout_seconds = 120;
-  RunResult r = pc::testing::RunProgram(run);
-  EXPECT_FALSE(r.timed_out);
-  return r;
-}
+using qvdict_e2e::Qvdict;
 
 // A headless qvlex run on the form's defaults: QV_MAIN.LEX into itself, the
 // change file QV_AUX.DIC.

@@ -8,23 +8,14 @@
 
 #include "pc/testing/program_run.h"
 #include "pc/testing/scratch_dir.h"
+#include "tests/qvdict/qvdict_run.h"
 
 namespace {
 
 using pc::testing::RunResult;
 using pc::testing::ScratchDir;
 
-RunResult Qvdict(const ScratchDir& dir, std::vector<std::string> arguments, const std::string& input = "") {
-  pc::testing::RunSpec run;
-  run.program = pc::testing::ProgramPath("qvdict");
-  run.arguments = std::move(arguments);
-  run.working_directory = dir.path();
-  run.stdin_bytes = input;
-  run.timeout_seconds = 120;
-  RunResult r = pc::testing::RunProgram(run);
-  EXPECT_FALSE(r.timed_out);
-  return r;
-}
+using qvdict_e2e::Qvdict;
 
 // English and Norwegian words (UTF-8), one dictionary.
 struct Small {

@@ -1,0 +1,31 @@
+// qvdict started in a scratch folder, as the end-to-end tests run it: the
+// words of the arguments, standard input, and variables added to the
+// environment.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pc/testing/program_run.h"
+#include "pc/testing/scratch_dir.h"
+
+namespace qvdict_e2e {
+
+inline pc::testing::RunResult Qvdict(const pc::testing::ScratchDir& dir, std::vector<std::string> arguments,
+                                     const std::string& input = "",
+                                     std::vector<std::pair<std::string, std::string>> environment = {}) {
+  pc::testing::RunSpec run;
+  run.environment = std::move(environment);
+  run.program = pc::testing::ProgramPath("qvdict");
+  run.arguments = std::move(arguments);
+  run.working_directory = dir.path();
+  run.stdin_bytes = input;
+  run.timeout_seconds = 120;
+  pc::testing::RunResult r = pc::testing::RunProgram(run);
+  EXPECT_FALSE(r.timed_out);
+  return r;
+}
+
+}  // namespace qvdict_e2e
