@@ -89,10 +89,12 @@ if [ -f QV_MAIN.LEX ]; then
   qvdict_show lookup QV_MAIN.LEX "$(head -n 1 QV_AUX.DIC | tr -d '\r')" qvzzx
   echo "Every good student can spel each sentense." > TEXT.TXT
   qvdict_show check QV_MAIN.LEX TEXT.TXT
+  qvdict_show suggest --count 3 QV_MAIN.LEX spel sentense
 else
   echo "   (no QV_MAIN.LEX: the add run above did not write it)"
 fi
-echo "   Try also: $rel/qvdict list, stats, add, delete, convert (each has --help)."
+echo "   Try also: $rel/qvdict list, stats, add, delete, convert, pipe (each has --help)."
+echo "   (pipe speaks the ispell protocol: editors such as Emacs check with it; see the README.)"
 read -r -p "   Press Enter to go on... " _
 echo
 echo "4. qvinst edits the key layout of the sample QV.EXE and rebuilds QV.HLP."
