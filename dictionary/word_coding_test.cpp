@@ -218,6 +218,52 @@ TEST(WordCodingTest, DecodeOfDamagedForms) {
   }
 }
 
+// The decoding as the tables describe it, one nibble at a time: a nibble
+// below 12 is a letter, 12-14 and a second nibble a letter of a later group,
+// 15 and a second below 15 one of the last group, 15, 15 and two halves any
+// byte; a form that ends inside a character ends the word.
+std::string ReferenceDecode(const std::string& form) {
+  std::vector<unsigned> nibbles;
+  for (const char c : form) {
+    nibbles.push_back(static_cast<unsigned char>(c) & 15u);
+    nibbles.push_back(static_cast<unsigned char>(c) >> 4);
+  }
+  std::string word;
+  std::size_t i = 0;
+  while (word.size() < kMaxWordLength && i < nibbles.size()) {
+    const unsigned a = nibbles[i++];
+    if (a < 12) {
+      word += coding_tables::kAlphabet[a];
+      continue;
+    }
+    if (i >= nibbles.size()) break;
+    const unsigned b = nibbles[i++];
+    if (a < 15 || b < 15) {
+      word += coding_tables::kAlphabet[(a == 12 ? 12 : a == 13 ? 28 : a == 14 ? 44 : 60) + b];
+      continue;
+    }
+    if (i + 1 >= nibbles.size()) break;
+    word += static_cast<char>(nibbles[i] + 16 * nibbles[i + 1]);
+    i += 2;
+  }
+  return word;
+}
+
+// Any bytes, the twelve commonest letters' nibbles most often among them, so
+// that long words meet the fifty-character cap too.
+TEST(WordCodingTest, DecodeAgreesWithTheNibbleByNibbleDecoding) {
+  std::mt19937 random(4711);
+  for (int round = 0; round < 20000; ++round) {
+    std::string form(random() % 40, '\0');
+    for (char& c : form) {
+      const unsigned lo = random() % 4 == 0 ? random() % 16 : random() % 12;
+      const unsigned hi = random() % 4 == 0 ? random() % 16 : random() % 12;
+      c = static_cast<char>(lo | hi << 4);
+    }
+    ASSERT_EQ(DecodeWord(form), ReferenceDecode(form)) << testing::PrintToString(form);
+  }
+}
+
 TEST(WordCodingTest, DecodeStopsAtFiftyCharacters) {
   const std::string form(40, '\x00');  // 80 nibbles 0: eighty e
   EXPECT_EQ(DecodeWord(form), std::string(kMaxWordLength, 'e'));

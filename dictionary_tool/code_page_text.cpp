@@ -14,13 +14,19 @@ std::string Utf8Of(std::string_view code_page_865) {
 }
 
 void AppendUtf8Of(std::string_view code_page_865, std::string& out) {
-  for (const char c : code_page_865) {
+  // Words are mostly plain ASCII: each run of it goes over in one append.
+  const auto plain = [](char c) {
     const auto b = static_cast<std::uint8_t>(c);
-    if (b >= 32 && b < 127) {
-      out += c;
-    } else {
-      pc::AppendUtf8(out, pc::GlyphOf(b));
-    }
+    return b >= 32 && b < 127;
+  };
+  std::size_t at = 0;
+  while (at < code_page_865.size()) {
+    std::size_t end = at;
+    while (end < code_page_865.size() && plain(code_page_865[end])) ++end;
+    out.append(code_page_865.data() + at, end - at);
+    if (end == code_page_865.size()) break;
+    pc::AppendUtf8(out, pc::GlyphOf(static_cast<std::uint8_t>(code_page_865[end])));
+    at = end + 1;
   }
 }
 
