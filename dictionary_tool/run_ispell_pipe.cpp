@@ -82,6 +82,9 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
     Out(IspellBanner() + "\n");
     FinishOutput();
     index = BuildIndexAside(loaded.Bytes());
+    // A run that fails from here on must not end the program under the
+    // index's walk, which reads what the end tears down.
+    SetFailureCleanup([index] { index.wait(); });
   }
   for (;;) {
     std::string_view line;
