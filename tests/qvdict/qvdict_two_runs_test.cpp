@@ -14,13 +14,17 @@
 #include "pc/testing/program_run.h"
 #include "pc/testing/runs_together.h"
 #include "pc/testing/scratch_dir.h"
+#include "tests/made_words.h"
 
 namespace {
 
 using pc::testing::RunResult;
 using pc::testing::RunSpec;
 using pc::testing::ScratchDir;
-using Words = std::set<std::string>;
+using made_words::Made;
+using made_words::Union;
+using made_words::Lines;
+using made_words::Words;
 
 RunSpec Qvdict(const ScratchDir& dir, std::vector<std::string> arguments,
                std::vector<std::pair<std::string, std::string>> environment = {}) {
@@ -35,27 +39,6 @@ RunSpec Qvdict(const ScratchDir& dir, std::vector<std::string> arguments,
 
 RunResult RunAlone(const RunSpec& run) { return pc::testing::RunProgram(run); }
 
-// n words of small letters, all starting with the stem.
-Words Made(const std::string& stem, int n) {
-  Words words;
-  for (int i = 0; i < n; ++i) {
-    std::string w = stem;
-    for (int v = i; w.size() < stem.size() + 3; v /= 26) w += static_cast<char>('a' + v % 26);
-    words.insert(w);
-  }
-  return words;
-}
-
-std::string Lines(const Words& words) {
-  std::string text;
-  for (const std::string& w : words) text += w + "\n";
-  return text;
-}
-
-Words Union(Words a, const Words& b) {
-  a.insert(b.begin(), b.end());
-  return a;
-}
 
 // The words of a dictionary as qvdict lists them; the dictionary must be sound.
 Words WordsOf(const ScratchDir& dir, const std::string& dict) {

@@ -16,13 +16,18 @@
 #include "pc/testing/program_run.h"
 #include "pc/testing/runs_together.h"
 #include "pc/testing/scratch_dir.h"
+#include "tests/made_words.h"
 
 namespace {
 
 using pc::testing::RunResult;
 using pc::testing::RunSpec;
 using pc::testing::ScratchDir;
-using Words = std::set<std::string>;
+using made_words::Made;
+using made_words::Union;
+using made_words::Words;
+
+std::string Lines(const Words& words) { return made_words::Lines(words, "\r\n"); }
 
 const std::string kEnter = "\r";
 const std::string kDel = "\x1b[3~";
@@ -71,26 +76,6 @@ std::string ScreenText(const RunResult& r) {
   return all;
 }
 
-Words Made(const std::string& stem, int n) {
-  Words words;
-  for (int i = 0; i < n; ++i) {
-    std::string w = stem;
-    for (int v = i; w.size() < stem.size() + 3; v /= 26) w += static_cast<char>('a' + v % 26);
-    words.insert(w);
-  }
-  return words;
-}
-
-std::string Lines(const Words& words) {
-  std::string text;
-  for (const std::string& w : words) text += w + "\r\n";
-  return text;
-}
-
-Words Union(Words a, const Words& b) {
-  a.insert(b.begin(), b.end());
-  return a;
-}
 
 Words WordsOf(const std::string& path) {
   dictionary::MainDictReader reader;
