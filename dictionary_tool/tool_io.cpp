@@ -1,16 +1,14 @@
 #include "dictionary_tool/tool_io.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "dictionary_tool/run_locks.h"
+#include "pc/error_reason.h"
 #include "pc/files.h"
+#include "pc/process.h"
 
 namespace dictionary_tool {
 namespace {
@@ -24,7 +22,7 @@ void SetFailureCleanup(std::function<void()> cleanup) { failure_cleanup = std::m
 
 std::string Reason(int code) {
   if (code == 0) return "unknown error";
-  return std::strerror(code);
+  return pc::ErrorReason(code);
 }
 
 void Warn(const std::string& message) {
@@ -88,15 +86,7 @@ void Note(const std::string& message) { std::fprintf(stderr, "qvdict: %s\n", mes
 void Out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 void GuardStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-    if (null >= 0 && null != fd) {
-      ::dup2(null, fd);
-      ::close(null);
-    }
-    if (fd == 1) output_closed = true;
-  }
+  if ((pc::HoldClosedStandardStreams() & 2u) != 0) output_closed = true;
 }
 
 // 0, or the error that kept standard output from getting its text.

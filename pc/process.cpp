@@ -1,5 +1,9 @@
 #include "pc/process.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -72,6 +76,24 @@ bool AnswerInfoRequest(int argc, char** argv, const char* usage, const char* ver
     }
   }
   return false;
+}
+
+}  // namespace pc
+
+namespace pc {
+
+unsigned HoldClosedStandardStreams() {
+  unsigned closed = 0;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    closed |= 1u << fd;
+    const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
+  return closed;
 }
 
 }  // namespace pc

@@ -22,6 +22,11 @@ void SetExitHandler(ExitHandler handler);
 // A pseudo-random number from 0 to bound - 1 (0 when bound is 0).
 std::uint32_t RandomBelow(std::uint32_t bound);
 
+// Puts /dev/null on each standard descriptor (0 to 2) that is closed, so
+// that no file opened later takes its number and receives what is meant for
+// it. A bit (1 << descriptor) for each one that was closed.
+unsigned HoldClosedStandardStreams();
+
 }  // namespace pc
 
 namespace pc {
