@@ -17,8 +17,6 @@ constexpr Kind KindOf(std::uint8_t b) {
   return Kind::kOther;
 }
 
-constexpr char32_t kTypographicApostrophe = 0x2019;
-
 // One character of the text: where it starts and ends, its code page 865 byte.
 struct Character {
   std::size_t begin = 0, end = 0;
@@ -30,35 +28,26 @@ struct Character {
 Character NextByDecoding(std::string_view text, std::size_t at, dictionary_change::Encoding encoding) {
   Character c;
   c.begin = at;
-  if (encoding == dictionary_change::Encoding::kUtf8) {
-    const char* p = text.data() + at;
-    const char32_t cp = dictionary_change::NextUtf8(p, text.data() + text.size());
-    c.end = static_cast<std::size_t>(p - text.data());
-    if (cp == kTypographicApostrophe) {
-      c.byte = '\'';
-      c.kind = Kind::kApostrophe;
-      return c;
-    }
-    const auto b = cp == dictionary_change::kNoCharacter ? std::nullopt : dictionary_change::TextByteOf(cp);
-    if (b) {
-      c.byte = *b;
-      c.kind = KindOf(*b);
-    }
-    return c;
-  }
   c.end = at + 1;
   const auto raw = static_cast<std::uint8_t>(text[at]);
-  if (encoding == dictionary_change::Encoding::kLatin1 || encoding == dictionary_change::Encoding::kWindows1252) {
-    const char32_t cp = dictionary_change::CharacterOf(raw, encoding);
-    const auto b = cp == dictionary_change::kNoCharacter ? std::nullopt : dictionary_change::TextByteOf(cp);
-    if (b) {
-      c.byte = *b;
-      c.kind = KindOf(*b);
-    }
+  char32_t cp = dictionary_change::kNoCharacter;
+  if (encoding == dictionary_change::Encoding::kUtf8) {
+    const char* p = text.data() + at;
+    cp = dictionary_change::NextUtf8(p, text.data() + text.size());
+    c.end = static_cast<std::size_t>(p - text.data());
+  } else if (encoding == dictionary_change::Encoding::kLatin1 || encoding == dictionary_change::Encoding::kWindows1252) {
+    cp = dictionary_change::CharacterOf(raw, encoding);
+  } else {
+    c.byte = raw;
+    c.kind = KindOf(raw);
     return c;
   }
-  c.byte = raw;
-  c.kind = KindOf(raw);
+  // The typographic apostrophe becomes ' here as in word lists.
+  const auto b = cp == dictionary_change::kNoCharacter ? std::nullopt : dictionary_change::TextByteOf(cp);
+  if (b) {
+    c.byte = *b;
+    c.kind = KindOf(*b);
+  }
   return c;
 }
 
