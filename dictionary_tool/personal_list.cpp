@@ -91,7 +91,6 @@ int PersonalList::Save() {
   if (code == 0) {
     pc::File& file = replacement.NewFile();
     if (file.Write(text.data(), text.size()) != text.size()) code = file.Error() != 0 ? file.Error() : EIO;
-    if (code == 0) code = file.Close();
     if (code == 0) code = replacement.Commit();
   }
   replacement.RemoveLeftovers(false);

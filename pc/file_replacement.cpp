@@ -148,20 +148,13 @@ int FileReplacement::Begin() {
 
 int FileReplacement::Commit() {
   failed_ = Step::kNone;
-  if (new_file_.IsOpen()) {
-    // Synced through the descriptor it was written through, and the close
-    // checked: a close can be the first to tell of a failed write.
-    int code = way_ == Way::kStraightThrough ? 0 : new_file_.Sync();
-    if (const int closed = new_file_.Close(); code == 0) code = closed;
-    if (code != 0) return Fail(Step::kSync, code);
-  } else if (way_ != Way::kStraightThrough) {
-    // Closed by the caller, who checked the close.
-    File written;
-    int code = written.Open(new_name_, OpenMode::kRead);
-    if (code == 0) code = written.Sync();
-    if (code == 0) code = written.Close();
-    if (code != 0) return Fail(Step::kSync, code);
-  }
+  // Synced through the descriptor it was written through, and the close
+  // checked: a close can be the first to tell of a failed write. (A file
+  // closed before is never opened again by name: it is not known to be ours.)
+  if (!new_file_.IsOpen()) return Fail(Step::kSync, EBADF);
+  int code = way_ == Way::kStraightThrough ? 0 : new_file_.Sync();
+  if (const int closed = new_file_.Close(); code == 0) code = closed;
+  if (code != 0) return Fail(Step::kSync, code);
   if (way_ == Way::kStraightThrough) return 0;
   if (way_ == Way::kNew) {
     GiveNewFilePermissions(new_name_);

@@ -110,8 +110,8 @@ class FileReplacement {
   const std::string& NewFileName() const { return new_name_; }
 
   // The new version is complete: backup, then the new version in its place.
-  // NewFile() still open (handed back by whoever wrote through it) is synced
-  // and closed here, a failed close being a failed kSync.
+  // NewFile() must still be open (handed back by whoever wrote through it):
+  // it is synced and closed here, a failed close being a failed kSync.
   int Commit();
   Step FailedStep() const { return failed_; }
 
