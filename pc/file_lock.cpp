@@ -6,13 +6,17 @@
 
 namespace pc {
 
-int File::TryLock(bool exclusive) {
-  if (fd_ < 0) return error_ = EBADF;
+int TryFlock(int fd, bool exclusive) {
   int result;
   do {
-    result = ::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    result = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
   } while (result != 0 && errno == EINTR);
-  return error_ = (result == 0 ? 0 : errno);
+  return result == 0 ? 0 : errno;
+}
+
+int File::TryLock(bool exclusive) {
+  if (fd_ < 0) return error_ = EBADF;
+  return error_ = TryFlock(fd_, exclusive);
 }
 
 LockOutcome LockFile(File& file, LockKind kind, const LockWaitNotice& notice, int* refused_code) {

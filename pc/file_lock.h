@@ -13,4 +13,8 @@ enum class LockKind { kShared, kExclusive };
 // process is another holder: take each lock once and read through it.
 LockOutcome LockFile(File& file, LockKind kind, const LockWaitNotice& notice, int* refused_code = nullptr);
 
+// One try at a flock on an open descriptor (a file's or a folder's): 0, or
+// the error (EWOULDBLOCK while another holds it).
+int TryFlock(int fd, bool exclusive);
+
 }  // namespace pc

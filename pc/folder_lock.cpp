@@ -1,7 +1,6 @@
 #include "pc/folder_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cerrno>
 #include <tuple>
 
+#include "pc/file_lock.h"
 #include "pc/files.h"
 
 namespace pc {
@@ -66,13 +66,7 @@ LockOutcome FolderLocks::Take(const std::vector<std::string>& folders, const Fol
       continue;
     }
     const LockOutcome outcome = WaitForLock(
-        [fd = f.fd] {
-          int result;
-          do {
-            result = ::flock(fd, LOCK_EX | LOCK_NB);
-          } while (result != 0 && errno == EINTR);
-          return result == 0 ? 0 : errno;
-        },
+        [fd = f.fd] { return TryFlock(fd, true); },
         [&noticed, &notice, &f] {
           if (!noticed && notice) notice(f.name);
           noticed = true;
@@ -86,7 +80,6 @@ LockOutcome FolderLocks::Take(const std::vector<std::string>& folders, const Fol
       unlocked_.push_back(f.name);
       continue;
     }
-    held_ = f.name;
     for (std::size_t j = i + 1; j < open.size(); ++j) ::close(open[j].fd);
     Release();
     held_ = f.name;
