@@ -112,11 +112,7 @@ ChainMergeCounts MergeChains(MergeMode mode, const LoadedDictionary& old, dictio
       for (int bin = from; bin < std::min(from + kBinsATurn, dictionary::kBinCount); ++bin)
         CheckChain(old, bin, checked[static_cast<std::size_t>(bin)]);
   };
-  if (threads == 1) {
-    check(0);
-  } else {
-    SideBySide(threads, check);
-  }
+  SideBySide(threads, check);
   ChangeWords change(list);
   const std::string_view file = old.Bytes();
   for (int bin = 0; bin < dictionary::kBinCount; ++bin) {
@@ -128,7 +124,8 @@ ChainMergeCounts MergeChains(MergeMode mode, const LoadedDictionary& old, dictio
     if (touched) {
       // Merged with the list's words of the bin.
       if (span.start != 0) {
-        dictionary::ChainDecoder chain(span, file.substr(static_cast<std::size_t>(span.start)));
+        // Checked whole before: its records are taken on trust.
+        dictionary::ChainDecoder chain(span, file.substr(static_cast<std::size_t>(span.start)), span.start + c.end);
         while (chain.Next() == dictionary::ChainDecoder::Step::kWord) {
           const std::string_view coded = chain.Coded();
           while (!change.AtEnd() && change.Bin() == bin && change.Word() < coded) {
@@ -152,7 +149,7 @@ ChainMergeCounts MergeChains(MergeMode mode, const LoadedDictionary& old, dictio
         ++counts.copied_chains;
       } else {
         // Written word by word, as the writer writes them.
-        dictionary::ChainDecoder again(span, bytes);
+        dictionary::ChainDecoder again(span, bytes, span.start + c.end);
         while (again.Next() == dictionary::ChainDecoder::Step::kWord) Add(writer, old, bin, again.Coded());
         ++counts.written_chains;
       }

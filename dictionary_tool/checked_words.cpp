@@ -1,7 +1,6 @@
 #include "dictionary_tool/checked_words.h"
 
-#include <algorithm>
-#include <thread>
+#include "dictionary_tool/plain_paths.h"
 
 namespace dictionary_tool {
 
@@ -46,7 +45,7 @@ std::optional<dictionary::DictDamage> CheckedWords::Load(std::string_view file, 
   bins_ = {};
   dictionary::MainDictDirectory directory;
   if (!directory.Load(file, file.size())) return directory.Damage();
-  if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+  if (threads == 0) threads = WorkerThreads(file.size(), std::size_t{1} << 20);
   // Runs of bins of about equal bytes: chains lie in bin order.
   std::vector<int> bounds{0};
   const std::uint64_t share = file.size() / threads + 1;
@@ -57,13 +56,8 @@ std::optional<dictionary::DictDamage> CheckedWords::Load(std::string_view file, 
   const std::size_t count = bounds.size() - 1;
   runs_.resize(count);
   std::vector<std::optional<dictionary::DictDamage>> found(count);
-  std::vector<std::thread> workers;
-  workers.reserve(count - 1);
   // Each thread writes its own run and its own bins only.
-  for (std::size_t i = 1; i < count; ++i)
-    workers.emplace_back([&, i] { found[i] = LoadBins(file, directory, i, bounds[i], bounds[i + 1]); });
-  found[0] = LoadBins(file, directory, 0, bounds[0], bounds[1]);
-  for (std::thread& t : workers) t.join();
+  SideBySide(count, [&](std::size_t i) { found[i] = LoadBins(file, directory, i, bounds[i], bounds[i + 1]); });
   for (const auto& damage : found) {
     if (damage) {
       runs_.clear();

@@ -69,11 +69,7 @@ int ListWords(const std::string& dict, bool stored_bytes) {
     for (std::size_t r; (r = next.fetch_add(1)) < runs;)
       ListBins(dictionary, edges[r], edges[r + 1], stored_bytes, out[r], damage[r]);
   };
-  if (threads == 1) {
-    work(0);
-  } else {
-    SideBySide(threads, work);
-  }
+  SideBySide(threads, work);
   for (std::size_t r = 0; r < runs; ++r) {
     Out(out[r]);
     if (damage[r]) FailDamaged(dict, *damage[r]);
