@@ -7,6 +7,8 @@
 #include <thread>
 #include <utility>
 
+#include "pc/testing/read_faults.h"
+
 namespace pc::testing {
 namespace {
 
@@ -25,7 +27,8 @@ std::vector<RunResult> RunTogether(const std::vector<RunSpec>& runs, int stagger
   return results;
 }
 
-bool CanDelaySystemCalls() { return ::access(kTracer, X_OK) == 0; }
+// Tracing may be there and still be refused (a container without ptrace).
+bool CanDelaySystemCalls() { return ::access(kTracer, X_OK) == 0 && TracingWorks(); }
 
 RunSpec DelayedAt(RunSpec run, const std::string& system_call, int nth, int delay_ms, Delay when) {
   const std::string delay = when == Delay::kBefore ? ":delay_enter=" : ":delay_exit=";

@@ -10,6 +10,7 @@
 
 #include "pc/testing/program_run.h"
 #include "pc/testing/scratch_dir.h"
+#include "tests/qvdict/qvdict_run.h"
 #include "tests/qvdict/peer_programs.h"
 
 namespace {
@@ -25,22 +26,7 @@ const char kEnglish[] =
     "the\nquick\nbrown\nfox\njumps\nover\nlazy\ndog\nhello\nworld\ncaret\nline\ntext\nwith\nsome\nwords\nand\nof\n"
     "in\nto\na\nis\nthis\ndon't\nit's\nquoted\ntab\nnaive\ncafe\n";
 
-RunResult Qvdict(const ScratchDir& dir, std::vector<std::string> arguments, const std::string& input,
-                 Environment environment = {}) {
-  pc::testing::RunSpec run;
-  run.program = pc::testing::ProgramPath("qvdict");
-  run.arguments = std::move(arguments);
-  run.working_directory = dir.path();
-  run.stdin_bytes = input;
-  // The default personal list lands in the scratch folder, never in the user's.
-  environment.emplace_back("XDG_CONFIG_HOME", dir.PathOf("config"));
-  environment.emplace_back("HOME", dir.path());
-  run.environment = std::move(environment);
-  run.timeout_seconds = 60;
-  RunResult r = pc::testing::RunProgram(run);
-  EXPECT_FALSE(r.timed_out);
-  return r;
-}
+using qvdict_e2e::Qvdict;
 
 void MakeDictionary(const ScratchDir& dir, const std::string& name, const std::string& words) {
   dir.Write("words.txt", words);

@@ -208,10 +208,6 @@ TEST(QvlexTwoRuns, AKilledRunsLockIsFreeAtOnce) {
   ExpectOnlyTheUsersFiles(dir, {"EN.LEX", "a.txt", "b.txt"});
 }
 
-}  // namespace
-
-namespace {
-
 TEST(QvlexTwoRuns, AFolderThatCannotBeLockedIsUsedWithOneWarning) {
   ScratchDir dir;
   dir.Write("a.txt", Lines(Made("ka", 50)));
