@@ -1,5 +1,7 @@
 #include "maintenance/name_checks.h"
 
+#include "pc/files.h"
+
 namespace maintenance {
 
 ExtensionCheck HasExtension(std::string_view name) {
@@ -16,5 +18,7 @@ std::string SetExtension(std::string_view name, std::string_view ext) {
   if (name.empty()) return {};
   return std::string(name) + "." + std::string(ext);
 }
+
+bool SameName(const std::string& a, const std::string& b) { return a == b || pc::SameFile(a, b); }
 
 }  // namespace maintenance

@@ -17,4 +17,7 @@ ExtensionCheck HasExtension(std::string_view name);
 // "." and ext appended when it has none; an empty name stays empty.
 std::string SetExtension(std::string_view name, std::string_view ext);
 
+// One name twice, or two names of one file.
+bool SameName(const std::string& a, const std::string& b);
+
 }  // namespace maintenance

@@ -25,8 +25,6 @@ bool Contains(const std::string& name, std::string_view part) {
 
 // The same file under two names counts as one name: a link must not make
 // the run empty a file it still has to read.
-bool SameName(const std::string& a, const std::string& b) { return a == b || pc::SameFile(a, b); }
-
 // The work files and the sorted list are created (so emptied) while the
 // words are still to be read, and deleted at the end.
 bool IsWorkFile(const std::string& name) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dictionary/complete_name.h"
+#include "maintenance/name_checks.h"
 #include "maintenance/run_state.h"
 #include "maintenance/work_files.h"
 #include "pc/console.h"
@@ -54,8 +55,6 @@ void WarnUnlocked(const std::string& what) {
   WriteAt(1, kWarningRow, what + " cannot be locked: used without the lock");
   pc::console::GoTo(column, row);
 }
-
-bool SameName(const std::string& a, const std::string& b) { return a == b || pc::SameFile(a, b); }
 
 }  // namespace
 

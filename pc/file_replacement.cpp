@@ -24,15 +24,6 @@ std::string WithExtension(std::string_view path, std::string_view ext) {
 
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
 // Every byte of `from` into `to` from its start; `to` is cut to that size.
 int CopyContents(File& from, File& to) {
   std::vector<char> buffer(std::size_t{64} * 1024);
@@ -105,10 +96,10 @@ std::string FileReplacement::OwnNameClash() const {
   if (file_.empty()) return {};
   if (!backup_extension_.empty()) {
     const std::string backup = WithExtension(file_, backup_extension_);
-    if (SameIgnoringCase(backup, file_)) return backup_;
+    if (EqualIgnoringCase(backup, file_)) return backup_;
   }
   for (int i = 0; i < kTemporaryNameCount; ++i)
-    if (SameIgnoringCase(TemporaryNameOf(file_, i), file_)) return temporaries_[static_cast<std::size_t>(i)];
+    if (EqualIgnoringCase(TemporaryNameOf(file_, i), file_)) return temporaries_[static_cast<std::size_t>(i)];
   return {};
 }
 

@@ -158,6 +158,8 @@ int RenameFile(std::string_view from, std::string_view to);
 bool FileExists(std::string_view name);                     // a file (not a directory) is there
 // True when both names lead to the same file on disk (links included).
 bool SameFile(std::string_view a, std::string_view b);
+// Names spelt alike but for the case of ASCII letters (DOS names).
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
 // Permission bits of a, given to b (the new file keeps what the old one had).
 int CopyPermissions(std::string_view from, std::string_view to);
 
