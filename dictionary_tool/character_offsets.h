@@ -11,9 +11,4 @@ namespace dictionary_tool {
 // The characters of valid text in the encoding.
 std::size_t CharactersIn(std::string_view text, dictionary_change::Encoding encoding);
 
-// The character offset of `part`, which lies inside `line`.
-inline std::size_t CharacterOffset(std::string_view line, std::string_view part, dictionary_change::Encoding encoding) {
-  return CharactersIn(line.substr(0, static_cast<std::size_t>(part.data() - line.data())), encoding);
-}
-
 }  // namespace dictionary_tool

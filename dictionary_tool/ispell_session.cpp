@@ -74,12 +74,18 @@ void IspellSession::AnswerText(std::string_view line, std::string_view text, std
     out += "Error: a line that is not valid UTF-8 is not checked\n\n";
     return;
   }
+  // Characters counted as the words go by, not again from the line's start
+  // for each misspelt one.
+  std::size_t counted_bytes = 0, counted_characters = 0;
   ForEachTextWord(text, encoding, [&](std::string_view as_written, std::string_view word) {
     if (Correct(FoldedWord(word))) {
       if (!terse_) out += "*\n";
       return;
     }
-    const std::size_t offset = skipped + CharacterOffset(text, as_written, encoding);
+    const std::size_t at = static_cast<std::size_t>(as_written.data() - text.data());
+    counted_characters += CharactersIn(text.substr(counted_bytes, at - counted_bytes), encoding);
+    counted_bytes = at;
+    const std::size_t offset = skipped + counted_characters;
     std::vector<std::string> shown;
     for (const std::string& s : dictionary_.suggest(word)) {
       std::optional<std::string> in_line = InLineEncoding(s, encoding);
