@@ -37,12 +37,9 @@ std::string Environment(const char* name) {
 using IndexOnTheWay = std::shared_future<std::shared_ptr<const SuggestionIndex>>;
 
 IndexOnTheWay BuildIndexAside(const std::string& bytes) {
-  return std::async(std::launch::async, [&bytes] {
-           std::vector<std::string> words;
-           // The file was checked whole before: this walk meets no damage.
-           dictionary::WalkMainDict(bytes, [&](int, std::string_view, std::string_view word) { words.emplace_back(word); });
-           return std::make_shared<const SuggestionIndex>(std::move(words));
-         })
+  // The file was checked whole before the banner.
+  return std::async(std::launch::async,
+                    [&bytes] { return std::make_shared<const SuggestionIndex>(SuggestionIndexOfCheckedFile(bytes)); })
       .share();
 }
 

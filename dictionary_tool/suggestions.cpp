@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "dictionary/main_dict_decoder.h"
 #include "dictionary_tool/folded_word.h"
 #include "dictionary_tool/dictionary_load.h"
 #include "dictionary_tool/suggest/index_data.h"
@@ -60,10 +61,16 @@ SuggestionIndex LoadSuggestionIndex(const std::string& dict) {
   return SuggestionIndex(std::make_unique<IndexData>(words));
 }
 
+SuggestionIndex SuggestionIndexOfCheckedFile(std::string_view file) {
+  suggest::WordList words;
+  dictionary::WalkMainDict(file, [&](int, std::string_view, std::string_view word) { words.Add(word); });
+  return SuggestionIndex(std::make_unique<IndexData>(words));
+}
+
 std::vector<std::string> SuggestWords(const SuggestionIndex& index, std::string_view word, std::size_t count) {
   const IndexData& data = index.Data();
   const std::string typed = FoldedWord(word);
-  if (typed.empty() || count == 0 || index.Holds(typed)) return {};
+  if (typed.empty() || count == 0 || data.words.Contains(typed)) return {};
 
   // Words whose sound is near (however far their spelling), then near
   // spellings: most slips are one, so a narrow walk first, and the wide one

@@ -44,6 +44,7 @@ class SuggestionIndex {
  private:
   explicit SuggestionIndex(std::unique_ptr<suggest::IndexData> data);
   friend SuggestionIndex LoadSuggestionIndex(const std::string& dict);
+  friend SuggestionIndex SuggestionIndexOfCheckedFile(std::string_view file);
   std::unique_ptr<suggest::IndexData> data_;
 };
 
@@ -51,6 +52,9 @@ class SuggestionIndex {
 // is not a main dictionary or is damaged ends the program with the reason and
 // exit code 2, as every qvdict command does.
 SuggestionIndex LoadSuggestionIndex(const std::string& dict);
+
+// The words of a main dictionary's bytes that were checked whole before.
+SuggestionIndex SuggestionIndexOfCheckedFile(std::string_view file);
 
 inline constexpr std::size_t kDefaultSuggestionCount = 10;
 
