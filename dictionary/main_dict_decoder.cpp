@@ -166,30 +166,30 @@ ChainDecoder::Step ChainDecoder::NextChecked() {
     return Fail(record_offset_, into_next() ? "a record of " + BinName(span_.bin) + " runs into the chain of " + BinName(span_.next_bin)
                                           : "a record cut short by the end of the file");
   shared_ = head.shared;
+  const auto* stored = reinterpret_cast<const std::uint8_t*>(bytes_.data()) + position_ + 1;
   if (record_offset_ < checked_to_) {
-    std::memcpy(coded_ + head.shared, bytes_.data() + position_ + 1, head.length);
+    decoder_.Forget(head.shared);
+    std::memcpy(coded_ + head.shared, stored, head.length);
     coded_length_ = length;
     position_ += 1 + head.length;
     return Step::kWord;
   }
-  std::uint8_t coded[kMaxStoredCodedLength];
-  std::memcpy(coded, coded_, head.shared);
-  std::memcpy(coded + head.shared, bytes_.data() + position_ + 1, head.length);
-  const std::string_view form(reinterpret_cast<const char*>(coded), length);
-  if (!first && form <= Coded()) return Fail(record_offset_, "the words of " + BinName(span_.bin) + " are not in order");
-  char word[kMaxWordLength];
-  const std::size_t word_length = DecodeWord(coded, length, word);
-  std::uint8_t again[kMaxCodedLength];
-  if (word_length == 0 || EncodeWord(std::string_view(word, word_length), again) != length ||
-      std::memcmp(again, coded, length) != 0)
-    return Fail(record_offset_, "a coded form that no word has");
-  const int own_bin = WordBin(std::string_view(word, word_length));
+  // Above the word before: the first k bytes are its own, so the first of
+  // the rest that differs from its bytes tells, or else the lengths.
+  if (!first) {
+    const std::size_t both = std::min(length, coded_length_) - head.shared;
+    const std::uint8_t* old = coded_ + head.shared;
+    std::size_t same = 0;
+    while (same < both && stored[same] == old[same]) ++same;  // mostly none: prefixes are shared as far as they go
+    if (same == both ? length <= coded_length_ : stored[same] < old[same])
+      return Fail(record_offset_, "the words of " + BinName(span_.bin) + " are not in order");
+  }
+  CopyBytes(coded_ + head.shared, stored, head.length);
+  coded_length_ = length;
+  if (!decoder_.Decode(coded_, length, head.shared)) return Fail(record_offset_, "a coded form that no word has");
+  const int own_bin = decoder_.Bin();
   if (own_bin != span_.bin)
     return Fail(record_offset_, "a word filed under " + BinName(span_.bin) + " that belongs to " + BinName(own_bin));
-  std::memcpy(coded_, coded, length);
-  coded_length_ = length;
-  std::memcpy(word_, word, word_length);
-  word_length_ = word_length;
   position_ += 1 + head.length;
   return Step::kWord;
 }

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "dictionary/byte_runs.h"
+#include "dictionary/form_decoder.h"
 #include "dictionary/main_dict_format.h"
 #include "dictionary/word_coding.h"
 
@@ -90,6 +91,7 @@ class ChainDecoder {
           bytes_.size() - position_ - 1 >= head.length) {
         record_offset_ = span_.start + position_;
         shared_ = head.shared;
+        decoder_.Forget(head.shared);
         CopyBytes(coded_ + head.shared, reinterpret_cast<const std::uint8_t*>(bytes_.data()) + position_ + 1,
                   head.length);
         coded_length_ = head.shared + head.length;
@@ -100,7 +102,7 @@ class ChainDecoder {
     return NextChecked();
   }
   std::string_view Coded() const { return {reinterpret_cast<const char*>(coded_), coded_length_}; }
-  std::string_view Word() const { return {word_, word_length_}; }
+  std::string_view Word() const { return decoder_.Word(); }
   std::uint64_t WordOffset() const { return record_offset_; }
   // How many leading bytes the word shares with the one before, as stored.
   std::size_t SharedBytes() const { return shared_; }
@@ -120,8 +122,7 @@ class ChainDecoder {
   std::uint8_t coded_[kMaxStoredCodedLength] = {};
   std::size_t coded_length_ = 0;
   std::size_t shared_ = 0;
-  char word_[kMaxWordLength] = {};
-  std::size_t word_length_ = 0;
+  FormDecoder decoder_;
   DictDamage damage_;
 };
 

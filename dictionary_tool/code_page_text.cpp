@@ -1,7 +1,11 @@
 #include "dictionary_tool/code_page_text.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
+#include "dictionary/byte_runs.h"
 #include "pc/code_page_865.h"
 
 namespace dictionary_tool {
@@ -28,6 +32,60 @@ void AppendUtf8Of(std::string_view code_page_865, std::string& out) {
     pc::AppendUtf8(out, pc::GlyphOf(static_cast<std::uint8_t>(code_page_865[end])));
     at = end + 1;
   }
+}
+
+char* PutUtf8Of(std::string_view code_page_865, char* out) {
+  // Each byte's UTF-8 in the low bytes of one number, its length in the top
+  // byte: a character is one load and one store.
+  static const std::array<std::uint32_t, 256> utf8 = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      std::string one;
+      AppendUtf8Of(std::string_view(&byte, 1), one);  // at most three bytes: code page 865 shows no more
+      std::uint32_t packed = static_cast<std::uint32_t>(one.size()) << 24;
+      for (std::size_t i = 0; i < one.size(); ++i) packed |= std::uint32_t{static_cast<std::uint8_t>(one[i])} << (8 * i);
+      table[b] = packed;
+    }
+    return table;
+  }();
+  // Eight bytes a step while they are plain ASCII, as they go over as they
+  // are: printable, none below 0x20 or from 0x7F on.
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const auto plain = [](std::uint64_t x) {
+    return (x & kHigh) == 0 && ((x + 0x6060606060606060u) & kHigh) == kHigh && ((x + 0x0101010101010101u) & kHigh) == 0;
+  };
+  const auto* in = reinterpret_cast<const std::uint8_t*>(code_page_865.data());
+  std::size_t at = 0;
+  const std::size_t size = code_page_865.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; size - at >= 8; at += 8) {
+      std::uint64_t x = 0;
+      std::memcpy(&x, in + at, sizeof x);
+      if (!plain(x)) break;
+      std::memcpy(out, &x, sizeof x);
+      out += 8;
+    }
+    if (const std::size_t rest = size - at; rest > 0 && rest < 8) {
+      // The bytes past the end taken as letters for the test; the store of
+      // eight lies inside the room of at least two characters.
+      const std::uint64_t x = dictionary::LoadBelowEight(in + at, rest);
+      if (plain(x | (0x6161616161616161u << (8 * rest)))) {
+        std::memcpy(out, &x, sizeof x);
+        return out + rest;
+      }
+    }
+  }
+  for (const char c : code_page_865.substr(at)) {
+    const std::uint32_t packed = utf8[static_cast<std::uint8_t>(c)];
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out, &packed, sizeof packed);
+    } else {
+      for (std::size_t i = 0; i < 3; ++i) out[i] = static_cast<char>(packed >> (8 * i));
+    }
+    out += packed >> 24;
+  }
+  return out;
 }
 
 std::optional<std::string> ArgumentWord(std::string_view argument,

@@ -13,6 +13,11 @@ namespace dictionary_tool {
 std::string Utf8Of(std::string_view code_page_865);
 // The same, appended to out.
 void AppendUtf8Of(std::string_view code_page_865, std::string& out);
+// The same into out, which has room for kUtf8Room bytes a character and
+// kUtf8Room more (any past the end of the result may be overwritten); gives
+// the result's end.
+inline constexpr std::size_t kUtf8Room = 4;
+char* PutUtf8Of(std::string_view code_page_865, char* out);
 
 // A word given on the command line in code page 865 bytes: in the encoding
 // asked for, or else UTF-8 when it reads as UTF-8. Empty when a character

@@ -1,6 +1,10 @@
 // qvdict list: every word in the dictionary's own order.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -14,9 +18,38 @@
 namespace dictionary_tool {
 namespace {
 
+// The room a word's line may take: each character in UTF-8 (and what the
+// conversion may write past it), the end of line.
+constexpr std::size_t kLineRoom = (dictionary::kMaxWordLength + 1) * kUtf8Room + 1;
+
+// Lines gathered without a step per byte or a fill of memory they never
+// need; the memory is kept from one run of bins to the next.
+class LineBuffer {
+ public:
+  std::string_view Text() const { return {data_.get(), used_}; }
+  void Clear() { used_ = 0; }
+  // Room for one more line at End, at least.
+  char* End() {
+    if (size_ - used_ < kLineRoom) {
+      const std::size_t size = std::max<std::size_t>(2 * size_, std::size_t{1} << 18);
+      auto bigger = std::make_unique_for_overwrite<char[]>(size);
+      if (used_ > 0) std::memcpy(bigger.get(), data_.get(), used_);
+      data_ = std::move(bigger);
+      size_ = size;
+    }
+    return data_.get() + used_;
+  }
+  void Took(char* end) { used_ = static_cast<std::size_t>(end - data_.get()); }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t used_ = 0;
+};
+
 // The words of the chains of bins [from, to) as lines, up to the first
 // damage (which `damage` then holds).
-void ListBins(const LoadedDictionary& dictionary, int from, int to, bool stored_bytes, std::string& out,
+void ListBins(const LoadedDictionary& dictionary, int from, int to, bool stored_bytes, LineBuffer& out,
               std::optional<dictionary::DictDamage>& damage) {
   const std::string_view file = dictionary.Bytes();
   for (int bin = from; bin < to; ++bin) {
@@ -30,12 +63,16 @@ void ListBins(const LoadedDictionary& dictionary, int from, int to, bool stored_
         damage = chain.Damage();
         return;
       }
+      const std::string_view word = chain.Word();
+      char* end = out.End();
       if (stored_bytes) {
-        out.append(chain.Word());
+        std::memcpy(end, word.data(), word.size());
+        end += word.size();
       } else {
-        AppendUtf8Of(chain.Word(), out);
+        end = PutUtf8Of(word, end);
       }
-      out += '\n';
+      *end++ = '\n';
+      out.Took(end);
     }
   }
 }
@@ -44,7 +81,8 @@ void ListBins(const LoadedDictionary& dictionary, int from, int to, bool stored_
 
 int ListWords(const std::string& dict, bool stored_bytes) {
   const LoadedDictionary dictionary(dict);
-  // The chains are decoded in runs of bins, several runs side by side;
+  // The chains are decoded in runs of bins, several runs side by side; each
+  // run's lines go out as soon as those of the runs before it have, and
   // damage ends the list where it lies.
   constexpr std::size_t kRunBytes = std::size_t{64} << 10;
   const std::size_t size = dictionary.Bytes().size();
@@ -60,21 +98,38 @@ int ListWords(const std::string& dict, bool stored_bytes) {
   }
   edges.push_back(dictionary::kBinCount);
   const std::size_t runs = edges.size() - 1;
-  // Each thread takes the next run not taken; the lines of all runs are
-  // held (about the size of the words) and go out in order.
-  std::vector<std::string> out(runs);
-  std::vector<std::optional<dictionary::DictDamage>> damage(runs);
   std::atomic<std::size_t> next{0};
+  std::mutex turn_lock;
+  std::condition_variable turn_changed;
+  std::size_t turn = 0;            // the run whose lines go out next
+  std::size_t damaged = runs;      // the first run that met damage
+  std::optional<dictionary::DictDamage> damage;
   const auto work = [&](std::size_t) {
-    for (std::size_t r; (r = next.fetch_add(1)) < runs;)
-      ListBins(dictionary, edges[r], edges[r + 1], stored_bytes, out[r], damage[r]);
+    LineBuffer out;  // this thread's, for each run it takes
+    for (std::size_t r; (r = next.fetch_add(1)) < runs;) {
+      {
+        // Nothing after damage is listed: no run past it is decoded.
+        const std::lock_guard<std::mutex> hold(turn_lock);
+        if (r > damaged) return;
+      }
+      out.Clear();
+      std::optional<dictionary::DictDamage> found;
+      ListBins(dictionary, edges[r], edges[r + 1], stored_bytes, out, found);
+      std::unique_lock<std::mutex> hold(turn_lock);
+      turn_changed.wait(hold, [&] { return turn == r || r > damaged; });
+      if (r > damaged) return;
+      // Only the thread whose turn it is writes, and the others wait for it.
+      Out(out.Text());
+      if (found) {
+        damaged = r;
+        damage = std::move(found);
+      }
+      ++turn;
+      turn_changed.notify_all();
+    }
   };
   SideBySide(threads, work);
-  for (std::size_t r = 0; r < runs; ++r) {
-    Out(out[r]);
-    if (damage[r]) FailDamaged(dict, *damage[r]);
-    out[r] = std::string();
-  }
+  if (damage) FailDamaged(dict, *damage);
   FinishOutput();
   return 0;
 }

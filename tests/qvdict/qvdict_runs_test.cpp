@@ -221,6 +221,49 @@ TEST(QvdictRunTest, AListBeyondQvlexsLimitGoesInInOneRun) {
   EXPECT_EQ(verify.stdout_bytes, "big.lex: ok, " + std::to_string(sorted.size()) + " words\n");
 }
 
+// A dictionary large enough to be listed by several threads, damaged near
+// its start, in its middle and in its last chain: the list gives every word
+// before the damage, as one thread gives them, then the error with the
+// offset verify finds, and nothing of the chains after it.
+TEST(QvdictRunTest, AListOfADamagedLargeDictionaryStopsWhereTheDamageIs) {
+  ScratchDir dir;
+  dir.Write("big.txt", Lines(ManyWords(300000, 4)));
+  ASSERT_EQ(Qvdict(dir, {"add", "big.lex", "big.txt"}).exit_code, 0);
+  const std::string good = dir.Read("big.lex");
+  ASSERT_GT(good.size(), std::size_t{1} << 20);
+  const std::string all = Qvdict(dir, {"list", "big.lex"}).stdout_bytes;
+  const std::vector<std::pair<std::string, std::string>> plain = {{"QVDICT_PLAIN_PATHS", "1"}};
+  for (const double where : {0.02, 0.5, 0.9999}) {
+    // The first byte from there on whose change verify calls damage.
+    std::string bad;
+    std::string says;
+    for (auto at = static_cast<std::size_t>(static_cast<double>(good.size()) * where); says.empty(); ++at) {
+      ASSERT_LT(at, good.size());
+      bad = good;
+      bad[at] = '\xFF';
+      dir.Write("bad.lex", bad);
+      const RunResult verify = Qvdict(dir, {"verify", "bad.lex"});
+      if (verify.exit_code != 0) says = verify.stdout_bytes.substr(std::string("bad.lex: ").size());
+    }
+    SCOPED_TRACE(says);
+    ASSERT_EQ(says.rfind("damaged at offset ", 0), 0u);
+    const RunResult threads = Qvdict(dir, {"list", "bad.lex"});
+    const RunResult one = Qvdict(dir, {"list", "bad.lex"}, "", plain);
+    EXPECT_EQ(threads.exit_code, 2);
+    EXPECT_EQ(threads.stderr_bytes, "qvdict: bad.lex: " + says);
+    EXPECT_EQ(one.exit_code, 2);
+    EXPECT_EQ(one.stderr_bytes, threads.stderr_bytes);
+    EXPECT_TRUE(SameBytes(threads.stdout_bytes, one.stdout_bytes));
+    // The words before the damage, whole lines of the sound list.
+    EXPECT_EQ(all.compare(0, threads.stdout_bytes.size(), threads.stdout_bytes), 0);
+    EXPECT_TRUE(threads.stdout_bytes.empty() || threads.stdout_bytes.back() == '\n');
+    EXPECT_LT(threads.stdout_bytes.size(), all.size());
+    if (where == 0.5) {
+      EXPECT_GT(threads.stdout_bytes.size(), all.size() / 3);
+    }
+  }
+}
+
 // A small dictionary with the letters of code page 865: blåbær, Øl, straße.
 struct Nordic {
   ScratchDir dir;
