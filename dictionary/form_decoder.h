@@ -31,21 +31,21 @@ class FormDecoder {
   }
   std::string_view Word() const { return {word_, length_}; }
   // WordBin of Word, after a Decode that was true.
-  int Bin() const;
+  int Bin() const { return bin_; }
 
  private:
-  // For each byte boundary j of the last form, up to known_: the nibble at
-  // which the character holding nibble 2j starts (the boundary's own one when
-  // a character starts there, the filler's at the end) and the characters
-  // before that one.
-  std::uint8_t start_[kMaxStoredCodedLength + 1] = {};
+  // For each byte boundary j of the last form, up to known_: what the
+  // nibbles before it left pending, the characters they gave, and the
+  // consonant bits of those from the second on (in two bytes, to be joined).
+  std::uint8_t state_[kMaxStoredCodedLength + 1] = {};
   std::uint8_t before_[kMaxStoredCodedLength + 1] = {};
+  std::uint16_t consonants_[kMaxStoredCodedLength + 1] = {};
   std::size_t known_ = 0;
-  // Two nibbles a character at most: room for the most a stored form gives.
-  char word_[2 * kMaxStoredCodedLength] = {};
+  // A nibble a character at least: room for the most a stored form gives,
+  // and one more for a store of two.
+  char word_[2 * kMaxStoredCodedLength + 2] = {};
   std::size_t length_ = 0;
-  // The consonant bits of characters 2 to i + 1 (0 for i = 0).
-  std::uint8_t mask_[2 * kMaxStoredCodedLength] = {};
+  int bin_ = 0;
 };
 
 }  // namespace dictionary

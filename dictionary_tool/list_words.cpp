@@ -1,6 +1,5 @@
 // qvdict list: every word in the dictionary's own order.
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -98,34 +97,60 @@ int ListWords(const std::string& dict, bool stored_bytes) {
   }
   edges.push_back(dictionary::kBinCount);
   const std::size_t runs = edges.size() - 1;
-  std::atomic<std::size_t> next{0};
-  std::mutex turn_lock;
-  std::condition_variable turn_changed;
-  std::size_t turn = 0;            // the run whose lines go out next
-  std::size_t damaged = runs;      // the first run that met damage
+  // Each thread takes the next run and keeps on with the one after; the
+  // lines of a finished run wait until those of the runs before it are out.
+  // A thread that is held up holds no one else up, for as long as the runs
+  // waiting behind it are fewer than the window.
+  const std::size_t window = 2 * std::size_t{threads};
+  std::mutex lock;
+  std::condition_variable moved;
+  std::size_t next = 0;  // the run to take next
+  std::size_t turn = 0;  // the run whose lines go out next
+  bool writing = false;  // a thread is putting lines out
+  bool stop = false;     // damage was met: nothing after it is listed
+  std::vector<std::unique_ptr<LineBuffer>> done(runs), spare;
+  std::vector<std::optional<dictionary::DictDamage>> found(runs);
   std::optional<dictionary::DictDamage> damage;
   const auto work = [&](std::size_t) {
-    LineBuffer out;  // this thread's, for each run it takes
-    for (std::size_t r; (r = next.fetch_add(1)) < runs;) {
+    for (;;) {
+      std::size_t r = 0;
+      std::unique_ptr<LineBuffer> out;
       {
-        // Nothing after damage is listed: no run past it is decoded.
-        const std::lock_guard<std::mutex> hold(turn_lock);
-        if (r > damaged) return;
+        std::unique_lock<std::mutex> hold(lock);
+        moved.wait(hold, [&] { return stop || next >= runs || next < turn + window; });
+        if (stop || next >= runs) return;
+        r = next++;
+        if (spare.empty()) {
+          out = std::make_unique<LineBuffer>();
+        } else {
+          out = std::move(spare.back());
+          spare.pop_back();
+        }
       }
-      out.Clear();
-      std::optional<dictionary::DictDamage> found;
-      ListBins(dictionary, edges[r], edges[r + 1], stored_bytes, out, found);
-      std::unique_lock<std::mutex> hold(turn_lock);
-      turn_changed.wait(hold, [&] { return turn == r || r > damaged; });
-      if (r > damaged) return;
-      // Only the thread whose turn it is writes, and the others wait for it.
-      Out(out.Text());
-      if (found) {
-        damaged = r;
-        damage = std::move(found);
+      out->Clear();
+      std::optional<dictionary::DictDamage> met;
+      ListBins(dictionary, edges[r], edges[r + 1], stored_bytes, *out, met);
+      std::unique_lock<std::mutex> hold(lock);
+      done[r] = std::move(out);
+      found[r] = std::move(met);
+      // One thread at a time puts out the runs that are next in order; the
+      // others go on decoding meanwhile.
+      if (writing) continue;
+      writing = true;
+      while (!stop && turn < runs && done[turn]) {
+        std::unique_ptr<LineBuffer> lines = std::move(done[turn]);
+        hold.unlock();
+        Out(lines->Text());
+        hold.lock();
+        spare.push_back(std::move(lines));
+        if (found[turn]) {
+          stop = true;
+          damage = std::move(found[turn]);
+        }
+        ++turn;
+        moved.notify_all();
       }
-      ++turn;
-      turn_changed.notify_all();
+      writing = false;
     }
   };
   SideBySide(threads, work);
