@@ -83,7 +83,7 @@ int ListWords(const std::string& dict, bool stored_bytes) {
   // The chains are decoded in runs of bins, several runs side by side; each
   // run's lines go out as soon as those of the runs before it have, and
   // damage ends the list where it lies.
-  constexpr std::size_t kRunBytes = std::size_t{64} << 10;
+  constexpr std::size_t kRunBytes = std::size_t{16} << 10;
   const std::size_t size = dictionary.Bytes().size();
   const unsigned threads = WorkerThreads(size, std::size_t{1} << 20);
   std::vector<int> edges{0};  // the runs' first bins
