@@ -11,6 +11,8 @@
 #include "dictionary_tool/code_page_text.h"
 #include "dictionary_tool/commands.h"
 #include "dictionary_tool/dictionary_load.h"
+#include "dictionary_tool/run_locks.h"
+#include "pc/files.h"
 #include "dictionary_tool/plain_paths.h"
 #include "dictionary_tool/tool_io.h"
 
@@ -48,13 +50,14 @@ class LineBuffer {
 
 // The words of the chains of bins [from, to) as lines, up to the first
 // damage (which `damage` then holds).
-void ListBins(const LoadedDictionary& dictionary, int from, int to, bool stored_bytes, LineBuffer& out,
-              std::optional<dictionary::DictDamage>& damage) {
-  const std::string_view file = dictionary.Bytes();
+void ListBins(const dictionary::MainDictDirectory& directory, std::string_view file, int from, int to,
+              bool stored_bytes, LineBuffer& out, std::optional<dictionary::DictDamage>& damage) {
   for (int bin = from; bin < to; ++bin) {
-    const dictionary::ChainSpan span = dictionary.Directory().Chain(bin);
+    const dictionary::ChainSpan span = directory.Chain(bin);
     if (span.start == 0) continue;
-    dictionary::ChainDecoder chain(span, file.substr(static_cast<std::size_t>(span.start)));
+    // A file that came out shorter than its size was cut: its chains end there.
+    const std::string_view bytes = span.start < file.size() ? file.substr(static_cast<std::size_t>(span.start)) : "";
+    dictionary::ChainDecoder chain(span, bytes);
     for (;;) {
       const dictionary::ChainDecoder::Step step = chain.Next();
       if (step == dictionary::ChainDecoder::Step::kEnd) break;
@@ -79,23 +82,42 @@ void ListBins(const LoadedDictionary& dictionary, int from, int to, bool stored_
 }  // namespace
 
 int ListWords(const std::string& dict, bool stored_bytes) {
-  const LoadedDictionary dictionary(dict);
+  pc::File file;
+  if (const int code = file.Open(dict, pc::OpenMode::kRead); code != 0) FailOnFile(dict, code);
+  LockForReading(file, dict);
+  const std::int64_t told = file.Size();
+  if (told < 0) FailOnFile(dict, file.Error());
+  if (const int code = file.Seek(0); code != 0) FailOnFile(dict, code);
+  auto size = static_cast<std::size_t>(told);
+  const auto bytes = std::make_unique_for_overwrite<char[]>(size);
+  // The header, the directory and the data area's first byte first: they
+  // tell the runs; the chains are read while the first runs are decoded.
+  std::size_t front = std::min(size, dictionary::kMainDataOffset + 1);
+  if (const std::size_t got = file.Read(bytes.get(), front); file.Error() != 0) {
+    FailOnFile(dict, file.Error());
+  } else if (got < front) {
+    size = front = got;  // it was cut meanwhile: read as what there is
+  }
+  dictionary::MainDictDirectory directory;
+  if (!directory.Load(std::string_view(bytes.get(), front), size)) FailDamaged(dict, directory.Damage());
   // The chains are decoded in runs of bins, several runs side by side; each
   // run's lines go out as soon as those of the runs before it have, and
   // damage ends the list where it lies.
   constexpr std::size_t kRunBytes = std::size_t{16} << 10;
-  const std::size_t size = dictionary.Bytes().size();
   const unsigned threads = WorkerThreads(size, std::size_t{1} << 20);
   std::vector<int> edges{0};  // the runs' first bins
+  std::vector<std::size_t> ends;  // where each run's chains end: the next run's first chain or the file's end
   std::uint64_t run_start = dictionary::kMainDataOffset;
   for (int bin = 0; bin < dictionary::kBinCount; ++bin) {
-    const dictionary::ChainSpan span = dictionary.Directory().Chain(bin);
+    const dictionary::ChainSpan span = directory.Chain(bin);
     if (span.start != 0 && span.start - run_start >= kRunBytes) {
       edges.push_back(bin);
+      ends.push_back(static_cast<std::size_t>(span.start));
       run_start = span.start;
     }
   }
   edges.push_back(dictionary::kBinCount);
+  ends.push_back(size);
   const std::size_t runs = edges.size() - 1;
   // Each thread takes the next run and keeps on with the one after; the
   // lines of a finished run wait until those of the runs before it are out.
@@ -104,16 +126,43 @@ int ListWords(const std::string& dict, bool stored_bytes) {
   const std::size_t window = 2 * std::size_t{threads};
   std::mutex lock;
   std::condition_variable moved;
+  std::size_t read = front;  // the bytes read so far
+  bool read_all = false;     // or the file ended early
+  int read_error = 0;
   std::size_t next = 0;  // the run to take next
   std::size_t turn = 0;  // the run whose lines go out next
   bool writing = false;  // a thread is putting lines out
-  bool stop = false;     // damage was met: nothing after it is listed
+  bool stop = false;     // damage was met (or a read failed): nothing after it is listed
   std::vector<std::unique_ptr<LineBuffer>> done(runs), spare;
   std::vector<std::optional<dictionary::DictDamage>> found(runs);
   std::optional<dictionary::DictDamage> damage;
-  const auto work = [&](std::size_t) {
+  // This thread reads the rest, in blocks while others decode (all at once
+  // when it is alone), and then decodes too.
+  const auto read_rest = [&] {
+    const std::size_t block = threads > 1 ? std::size_t{256} << 10 : size;
+    for (std::size_t at = front; at < size;) {
+      const std::size_t want = std::min(block, size - at);
+      const std::size_t got = file.Read(bytes.get() + at, want);
+      const std::lock_guard<std::mutex> hold(lock);
+      if (file.Error() != 0) {
+        read_error = file.Error();
+        stop = true;
+        break;
+      }
+      at += got;
+      read = at;
+      if (got < want) break;
+      moved.notify_all();
+    }
+    const std::lock_guard<std::mutex> hold(lock);
+    read_all = true;
+    moved.notify_all();
+  };
+  const auto work = [&](std::size_t thread) {
+    if (thread == 0) read_rest();
     for (;;) {
       std::size_t r = 0;
+      std::size_t have = 0;
       std::unique_ptr<LineBuffer> out;
       {
         std::unique_lock<std::mutex> hold(lock);
@@ -126,10 +175,13 @@ int ListWords(const std::string& dict, bool stored_bytes) {
           out = std::move(spare.back());
           spare.pop_back();
         }
+        moved.wait(hold, [&] { return stop || read_all || read >= ends[r]; });
+        if (stop) return;
+        have = read;
       }
       out->Clear();
       std::optional<dictionary::DictDamage> met;
-      ListBins(dictionary, edges[r], edges[r + 1], stored_bytes, *out, met);
+      ListBins(directory, std::string_view(bytes.get(), have), edges[r], edges[r + 1], stored_bytes, *out, met);
       std::unique_lock<std::mutex> hold(lock);
       done[r] = std::move(out);
       found[r] = std::move(met);
@@ -155,6 +207,8 @@ int ListWords(const std::string& dict, bool stored_bytes) {
   };
   SideBySide(threads, work);
   if (damage) FailDamaged(dict, *damage);
+  if (read_error != 0) FailOnFile(dict, read_error);
+  if (const int code = file.Close(); code != 0) FailOnFile(dict, code);
   FinishOutput();
   return 0;
 }

@@ -264,6 +264,38 @@ TEST(QvdictRunTest, AListOfADamagedLargeDictionaryStopsWhereTheDamageIs) {
   }
 }
 
+// The list of a large dictionary with each of its reads failing in turn, as
+// several threads list it and as one does: an error that names the file,
+// and no word but those before the part that could not be read.
+TEST(QvdictRunTest, AListWhoseReadFailsSaysSoAfterOnlyTheWordsBefore) {
+  if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
+  ScratchDir dir;
+  dir.Write("big.txt", Lines(ManyWords(300000, 4)));
+  ASSERT_EQ(Qvdict(dir, {"add", "big.lex", "big.txt"}).exit_code, 0);
+  const std::string all = Qvdict(dir, {"list", "big.lex"}).stdout_bytes;
+  for (const bool plain : {false, true}) {
+    pc::testing::RunSpec run;
+    run.program = pc::testing::ProgramPath("qvdict");
+    run.arguments = {"list", "big.lex"};
+    run.working_directory = dir.path();
+    if (plain) run.environment = {{"QVDICT_PLAIN_PATHS", "1"}};
+    run.timeout_seconds = 120;
+    const int reads = pc::testing::ReadsOf(run, dir.PathOf("big.lex"));
+    ASSERT_GT(reads, plain ? 1 : 2);
+    for (int n = 1; n <= reads; ++n) {
+      SCOPED_TRACE((plain ? "one thread, read " : "threads, read ") + std::to_string(n));
+      const RunResult r = pc::testing::RunWithReadFailing(run, dir.PathOf("big.lex"), n);
+      EXPECT_EQ(r.exit_code, 2);
+      EXPECT_EQ(r.stderr_bytes, "qvdict: big.lex: Input/output error\n");
+      EXPECT_EQ(all.compare(0, r.stdout_bytes.size(), r.stdout_bytes), 0);
+      EXPECT_TRUE(r.stdout_bytes.empty() || r.stdout_bytes.back() == '\n');
+      if (n == 1) {
+        EXPECT_EQ(r.stdout_bytes, "");
+      }
+    }
+  }
+}
+
 // A small dictionary with the letters of code page 865: blåbær, Øl, straße.
 struct Nordic {
   ScratchDir dir;
