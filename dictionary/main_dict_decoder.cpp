@@ -184,7 +184,13 @@ ChainDecoder::Step ChainDecoder::NextChecked() {
     if (same == both ? length <= coded_length_ : stored[same] < old[same])
       return Fail(record_offset_, "the words of " + BinName(span_.bin) + " are not in order");
   }
-  CopyBytes(coded_ + head.shared, stored, head.length);
+  // A record is at most 31 bytes: where the chain has 32 more, one copy of
+  // a fixed size, else one of its own length.
+  if (bytes_.size() - position_ - 1 >= 32) {
+    std::memcpy(coded_ + head.shared, stored, 32);
+  } else {
+    CopyBytes(coded_ + head.shared, stored, head.length);
+  }
   coded_length_ = length;
   if (!decoder_.Decode(coded_, length, head.shared)) return Fail(record_offset_, "a coded form that no word has");
   const int own_bin = decoder_.Bin();

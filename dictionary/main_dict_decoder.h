@@ -119,7 +119,9 @@ class ChainDecoder {
   std::size_t position_ = 0;
   std::uint64_t record_offset_ = 0;
   Step done_ = Step::kWord;  // kWord while the chain goes on
-  std::uint8_t coded_[kMaxStoredCodedLength] = {};
+  // Room for a copy of 32 bytes from any place of a form, of which those
+  // past its end are no one's.
+  std::uint8_t coded_[kMaxStoredCodedLength + 32] = {};
   std::size_t coded_length_ = 0;
   std::size_t shared_ = 0;
   FormDecoder decoder_;
