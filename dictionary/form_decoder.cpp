@@ -86,21 +86,28 @@ bool FormDecoder::Decode(const std::uint8_t* form, std::size_t size, std::size_t
   std::uint8_t* const states = state_;
   std::uint8_t* const before = before_;
   std::uint16_t* const consonants_at = consonants_;
-  for (std::size_t j = from; j < size; ++j) {
+  const auto step = [&](std::size_t j, unsigned counted) {
     const std::uint64_t e = kSteps.step[state][form[j]];
     if ((e & kBad) != 0) return false;
     // Both characters stored, the count telling how many are: the room of
     // word_ holds the one past the end.
     const auto two = static_cast<std::uint16_t>(e);
     std::memcpy(word + length, &two, sizeof two);
-    // The first character of the word adds no consonant bits.
-    consonants |= static_cast<unsigned>(e >> 16) & (length == 0 ? 0xFF00u : 0xFFFFu);
+    consonants |= static_cast<unsigned>(e >> 16) & counted;
     length += static_cast<std::size_t>(e >> 32) & 3u;
     state = static_cast<unsigned>(e >> 40) & 31u;
     states[j + 1] = static_cast<std::uint8_t>(state);
     before[j + 1] = static_cast<std::uint8_t>(length);
     consonants_at[j + 1] = static_cast<std::uint16_t>(consonants);
-  }
+    return true;
+  };
+  std::size_t j = from;
+  // Up to the word's first character, whose consonant bits do not count
+  // (a step gives it first when it gives two).
+  for (; j < size && length == 0; ++j)
+    if (!step(j, 0xFF00u)) return false;
+  for (; j < size; ++j)
+    if (!step(j, 0xFFFFu)) return false;
   length_ = length;
   // All nibbles taken, but for a lone 15 in the last half: the filler.
   if (state != kNone && state != kEscape15) return false;
