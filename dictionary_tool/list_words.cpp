@@ -136,8 +136,8 @@ int ListWords(const std::string& dict, bool stored_bytes) {
   std::vector<std::unique_ptr<LineBuffer>> done(runs), spare;
   std::vector<std::optional<dictionary::DictDamage>> found(runs);
   std::optional<dictionary::DictDamage> damage;
-  // This thread reads the rest, in blocks while others decode (all at once
-  // when it is alone), and then decodes too.
+  // This thread reads the rest, in blocks while the others decode (all at
+  // once when it is alone), and then decodes too.
   const auto read_rest = [&] {
     const std::size_t block = threads > 1 ? std::size_t{256} << 10 : size;
     for (std::size_t at = front; at < size;) {
@@ -159,6 +159,8 @@ int ListWords(const std::string& dict, bool stored_bytes) {
     moved.notify_all();
   };
   const auto work = [&](std::size_t thread) {
+    // This thread reads (SideBySide runs work(0) here before any work a
+    // thread was refused for): no one waits for bytes that no one reads.
     if (thread == 0) read_rest();
     for (;;) {
       std::size_t r = 0;

@@ -21,14 +21,16 @@ unsigned WorkerThreads(std::size_t items, std::size_t threshold) {
 
 void SideBySide(std::size_t n, const std::function<void(std::size_t)>& work) {
   std::vector<std::thread> workers;
+  std::vector<std::size_t> refused;
   for (std::size_t i = 1; i < n; ++i) {
     try {
       workers.emplace_back(work, i);
     } catch (const std::system_error&) {
-      work(i);
+      refused.push_back(i);
     }
   }
   if (n > 0) work(0);
+  for (const std::size_t i : refused) work(i);
   for (std::thread& w : workers) w.join();
 }
 

@@ -15,7 +15,8 @@ bool PlainPaths();
 unsigned WorkerThreads(std::size_t items, std::size_t threshold);
 
 // work(0) ... work(n - 1) side by side, work(0) on this thread; back when all
-// are done. A thread the system will not give runs its work here instead.
+// are done. A thread the system will not give runs its work here instead,
+// after work(0).
 void SideBySide(std::size_t n, const std::function<void(std::size_t)>& work);
 
 }  // namespace dictionary_tool
