@@ -129,7 +129,26 @@ ChainDecoder::ChainDecoder(const ChainSpan& span, std::string_view bytes, std::u
   if (bytes_.size() > span_.limit - span_.start) bytes_ = bytes_.substr(0, static_cast<std::size_t>(span_.limit - span_.start));
 }
 
-ChainDecoder::Step ChainDecoder::Fail(std::uint64_t offset, std::string what) {
+ChainDecoder::Step ChainDecoder::Fail(std::uint64_t offset, Fault fault, int own_bin) {
+  const std::string bin = BinName(span_.bin);
+  const std::string next = span_.next_bin >= 0 ? BinName(span_.next_bin) : std::string();
+  std::string what;
+  switch (fault) {
+    case Fault::kRunsIntoNext: what = "the chain of " + bin + " runs into the chain of " + next; break;
+    case Fault::kNoEnd: what = "the chain of " + bin + " has no end"; break;
+    case Fault::kEndsEarly:
+      what = "the chain of " + bin + " ends before " +
+             (span_.next_bin >= 0 ? "the chain of " + next + " starts" : std::string("the end of the file"));
+      break;
+    case Fault::kFirstTakesOver: what = "the first word of " + bin + " takes over bytes"; break;
+    case Fault::kTakesOverMore: what = "a record takes over more bytes than the word before has"; break;
+    case Fault::kTooLong: what = "a coded form longer than 31 bytes"; break;
+    case Fault::kRecordRunsIntoNext: what = "a record of " + bin + " runs into the chain of " + next; break;
+    case Fault::kCutShort: what = "a record cut short by the end of the file"; break;
+    case Fault::kOutOfOrder: what = "the words of " + bin + " are not in order"; break;
+    case Fault::kNoWordsForm: what = "a coded form that no word has"; break;
+    case Fault::kOtherBin: what = "a word filed under " + bin + " that belongs to " + BinName(own_bin); break;
+  }
   damage_ = {offset, std::move(what)};
   done_ = Step::kDamaged;
   return done_;
@@ -141,8 +160,7 @@ ChainDecoder::Step ChainDecoder::NextChecked() {
   const auto into_next = [this] { return span_.next_bin >= 0 && bytes_.size() == span_.limit - span_.start; };
   record_offset_ = span_.start + position_;
   if (position_ >= bytes_.size())
-    return Fail(record_offset_, into_next() ? "the chain of " + BinName(span_.bin) + " runs into the chain of " + BinName(span_.next_bin)
-                                          : "the chain of " + BinName(span_.bin) + " has no end");
+    return Fail(record_offset_, into_next() ? Fault::kRunsIntoNext : Fault::kNoEnd);
   const RecordHead head = SplitControl(static_cast<std::uint8_t>(bytes_[position_]));
   if (head.length == 0) {
     ++position_;
@@ -150,21 +168,17 @@ ChainDecoder::Step ChainDecoder::NextChecked() {
     // chain (or the file's end) belong to no chain, the sign of a record's
     // control byte damaged into an end.
     if (bytes_.size() == span_.limit - span_.start && position_ < bytes_.size())
-      return Fail(span_.start + position_, "the chain of " + BinName(span_.bin) + " ends before " +
-                                               (span_.next_bin >= 0 ? "the chain of " + BinName(span_.next_bin) + " starts"
-                                                                    : std::string("the end of the file")));
+      return Fail(span_.start + position_, Fault::kEndsEarly);
     done_ = Step::kEnd;
     return done_;
   }
   const bool first = coded_length_ == 0;
-  if (first && head.shared != 0) return Fail(record_offset_, "the first word of " + BinName(span_.bin) + " takes over bytes");
-  if (head.shared > coded_length_)
-    return Fail(record_offset_, "a record takes over more bytes than the word before has");
+  if (first && head.shared != 0) return Fail(record_offset_, Fault::kFirstTakesOver);
+  if (head.shared > coded_length_) return Fail(record_offset_, Fault::kTakesOverMore);
   const std::size_t length = head.shared + head.length;
-  if (length > kMaxStoredCodedLength) return Fail(record_offset_, "a coded form longer than 31 bytes");
+  if (length > kMaxStoredCodedLength) return Fail(record_offset_, Fault::kTooLong);
   if (bytes_.size() - position_ - 1 < head.length)
-    return Fail(record_offset_, into_next() ? "a record of " + BinName(span_.bin) + " runs into the chain of " + BinName(span_.next_bin)
-                                          : "a record cut short by the end of the file");
+    return Fail(record_offset_, into_next() ? Fault::kRecordRunsIntoNext : Fault::kCutShort);
   shared_ = head.shared;
   const auto* stored = reinterpret_cast<const std::uint8_t*>(bytes_.data()) + position_ + 1;
   if (record_offset_ < checked_to_) {
@@ -182,7 +196,7 @@ ChainDecoder::Step ChainDecoder::NextChecked() {
     std::size_t same = 0;
     while (same < both && stored[same] == old[same]) ++same;  // mostly none: prefixes are shared as far as they go
     if (same == both ? length <= coded_length_ : stored[same] < old[same])
-      return Fail(record_offset_, "the words of " + BinName(span_.bin) + " are not in order");
+      return Fail(record_offset_, Fault::kOutOfOrder);
   }
   // A record is at most 31 bytes: where the chain has 32 more, one copy of
   // a fixed size, else one of its own length.
@@ -192,10 +206,8 @@ ChainDecoder::Step ChainDecoder::NextChecked() {
     CopyBytes(coded_ + head.shared, stored, head.length);
   }
   coded_length_ = length;
-  if (!decoder_.Decode(coded_, length, head.shared)) return Fail(record_offset_, "a coded form that no word has");
-  const int own_bin = decoder_.Bin();
-  if (own_bin != span_.bin)
-    return Fail(record_offset_, "a word filed under " + BinName(span_.bin) + " that belongs to " + BinName(own_bin));
+  if (!decoder_.Decode(coded_, length, head.shared)) return Fail(record_offset_, Fault::kNoWordsForm);
+  if (decoder_.Bin() != span_.bin) return Fail(record_offset_, Fault::kOtherBin, decoder_.Bin());
   position_ += 1 + head.length;
   return Step::kWord;
 }

@@ -110,8 +110,14 @@ class ChainDecoder {
   const DictDamage& Damage() const { return damage_; }
 
  private:
+  // What is wrong where a chain is damaged; the text is made only then.
+  enum class Fault {
+    kRunsIntoNext, kNoEnd, kEndsEarly, kFirstTakesOver, kTakesOverMore, kTooLong,
+    kRecordRunsIntoNext, kCutShort, kOutOfOrder, kNoWordsForm, kOtherBin,
+  };
   Step NextChecked();
-  Step Fail(std::uint64_t offset, std::string what);
+  // Out of the way of the checks' path: each caller's frame stays small.
+  [[gnu::cold, gnu::noinline]] Step Fail(std::uint64_t offset, Fault fault, int own_bin = -1);
 
   ChainSpan span_;
   std::string_view bytes_;
