@@ -18,6 +18,12 @@ int LineSource::ReadLineView(std::string_view& line, std::size_t max_bytes) {
   return code;
 }
 
+bool LineSource::NextLineView(std::string_view& line, std::size_t max_bytes, int& code) {
+  if (AtEnd()) return false;
+  code = ReadLineView(line, max_bytes);
+  return true;
+}
+
 std::optional<ChangeWordReader::Edge> ChangeWordReader::LastWord() const {
   if (words_ == 0) return std::nullopt;
   const Place& last = places_[previous_];
@@ -58,10 +64,6 @@ bool ChangeWordReader::MakeWord(std::string_view line, Encoding encoding, Place&
 ChangeWordReader::Status ChangeWordReader::Next() {
   for (;;) {
     if (failed_) return Fail(error_);
-    if (lines_->AtEnd()) {
-      word_ = {};
-      return Status::kEnd;
-    }
     // While the encoding is open a line is read as for UTF-8, whose lines
     // are the longest, and made a word as code page 865.
     const bool open = static_cast<bool>(decide_);
@@ -70,7 +72,12 @@ ChangeWordReader::Status ChangeWordReader::Next() {
                                       ? kLineCharacters
                                                                              : kUtf8LineBytes;
     std::string_view line;
-    if (const int code = lines_->ReadLineView(line, max_bytes); code != 0) return Fail(code);
+    int code = 0;
+    if (!lines_->NextLineView(line, max_bytes, code)) {
+      word_ = {};
+      return Status::kEnd;
+    }
+    if (code != 0) return Fail(code);
     Place& place = places_[1 - previous_];
     bool convertible = true;
     if (open) {

@@ -25,6 +25,9 @@ class LineSource {
   // The same line as a view, valid until the next call: of the source's own
   // bytes where it can, else of a copy.
   virtual int ReadLineView(std::string_view& line, std::size_t max_bytes);
+  // AtEnd and ReadLineView in one call, for a reader that takes every line:
+  // false at the end, else the line, and 0 or the error number in code.
+  virtual bool NextLineView(std::string_view& line, std::size_t max_bytes, int& code);
 
  private:
   std::string copy_;

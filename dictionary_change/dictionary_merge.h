@@ -79,7 +79,16 @@ class DictionaryMerge {
 template <typename Progress>
 bool DictionaryMerge::Run(Progress&& progress) {
   while (change_.bin != kUsedUp || old_word_.bin != kUsedUp) {
+    if (old_word_.bin == kUsedUp && mode_ != MergeMode::kDelete) break;
     if (!Step() || old_word_damaged_) return false;
+    if (stats_.progress % 32 == 0) progress();
+  }
+  // The old words used up, the rest of the list is written as it comes: the
+  // steps above, without the comparisons with an old word.
+  while (change_.bin != kUsedUp) {
+    stats_.Count(change_.bin);
+    if (!Add(change_.bin, change_.word)) return false;
+    NextChangeWord();
     if (stats_.progress % 32 == 0) progress();
   }
   return true;

@@ -121,6 +121,9 @@ class TextReader {
   // copy, for a line the buffer holds only part of): valid until the next
   // call of the reader.
   int ReadLineView(std::string_view& line, std::size_t max_chars = 255);
+  // AtEnd, then ReadLineView when there is a line: false at the end, else
+  // the line and 0 or the error number in code.
+  bool NextLineView(std::string_view& line, std::size_t max_chars, int& code);
   int Close();
   std::int64_t Size();  // -1 when not open
   // The read failure met so far, 0 for none. A failure makes AtEnd false until

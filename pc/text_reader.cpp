@@ -140,6 +140,18 @@ int TextReader::ReadLineView(std::string_view& line, std::size_t max_chars) {
   return SpillLine(line, max_chars);
 }
 
+// A line found whole cannot be the end: byte 26 ends no line.
+bool TextReader::NextLineView(std::string_view& line, std::size_t max_chars, int& code) {
+  if (const std::uint8_t* at = WholeLineEnd(); at != nullptr) {
+    line = TakeWholeLine(at, max_chars);
+    code = 0;
+    return true;
+  }
+  if (AtEnd()) return false;
+  code = ReadLineView(line, max_chars);
+  return true;
+}
+
 int TextReader::SpillLine(std::string_view& line, std::size_t max_chars) {
   const int code = ReadLine(spill_, max_chars);
   line = spill_;
