@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dictionary/aux_dict_reader.h"
 #include "dictionary/main_dict_reader.h"
 #include "dictionary/main_dict_writer.h"
 #include "dictionary_change/bin_statistics.h"
@@ -57,6 +58,11 @@ class DictionaryMerge {
   };
 
   void NextChangeWord();
+  bool SameAsChangeWord(std::string_view word) const;
+  // The change word made a copy of word.
+  void TakeChangeWord(int bin, std::string_view word);
+  template <typename Progress>
+  bool WriteRestOfList(Progress& progress);
   void NextOldWord();
   bool Add(int bin, std::string_view word);
   // One step of the merge; false when a word was refused.
@@ -83,14 +89,40 @@ bool DictionaryMerge::Run(Progress&& progress) {
     if (!Step() || old_word_damaged_) return false;
     if (stats_.progress % 32 == 0) progress();
   }
-  // The old words used up, the rest of the list is written as it comes: the
-  // steps above, without the comparisons with an old word.
-  while (change_.bin != kUsedUp) {
-    stats_.Count(change_.bin);
-    if (!Add(change_.bin, change_.word)) return false;
-    NextChangeWord();
+  return change_.bin == kUsedUp || WriteRestOfList(progress);
+}
+
+// The steps above for the list's words alone, the list's word not copied: a
+// repeat is the writer's, while the writer holds the change word before (it
+// took it, or it had it already); else the merge's own compare tells.
+template <typename Progress>
+bool DictionaryMerge::WriteRestOfList(Progress& progress) {
+  using dictionary::AddResult;
+  stats_.Count(change_.bin);
+  AddResult added = writer_.AddWord(change_.bin, change_.word);
+  if (added == AddResult::kOutOfOrder) return false;
+  bool writer_holds = added == AddResult::kAdded || added == AddResult::kRepeated;
+  if (stats_.progress % 32 == 0) progress();
+  for (;;) {
+    const std::uint8_t* record = list_.Next();
+    if (record == nullptr || record[0] < 2) break;
+    const int bin = record[1] * 256 + record[2];
+    const std::string_view word(reinterpret_cast<const char*>(record + 3), record[0] - 2u);
+    if (writer_holds) {
+      added = writer_.AddWord(bin, word);
+      if (added == AddResult::kRepeated) continue;
+    } else {
+      if (SameAsChangeWord(word)) continue;
+      added = writer_.AddWord(bin, word);
+    }
+    if (added == AddResult::kOutOfOrder) return false;
+    stats_.Count(bin);
+    writer_holds = added == AddResult::kAdded || added == AddResult::kRepeated;
+    if (!writer_holds) TakeChangeWord(bin, word);
     if (stats_.progress % 32 == 0) progress();
   }
+  change_.word = dictionary::kEndMarker;
+  change_.bin = kUsedUp;
   return true;
 }
 
