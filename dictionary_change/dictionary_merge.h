@@ -85,7 +85,7 @@ class DictionaryMerge {
 template <typename Progress>
 bool DictionaryMerge::Run(Progress&& progress) {
   while (change_.bin != kUsedUp || old_word_.bin != kUsedUp) {
-    if (old_word_.bin == kUsedUp && mode_ != MergeMode::kDelete) break;
+    if (old_word_.bin == kUsedUp && !old_word_damaged_ && mode_ != MergeMode::kDelete) break;
     if (!Step() || old_word_damaged_) return false;
     if (stats_.progress % 32 == 0) progress();
   }
