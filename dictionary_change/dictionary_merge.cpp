@@ -6,6 +6,12 @@
 
 namespace dictionary_change {
 
+std::span<const std::uint8_t> SortedRecords::NextRun() {
+  const std::uint8_t* record = Next();
+  if (record == nullptr) return {};
+  return {record, std::size_t{record[0]} + 1};
+}
+
 DictionaryMerge::DictionaryMerge(MergeMode mode, dictionary::MainDictReader* old, SortedRecords& list,
                                  dictionary::MainDictWriter& writer)
     : mode_(mode), old_(mode == MergeMode::kConvert ? nullptr : old), list_(list), writer_(writer) {}

@@ -4,6 +4,7 @@
 // writes the list alone. The chain statistics are gathered on the way.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "dictionary/aux_dict_reader.h"
@@ -23,6 +24,9 @@ class SortedRecords {
   // The next record; nullptr at the end (a record cut short or damaged ends
   // the list as well). Valid until the next call.
   virtual const std::uint8_t* Next() = 0;
+  // The records Next would give next, as many as lie whole at hand, one
+  // after another; empty where Next gives nullptr. Valid until the next call.
+  virtual std::span<const std::uint8_t> NextRun();
 };
 
 class DictionaryMerge {
@@ -103,23 +107,29 @@ bool DictionaryMerge::WriteRestOfList(Progress& progress) {
   if (added == AddResult::kOutOfOrder) return false;
   bool writer_holds = added == AddResult::kAdded || added == AddResult::kRepeated;
   if (stats_.progress % 32 == 0) progress();
-  for (;;) {
-    const std::uint8_t* record = list_.Next();
-    if (record == nullptr || record[0] < 2) break;
-    const int bin = record[1] * 256 + record[2];
-    const std::string_view word(reinterpret_cast<const char*>(record + 3), record[0] - 2u);
-    if (writer_holds) {
-      added = writer_.AddWord(bin, word);
-      if (added == AddResult::kRepeated) continue;
-    } else {
-      if (SameAsChangeWord(word)) continue;
-      added = writer_.AddWord(bin, word);
+  for (std::span<const std::uint8_t> run = list_.NextRun(); !run.empty(); run = list_.NextRun()) {
+    const std::uint8_t* const stop = run.data() + run.size();
+    for (const std::uint8_t* record = run.data(); record != stop; record += std::size_t{record[0]} + 1) {
+      if (record[0] < 2) {
+        run = {};
+        break;
+      }
+      const int bin = record[1] * 256 + record[2];
+      const std::string_view word(reinterpret_cast<const char*>(record + 3), record[0] - 2u);
+      if (writer_holds) {
+        added = writer_.AddWord(bin, word);
+        if (added == AddResult::kRepeated) continue;
+      } else {
+        if (SameAsChangeWord(word)) continue;
+        added = writer_.AddWord(bin, word);
+      }
+      if (added == AddResult::kOutOfOrder) return false;
+      stats_.Count(bin);
+      writer_holds = added == AddResult::kAdded || added == AddResult::kRepeated;
+      if (!writer_holds) TakeChangeWord(bin, word);
+      if (stats_.progress % 32 == 0) progress();
     }
-    if (added == AddResult::kOutOfOrder) return false;
-    stats_.Count(bin);
-    writer_holds = added == AddResult::kAdded || added == AddResult::kRepeated;
-    if (!writer_holds) TakeChangeWord(bin, word);
-    if (stats_.progress % 32 == 0) progress();
+    if (run.empty()) break;
   }
   change_.word = dictionary::kEndMarker;
   change_.bin = kUsedUp;
