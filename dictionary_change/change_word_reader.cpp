@@ -73,7 +73,7 @@ ChangeWordReader::Status ChangeWordReader::Next() {
                                                                              : kUtf8LineBytes;
     std::string_view line;
     int code = 0;
-    if (!lines_->NextLineView(line, max_bytes, code)) {
+    if (!(text_ != nullptr ? text_->NextLineView(line, max_bytes, code) : lines_->NextLineView(line, max_bytes, code))) {
       word_ = {};
       return Status::kEnd;
     }

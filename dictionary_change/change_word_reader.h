@@ -12,6 +12,7 @@
 
 #include "dictionary_change/text_encoding.h"
 #include "dictionary_change/word_normalisation.h"
+#include "pc/files.h"
 
 namespace dictionary_change {
 
@@ -28,6 +29,9 @@ class LineSource {
   // AtEnd and ReadLineView in one call, for a reader that takes every line:
   // false at the end, else the line, and 0 or the error number in code.
   virtual bool NextLineView(std::string_view& line, std::size_t max_bytes, int& code);
+  // The text reader the lines come straight from, if they do: a reader that
+  // takes every line then asks it without a call through the source.
+  virtual pc::TextReader* Text() { return nullptr; }
 
  private:
   std::string copy_;
@@ -37,7 +41,7 @@ class ChangeWordReader {
  public:
   enum class Status { kWord, kEnd, kError };
 
-  ChangeWordReader(LineSource& lines, Encoding encoding) : lines_(&lines), encoding_(encoding) {}
+  ChangeWordReader(LineSource& lines, Encoding encoding) : lines_(&lines), text_(lines.Text()), encoding_(encoding) {}
   // The encoding left open until it matters: up to the first line that
   // holds a byte outside ASCII within its first 50 bytes, every encoding
   // gives the same words. There decide is asked once (it judges the whole
@@ -45,7 +49,7 @@ class ChangeWordReader {
   // error number, which ends the reading as a failed read would.
   using Decision = std::function<int(Encoding&)>;
   ChangeWordReader(LineSource& lines, Decision decide)
-      : lines_(&lines), encoding_(Encoding::kCodePage865), decide_(std::move(decide)) {}
+      : lines_(&lines), text_(lines.Text()), encoding_(Encoding::kCodePage865), decide_(std::move(decide)) {}
 
   // Every line taken character by character through the general path, for
   // comparison with the usual one, which takes ASCII as it stands.
@@ -92,6 +96,7 @@ class ChangeWordReader {
   bool MakeWord(std::string_view line, Encoding encoding, Place& place);
 
   LineSource* lines_;
+  pc::TextReader* text_;
   Encoding encoding_;
   Decision decide_;  // while set, the encoding is still open
   Place places_[2];

@@ -142,6 +142,7 @@ class TextReader {
   const std::uint8_t* WholeLineEnd();
   std::string_view TakeWholeLine(const std::uint8_t* at, std::size_t max_chars);
   [[gnu::noinline]] int SpillLine(std::string_view& line, std::size_t max_chars);
+  [[gnu::noinline]] bool NextLineViewApart(std::string_view& line, std::size_t max_chars, int& code);
   File file_;
   std::vector<std::uint8_t> buffer_;
   std::size_t begin_ = 0, end_ = 0;
