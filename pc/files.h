@@ -162,6 +162,9 @@ int RenameFile(std::string_view from, std::string_view to);
 bool FileExists(std::string_view name);                     // a file (not a directory) is there
 // True when both names lead to the same file on disk (links included).
 bool SameFile(std::string_view a, std::string_view b);
+// SameFile of a with any of the names, a looked up once (and the names not at
+// all when a is not there).
+bool SameFileAsAny(std::string_view a, const std::vector<std::string>& names);
 // Names spelt alike but for the case of ASCII letters (DOS names).
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 // Permission bits of a, given to b (the new file keeps what the old one had).
