@@ -116,12 +116,14 @@ bool DictionaryMerge::WriteRestOfList(Progress& progress) {
       }
       const int bin = record[1] * 256 + record[2];
       const std::string_view word(reinterpret_cast<const char*>(record + 3), record[0] - 2u);
+      // The records after this one may be read with it.
+      const auto readable = static_cast<std::size_t>(stop - (record + 3));
       if (writer_holds) {
-        added = writer_.AddWord(bin, word);
+        added = writer_.AddWord(bin, word, readable);
         if (added == AddResult::kRepeated) continue;
       } else {
         if (SameAsChangeWord(word)) continue;
-        added = writer_.AddWord(bin, word);
+        added = writer_.AddWord(bin, word, readable);
       }
       if (added == AddResult::kOutOfOrder) return false;
       stats_.Count(bin);
