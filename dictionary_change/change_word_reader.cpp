@@ -30,6 +30,14 @@ std::optional<ChangeWordReader::Edge> ChangeWordReader::LastWord() const {
   return Edge{std::string(last.bytes, last.length), previous_skipped_};
 }
 
+// While the encoding is open a line is read as for UTF-8, whose lines are
+// the longest, and made a word as code page 865.
+std::size_t ChangeWordReader::LineBytes(Encoding encoding, bool open) {
+  if (encoding == Encoding::kCodePage865 && !open) return kLineCharacters;
+  if (encoding == Encoding::kLatin1 || encoding == Encoding::kWindows1252) return kLineCharacters;
+  return kUtf8LineBytes;
+}
+
 ChangeWordReader::Status ChangeWordReader::Fail(int error) {
   error_ = error;
   failed_ = true;
@@ -64,20 +72,15 @@ bool ChangeWordReader::MakeWord(std::string_view line, Encoding encoding, Place&
 ChangeWordReader::Status ChangeWordReader::Next() {
   for (;;) {
     if (failed_) return Fail(error_);
-    // While the encoding is open a line is read as for UTF-8, whose lines
-    // are the longest, and made a word as code page 865.
-    const bool open = static_cast<bool>(decide_);
-    const std::size_t max_bytes = encoding_ == Encoding::kCodePage865 && !open ? kLineCharacters
-                                  : encoding_ == Encoding::kLatin1 || encoding_ == Encoding::kWindows1252
-                                      ? kLineCharacters
-                                                                             : kUtf8LineBytes;
+    const bool open = open_;
     std::string_view line;
-    int code = 0;
-    if (!(text_ != nullptr ? text_->NextLineView(line, max_bytes, code) : lines_->NextLineView(line, max_bytes, code))) {
+    int read_code = 0;
+    if (!(text_ != nullptr ? text_->NextLineView(line, line_bytes_, read_code)
+                           : lines_->NextLineView(line, line_bytes_, read_code))) {
       word_ = {};
       return Status::kEnd;
     }
-    if (code != 0) return Fail(code);
+    if (read_code != 0) return Fail(read_code);
     Place& place = places_[1 - previous_];
     bool convertible = true;
     if (open) {
@@ -86,7 +89,9 @@ ChangeWordReader::Status ChangeWordReader::Next() {
       if (!ascii) {
         const Decision decide = std::move(decide_);
         decide_ = nullptr;
+        open_ = false;
         if (const int code = decide(encoding_); code != 0) return Fail(code);
+        line_bytes_ = LineBytes(encoding_, false);
         if (encoding_ != Encoding::kCodePage865) convertible = MakeWord(line, encoding_, place);
       }
     } else {
