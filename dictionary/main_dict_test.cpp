@@ -221,6 +221,53 @@ TEST_F(MainDictTest, RoundTripOfManyWords) {
   }
 }
 
+// Forms that may be read past their end (as the records of a block that
+// follow them) are compared and copied in whole machine words: the results and
+// the file are those of the plain calls, refusals, chains and full buffers
+// included, and nothing past a form's end counts.
+TEST_F(MainDictTest, WholeWordStepsGiveTheFileOfThePlainCalls) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> letter('a', 'z');
+  std::vector<std::pair<int, std::string>> calls;
+  for (int i = 0; i < 40000; ++i) {
+    std::string word;
+    for (int n = 1 + static_cast<int>(random() % 12); n > 0; --n) word += static_cast<char>(letter(random));
+    calls.push_back({WordBin(word), EncodeWord(word)});
+  }
+  std::sort(calls.begin(), calls.end());
+  // Repeats, refusals and a form too long among them.
+  calls.insert(calls.begin() + 100, calls[100]);
+  calls.insert(calls.begin() + 200, {calls[200].first, std::string(32, '\x05')});
+  calls.insert(calls.begin() + 300, {calls[300].first, ""});
+  calls.insert(calls.begin() + 400, {0, EncodeWord("e")});
+  // The forms one after another, as in a block of records, then junk.
+  std::string block;
+  std::vector<std::size_t> starts;
+  for (const auto& call : calls) {
+    starts.push_back(block.size());
+    block += call.second;
+  }
+  const std::size_t forms_end = block.size();
+  for (int i = 0; i < 64; ++i) block += static_cast<char>(random());
+
+  MainDictWriter plain, wide;
+  ASSERT_TRUE(plain.Create(dir_.PathOf("P.LEX")));
+  ASSERT_TRUE(wide.Create(dir_.PathOf("W.LEX")));
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const std::string_view form(block.data() + starts[i], calls[i].second.size());
+    // Near the end only what is left of the forms may be read.
+    const std::size_t readable = (i % 2 == 0 ? block.size() : forms_end) - starts[i];
+    ASSERT_EQ(wide.AddWord(calls[i].first, form, readable), plain.AddWord(calls[i].first, calls[i].second)) << i;
+  }
+  EXPECT_EQ(wide.WordCount(), plain.WordCount());
+  plain.Finish();
+  wide.Finish();
+  plain.Close();
+  wide.Close();
+  EXPECT_GT(dir_.Read("P.LEX").size(), 2 * kMainWriteBufferSize);
+  EXPECT_TRUE(dir_.Read("W.LEX") == dir_.Read("P.LEX"));
+}
+
 TEST_F(MainDictTest, ReaderStopsBeforeARecordCutShort) {
   // the (bin 512), then tee and tea in a second chain, so every cut can be checked.
   const std::string head = MainHead({{512, 16453}, {513, 16457}});

@@ -1,6 +1,7 @@
 #include "dictionary/main_dict_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -90,16 +91,27 @@ void MainDictWriter::WriteBuffer() {
   if (count > 0) WriteTested(buffer_.data(), count);
 }
 
-AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form) {
+AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form, std::size_t readable) {
   if (!file_.IsOpen() || finished_) return AddResult::kNotOpen;
   const auto* form = reinterpret_cast<const std::uint8_t*>(coded_form.data());
   const std::size_t length = coded_form.size();
+  const bool wide = std::endian::native == std::endian::little && readable >= kWideReadable;
   // One look at the word before tells a repeat, the order and the bytes the
   // record can take over.
   const std::size_t common = std::min(length, previous_length_);
   // Coded forms share long heads with the word before: compared eight bytes
-  // at a time.
-  const std::size_t same = CommonPrefix(form, previous_, common);
+  // at a time, the usual short one in a single step.
+  std::size_t same = 0;
+  if (wide && common <= 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, form, sizeof x);
+    std::memcpy(&y, previous_, sizeof y);
+    std::uint64_t differ = x ^ y;
+    if (common < 8) differ &= (std::uint64_t{1} << (8 * common)) - 1;
+    same = differ == 0 ? common : static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+  } else {
+    same = CommonPrefix(form, previous_, common);
+  }
   if (same == length && same == previous_length_) return AddResult::kRepeated;
   if (length > kMaxStoredCodedLength) return AddResult::kTooLong;
   if (length == 0) return AddResult::kEmpty;
@@ -124,9 +136,16 @@ AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form) {
   if (buffer_.size() - position_ < 1 + stored) WriteBuffer();
   std::uint8_t* out = buffer_.data() + position_;
   out[0] = static_cast<std::uint8_t>(shared * 32 + stored);
-  CopyBytes(out + 1, form + shared, stored);
+  if (wide && buffer_.size() - position_ >= 1 + kPreviousRoom) {
+    // Fixed moves: the bytes past the form's end land past the record, where
+    // the next record or nothing goes.
+    std::memcpy(out + 1, form + shared, kPreviousRoom);
+    std::memcpy(previous_, form, kPreviousRoom);
+  } else {
+    CopyBytes(out + 1, form + shared, stored);
+    CopyBytes(previous_, form, length);
+  }
   position_ += 1 + stored;
-  CopyBytes(previous_, form, length);
   previous_length_ = length;
   current_bin_ = bin;
   return AddResult::kAdded;

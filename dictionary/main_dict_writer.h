@@ -44,7 +44,12 @@ class MainDictWriter {
   bool Create(pc::File&& created);
   // Words come in ascending order of bin and, within a bin, of coded form;
   // only kAdded writes anything.
-  AddResult AddWord(int bin, std::string_view coded_form);
+  AddResult AddWord(int bin, std::string_view coded_form) { return AddWord(bin, coded_form, coded_form.size()); }
+  // The same for a form with `readable` bytes from its start that may be read
+  // (its own and what follows it): from kWideReadable on, the form is
+  // compared and copied in whole machine words, past its end.
+  static constexpr std::size_t kWideReadable = 40;
+  AddResult AddWord(int bin, std::string_view coded_form, std::size_t readable);
   // A whole chain of `words` words at once, its records (without the end
   // byte) exactly as AddWord would have written them, the last one's coded
   // form given: the file is then the same as from AddWord word by word. The
@@ -83,7 +88,10 @@ class MainDictWriter {
   std::vector<std::uint8_t> buffer_;  // chain bytes not yet written
   std::size_t position_ = 0;
   std::uint64_t bytes_written_ = 0;  // taken by the file; the buffer follows
-  std::uint8_t previous_[kMaxStoredCodedLength] = {};
+  // Room for a whole-word copy of any form a chain takes.
+  static constexpr std::size_t kPreviousRoom = 32;
+  static_assert(kMaxStoredCodedLength <= kPreviousRoom && kMaxSharedPrefix + kPreviousRoom <= kWideReadable);
+  std::uint8_t previous_[kPreviousRoom] = {};
   std::size_t previous_length_ = 0;
   std::uint32_t word_count_ = 0;
   bool finished_ = false;

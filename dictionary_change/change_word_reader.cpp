@@ -18,10 +18,24 @@ int LineSource::ReadLineView(std::string_view& line, std::size_t max_bytes) {
   return code;
 }
 
+bool LineSource::NextLineView(std::string_view& line, std::size_t max_bytes, int& code) {
+  if (AtEnd()) return false;
+  code = ReadLineView(line, max_bytes);
+  return true;
+}
+
 std::optional<ChangeWordReader::Edge> ChangeWordReader::LastWord() const {
   if (words_ == 0) return std::nullopt;
   const Place& last = places_[previous_];
   return Edge{std::string(last.bytes, last.length), previous_skipped_};
+}
+
+// While the encoding is open a line is read as for UTF-8, whose lines are
+// the longest, and made a word as code page 865.
+std::size_t ChangeWordReader::LineBytes(Encoding encoding, bool open) {
+  if (encoding == Encoding::kCodePage865 && !open) return kLineCharacters;
+  if (encoding == Encoding::kLatin1 || encoding == Encoding::kWindows1252) return kLineCharacters;
+  return kUtf8LineBytes;
 }
 
 ChangeWordReader::Status ChangeWordReader::Fail(int error) {
@@ -58,19 +72,15 @@ bool ChangeWordReader::MakeWord(std::string_view line, Encoding encoding, Place&
 ChangeWordReader::Status ChangeWordReader::Next() {
   for (;;) {
     if (failed_) return Fail(error_);
-    if (lines_->AtEnd()) {
+    const bool open = open_;
+    std::string_view line;
+    int read_code = 0;
+    if (!(text_ != nullptr ? text_->NextLineView(line, line_bytes_, read_code)
+                           : lines_->NextLineView(line, line_bytes_, read_code))) {
       word_ = {};
       return Status::kEnd;
     }
-    // While the encoding is open a line is read as for UTF-8, whose lines
-    // are the longest, and made a word as code page 865.
-    const bool open = static_cast<bool>(decide_);
-    const std::size_t max_bytes = encoding_ == Encoding::kCodePage865 && !open ? kLineCharacters
-                                  : encoding_ == Encoding::kLatin1 || encoding_ == Encoding::kWindows1252
-                                      ? kLineCharacters
-                                                                             : kUtf8LineBytes;
-    std::string_view line;
-    if (const int code = lines_->ReadLineView(line, max_bytes); code != 0) return Fail(code);
+    if (read_code != 0) return Fail(read_code);
     Place& place = places_[1 - previous_];
     bool convertible = true;
     if (open) {
@@ -79,7 +89,9 @@ ChangeWordReader::Status ChangeWordReader::Next() {
       if (!ascii) {
         const Decision decide = std::move(decide_);
         decide_ = nullptr;
+        open_ = false;
         if (const int code = decide(encoding_); code != 0) return Fail(code);
+        line_bytes_ = LineBytes(encoding_, false);
         if (encoding_ != Encoding::kCodePage865) convertible = MakeWord(line, encoding_, place);
       }
     } else {

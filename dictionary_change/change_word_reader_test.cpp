@@ -22,8 +22,11 @@ struct Taken {
 class FileLines : public LineSource {
  public:
   // With views, the lines as the file layer shows them in its buffer; else
-  // copies, through the plain reading.
-  FileLines(pc::TextReader& reader, bool views) : reader_(reader), views_(views) {}
+  // copies, through the plain reading. Direct: the reader named, so that the
+  // words take their lines from it without this source.
+  FileLines(pc::TextReader& reader, bool views, bool direct = false)
+      : reader_(reader), views_(views), direct_(direct) {}
+  pc::TextReader* Text() override { return direct_ ? &reader_ : nullptr; }
   bool AtEnd() override { return reader_.AtEnd(); }
   int ReadLine(std::string& line, std::size_t max_bytes) override { return reader_.ReadLine(line, max_bytes); }
   int ReadLineView(std::string_view& line, std::size_t max_bytes) override {
@@ -33,6 +36,7 @@ class FileLines : public LineSource {
  private:
   pc::TextReader& reader_;
   bool views_;
+  bool direct_;
 };
 
 bool operator==(const Taken& a, const Taken& b) {
@@ -43,12 +47,13 @@ bool operator==(const Taken& a, const Taken& b) {
 // bytes when asked.
 enum class Judged { kFirst, kWhenAsked };
 
-Taken TakeOnce(const std::string& bytes, Judged judged, bool views, int* asked = nullptr, bool plain = false) {
+Taken TakeOnce(const std::string& bytes, Judged judged, bool views, int* asked = nullptr, bool plain = false,
+               bool direct = false) {
   pc::testing::ScratchDir dir;
   dir.Write("LIST.TXT", bytes);
   pc::TextReader text;
   EXPECT_EQ(text.Open(dir.PathOf("LIST.TXT")), 0);
-  FileLines lines(text, views);
+  FileLines lines(text, views, direct);
   int calls = 0;
   ChangeWordReader reader = judged == Judged::kFirst ? ChangeWordReader(lines, DetectEncoding(bytes))
                                                      : ChangeWordReader(lines, [&bytes, &calls](Encoding& e) {
@@ -69,9 +74,11 @@ Taken TakeOnce(const std::string& bytes, Judged judged, bool views, int* asked =
 // first, every character taken through the general path, lines copied.
 Taken Take(const std::string& bytes) {
   const Taken plain = TakeOnce(bytes, Judged::kFirst, false, nullptr, true);
-  for (const Judged judged : {Judged::kFirst, Judged::kWhenAsked})
+  for (const Judged judged : {Judged::kFirst, Judged::kWhenAsked}) {
     for (const bool views : {false, true})
       EXPECT_TRUE(TakeOnce(bytes, judged, views) == plain) << ::testing::PrintToString(bytes);
+    EXPECT_TRUE(TakeOnce(bytes, judged, true, nullptr, false, true) == plain) << ::testing::PrintToString(bytes);
+  }
   return plain;
 }
 

@@ -6,6 +6,12 @@
 
 namespace dictionary_change {
 
+std::span<const std::uint8_t> SortedRecords::NextRun() {
+  const std::uint8_t* record = Next();
+  if (record == nullptr) return {};
+  return {record, std::size_t{record[0]} + 1};
+}
+
 DictionaryMerge::DictionaryMerge(MergeMode mode, dictionary::MainDictReader* old, SortedRecords& list,
                                  dictionary::MainDictWriter& writer)
     : mode_(mode), old_(mode == MergeMode::kConvert ? nullptr : old), list_(list), writer_(writer) {}
@@ -33,15 +39,23 @@ void DictionaryMerge::NextChangeWord() {
     }
     const int bin = record[1] * 256 + record[2];
     const std::string_view word(reinterpret_cast<const char*>(record + 3), record[0] - 2u);
-    if (word.size() == change_.word.size() &&
-        dictionary::CommonPrefix(record + 3, reinterpret_cast<const std::uint8_t*>(change_.word.data()),
-                                 word.size()) == word.size())
-      continue;
-    dictionary::CopyBytes(change_word_, record + 3, word.size());
-    change_.bin = bin;
-    change_.word = std::string_view(reinterpret_cast<const char*>(change_word_), word.size());
+    if (SameAsChangeWord(word)) continue;
+    TakeChangeWord(bin, word);
     return;
   }
+}
+
+bool DictionaryMerge::SameAsChangeWord(std::string_view word) const {
+  return word.size() == change_.word.size() &&
+         dictionary::CommonPrefix(reinterpret_cast<const std::uint8_t*>(word.data()),
+                                  reinterpret_cast<const std::uint8_t*>(change_.word.data()),
+                                  word.size()) == word.size();
+}
+
+void DictionaryMerge::TakeChangeWord(int bin, std::string_view word) {
+  dictionary::CopyBytes(change_word_, reinterpret_cast<const std::uint8_t*>(word.data()), word.size());
+  change_.bin = bin;
+  change_.word = std::string_view(reinterpret_cast<const char*>(change_word_), word.size());
 }
 
 void DictionaryMerge::NextOldWord() {

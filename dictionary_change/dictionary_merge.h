@@ -4,8 +4,10 @@
 // writes the list alone. The chain statistics are gathered on the way.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "dictionary/aux_dict_reader.h"
 #include "dictionary/main_dict_reader.h"
 #include "dictionary/main_dict_writer.h"
 #include "dictionary_change/bin_statistics.h"
@@ -22,6 +24,9 @@ class SortedRecords {
   // The next record; nullptr at the end (a record cut short or damaged ends
   // the list as well). Valid until the next call.
   virtual const std::uint8_t* Next() = 0;
+  // The records Next would give next, as many as lie whole at hand, one
+  // after another; empty where Next gives nullptr. Valid until the next call.
+  virtual std::span<const std::uint8_t> NextRun();
 };
 
 class DictionaryMerge {
@@ -57,6 +62,11 @@ class DictionaryMerge {
   };
 
   void NextChangeWord();
+  bool SameAsChangeWord(std::string_view word) const;
+  // The change word made a copy of word.
+  void TakeChangeWord(int bin, std::string_view word);
+  template <typename Progress>
+  bool WriteRestOfList(Progress& progress);
   void NextOldWord();
   bool Add(int bin, std::string_view word);
   // One step of the merge; false when a word was refused.
@@ -79,9 +89,52 @@ class DictionaryMerge {
 template <typename Progress>
 bool DictionaryMerge::Run(Progress&& progress) {
   while (change_.bin != kUsedUp || old_word_.bin != kUsedUp) {
+    if (old_word_.bin == kUsedUp && !old_word_damaged_ && mode_ != MergeMode::kDelete) break;
     if (!Step() || old_word_damaged_) return false;
     if (stats_.progress % 32 == 0) progress();
   }
+  return change_.bin == kUsedUp || WriteRestOfList(progress);
+}
+
+// The steps above for the list's words alone, the list's word not copied: a
+// repeat is the writer's, while the writer holds the change word before (it
+// took it, or it had it already); else the merge's own compare tells.
+template <typename Progress>
+bool DictionaryMerge::WriteRestOfList(Progress& progress) {
+  using dictionary::AddResult;
+  stats_.Count(change_.bin);
+  AddResult added = writer_.AddWord(change_.bin, change_.word);
+  if (added == AddResult::kOutOfOrder) return false;
+  bool writer_holds = added == AddResult::kAdded || added == AddResult::kRepeated;
+  if (stats_.progress % 32 == 0) progress();
+  for (std::span<const std::uint8_t> run = list_.NextRun(); !run.empty(); run = list_.NextRun()) {
+    const std::uint8_t* const stop = run.data() + run.size();
+    for (const std::uint8_t* record = run.data(); record != stop; record += std::size_t{record[0]} + 1) {
+      if (record[0] < 2) {
+        run = {};
+        break;
+      }
+      const int bin = record[1] * 256 + record[2];
+      const std::string_view word(reinterpret_cast<const char*>(record + 3), record[0] - 2u);
+      // The records after this one may be read with it.
+      const auto readable = static_cast<std::size_t>(stop - (record + 3));
+      if (writer_holds) {
+        added = writer_.AddWord(bin, word, readable);
+        if (added == AddResult::kRepeated) continue;
+      } else {
+        if (SameAsChangeWord(word)) continue;
+        added = writer_.AddWord(bin, word, readable);
+      }
+      if (added == AddResult::kOutOfOrder) return false;
+      stats_.Count(bin);
+      writer_holds = added == AddResult::kAdded || added == AddResult::kRepeated;
+      if (!writer_holds) TakeChangeWord(bin, word);
+      if (stats_.progress % 32 == 0) progress();
+    }
+    if (run.empty()) break;
+  }
+  change_.word = dictionary::kEndMarker;
+  change_.bin = kUsedUp;
   return true;
 }
 

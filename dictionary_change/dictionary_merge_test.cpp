@@ -108,6 +108,31 @@ TEST(DictionaryMergeTest, EachModeKeepsAndTakesTheWordsItShould) {
   }
 }
 
+// Past the old words the list goes to the writer as it comes; a word the
+// writer cannot take (too long for a chain) is counted but not written, and
+// its repeats are still taken once, as are the words around it.
+TEST(DictionaryMergeTest, RepeatsAroundAWordTooLongForAChainAreTakenOnce) {
+  const std::string too_long(40, 'z');  // two nibbles a letter: 40 bytes coded
+  ASSERT_GT(dictionary::EncodeWord(too_long).size(), dictionary::kMaxStoredCodedLength);
+  struct Case {
+    MergeMode mode;
+    std::vector<std::string> old, list, expected;
+    std::int32_t total;
+  };
+  const Case cases[] = {
+      {MergeMode::kAdd, {"ant"}, {"tea", "tea", too_long, too_long, "ten", "ten"}, {"ant", "tea", "ten"}, 4},
+      {MergeMode::kConvert, {}, {"tea", "tea", too_long, too_long, "ten", "ten"}, {"tea", "ten"}, 3},
+      {MergeMode::kConvert, {}, {too_long, too_long}, {}, 1},
+      {MergeMode::kAdd, {"ant", "tea"}, {"tea", "tea", "ten", too_long}, {"ant", "tea", "ten"}, 4},
+      {MergeMode::kAdd, {"zebra"}, {too_long, "ant", "ant", too_long}, {"ant", "zebra"}, 3},
+  };
+  for (const Case& c : cases) {
+    const Result r = Merge(c.mode, c.old, c.list);
+    EXPECT_EQ(r.words, InDictionaryOrder(c.expected));
+    EXPECT_EQ(r.total, c.total);
+  }
+}
+
 TEST(DictionaryMergeTest, ProgressComesAtEachThirtySecondCountedWord) {
   std::vector<std::string> list;
   for (int i = 0; i < 100; ++i) list.push_back("w" + std::to_string(i));

@@ -24,6 +24,10 @@ class ChangeFileLines : public dictionary_change::LineSource {
   int ReadLineView(std::string_view& line, std::size_t max_bytes) override {
     return text_->ReadLineView(line, max_bytes);
   }
+  bool NextLineView(std::string_view& line, std::size_t max_bytes, int& code) override {
+    return text_->NextLineView(line, max_bytes, code);
+  }
+  pc::TextReader* Text() override { return text_; }
 
  private:
   pc::TextReader* text_ = nullptr;
@@ -95,7 +99,7 @@ int ChangeFileEncoding(dictionary_change::Encoding& encoding) {
   return file.Seek(static_cast<std::uint64_t>(back));
 }
 
-std::string_view NextChangeWord() {
+bool NextChangeWord(std::string_view& word) {
   RunState& run = Run();
   const auto status = reader->Next();
   run.input_word_count = static_cast<std::uint32_t>(reader->WordCount());
@@ -104,8 +108,9 @@ std::string_view NextChangeWord() {
     WriteLine();
     EndWithMessage(IoErrorOnFile(reader->Error(), run.change_name), true, reader->Error());
   }
-  if (status == dictionary_change::ChangeWordReader::Status::kEnd) return dictionary::kEndMarker;
-  return reader->Word();
+  if (status == dictionary_change::ChangeWordReader::Status::kEnd) return false;
+  word = reader->Word();
+  return true;
 }
 
 }  // namespace
@@ -138,15 +143,14 @@ std::int64_t ChangeFileSize() {
   return Run().change_file.Size();
 }
 
-bool InputAtEnd() {
-  RunState& run = Run();
-  if (Mode() == 'C') return run.aux_reader.AtEnd();
-  return reader == nullptr || reader->AtEnd();
-}
-
-std::string_view NextIncomingWord() {
-  if (Mode() == 'C') return Run().aux_reader.NextWord();
-  return NextChangeWord();
+bool NextIncomingWord(std::string_view& word) {
+  if (Mode() == 'C') {
+    dictionary::AuxDictReader& aux = Run().aux_reader;
+    if (aux.AtEnd()) return false;
+    word = aux.NextWord();
+    return true;
+  }
+  return reader != nullptr && NextChangeWord(word);
 }
 
 std::string ChangeFileEncodingLine() {

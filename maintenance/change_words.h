@@ -12,11 +12,10 @@ namespace maintenance {
 void ResetChangeWords();
 // The size of the change file, as the choice of work files takes it.
 std::int64_t ChangeFileSize();
-// True when no more words will come (tested before each fetch).
-bool InputAtEnd();
-// The next incoming word, or the end marker. A change file that cannot be
-// read to its end ends the run with its message.
-std::string_view NextIncomingWord();
+// The next incoming word into word (it may be the end marker, which stands
+// for no word); false when no more words will come. A change file that
+// cannot be read to its end ends the run with its message.
+bool NextIncomingWord(std::string_view& word);
 // "Change file read as " and the encoding taken, when the file held bytes
 // above 0x7F and was not read as UTF-8; else empty.
 std::string ChangeFileEncodingLine();

@@ -103,8 +103,8 @@ void DistributeWords() {
   ten_files = WorkFilesInUse() == kWorkFileCount;
   work_files = WorkFiles().data();
   std::uint32_t count = 0;
-  while (!InputAtEnd()) {
-    const std::string_view word = NextIncomingWord();
+  std::string_view word;
+  while (NextIncomingWord(word)) {
     if (word == dictionary::kEndMarker) continue;
     if (count % 64 == 0) ShowCount(count);
     ++count;

@@ -17,6 +17,7 @@ class ListRecords : public dictionary_change::SortedRecords {
  public:
   explicit ListRecords(pc::File& file) : reader_(file) {}
   const std::uint8_t* Next() override { return reader_.Next(); }
+  std::span<const std::uint8_t> NextRun() override { return reader_.NextRun(); }
   int Error() const { return reader_.Error(); }
 
  private:

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -25,6 +26,9 @@ class ListRecords : public dictionary_change::SortedRecords {
  public:
   explicit ListRecords(pc::File& file) : reader_(file, 256) {}
   const std::uint8_t* Next() override { return reader_.Next(); }
+  // Runs of records too, as the run's own list gives them: the merge past the
+  // old words takes those, and copies the forms in whole words within them.
+  std::span<const std::uint8_t> NextRun() override { return reader_.NextRun(); }
 
  private:
   maintenance::RecordReader reader_;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dictionary/complete_name.h"
 #include "dictionary/write_error_report.h"
@@ -27,10 +28,14 @@ bool Contains(const std::string& name, std::string_view part) {
 // the run empty a file it still has to read.
 // The work files and the sorted list are created (so emptied) while the
 // words are still to be read, and deleted at the end.
+// The name is looked up once for all of them.
 bool IsWorkFile(const std::string& name) {
-  for (int i = 0; i < kWorkFileCount; ++i)
-    if (SameName(name, dictionary::CompleteName("$$SORT$$." + Number(i)))) return true;
-  return SameName(name, dictionary::CompleteName(kSortedListName));
+  std::vector<std::string> names;
+  for (int i = 0; i < kWorkFileCount; ++i) names.push_back(dictionary::CompleteName("$$SORT$$." + Number(i)));
+  names.push_back(dictionary::CompleteName(kSortedListName));
+  for (const std::string& work : names)
+    if (name == work) return true;
+  return pc::SameFileAsAny(name, names);
 }
 
 [[noreturn]] void RefuseNames(std::string_view message) {

@@ -48,4 +48,21 @@ const std::uint8_t* RecordReader::Next() {
   return record;
 }
 
+std::span<const std::uint8_t> RecordReader::NextRun() {
+  if (begin_ == end_ && !Fill()) return {};
+  std::size_t at = begin_;
+  while (end_ - at > block_[at]) {
+    at += std::size_t{block_[at]} + 1;
+    if (at == end_) break;
+  }
+  if (at == begin_) {  // the block ends inside the first record
+    const std::uint8_t* record = Next();
+    if (record == nullptr) return {};
+    return {record, std::size_t{record[0]} + 1};
+  }
+  const std::span<const std::uint8_t> run(block_.data() + begin_, at - begin_);
+  begin_ = at;
+  return run;
+}
+
 }  // namespace maintenance

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "pc/files.h"
@@ -17,6 +18,9 @@ class RecordReader {
   // a read error (Error tells) or when the file ends inside a record. Valid
   // until the next call: a caller that keeps a record copies it.
   const std::uint8_t* Next();
+  // The records Next would give next, as many as the block holds whole, one
+  // after another; empty where Next gives nullptr.
+  std::span<const std::uint8_t> NextRun();
   bool AtEnd();  // no byte left, or an error
   int Error() const { return error_; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,32 @@
 
 namespace maintenance {
 namespace {
+
+// The records of a file through runs of them, a single record taken between
+// runs now and then, as the merge mixes the two.
+std::vector<std::string> ByRuns(const std::string& path, std::size_t block) {
+  pc::File file;
+  EXPECT_EQ(file.Open(path, pc::OpenMode::kRead), 0);
+  RecordReader reader(file, block);
+  std::vector<std::string> got;
+  for (int turn = 0;; ++turn) {
+    if (turn % 3 == 2) {
+      const std::uint8_t* r = reader.Next();
+      if (r == nullptr) break;
+      got.emplace_back(reinterpret_cast<const char*>(r + 1), r[0]);
+      continue;
+    }
+    const std::span<const std::uint8_t> run = reader.NextRun();
+    if (run.empty()) break;
+    for (std::size_t at = 0; at < run.size(); at += std::size_t{run[at]} + 1) {
+      EXPECT_LT(std::size_t{run[at]}, run.size() - at) << "a record cut short in a run";
+      got.emplace_back(reinterpret_cast<const char*>(run.data() + at + 1), run[at]);
+    }
+  }
+  EXPECT_TRUE(reader.NextRun().empty());
+  EXPECT_EQ(reader.Error(), 0);
+  return got;
+}
 
 // Every record whole, also across the blocks; a record cut short by the end
 // of the file is none, and reading stops there.
@@ -43,6 +70,7 @@ TEST(RecordReaderTest, RecordsAcrossBlocksAndACutShortEnd) {
     EXPECT_EQ(got, c.records);
     EXPECT_EQ(reader.Next(), nullptr);
     EXPECT_EQ(reader.Error(), 0);
+    EXPECT_EQ(ByRuns(dir.PathOf("R"), c.block), c.records);
   }
 }
 
@@ -72,6 +100,7 @@ TEST(RecordReaderTest, RandomRecordsAcrossEveryBlockEdge) {
     }
     EXPECT_EQ(n, records.size()) << block;
     EXPECT_EQ(reader.Error(), 0);
+    EXPECT_EQ(ByRuns(dir.PathOf("R"), block), records) << block;
   }
 }
 

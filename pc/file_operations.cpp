@@ -68,6 +68,18 @@ bool SameFile(std::string_view a, std::string_view b) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+bool SameFileAsAny(std::string_view a, const std::vector<std::string>& names) {
+  struct stat first {};
+  if (::stat(ResolveOnDisk(a).c_str(), &first) != 0) return false;
+  for (const std::string& b : names) {
+    struct stat second {};
+    if (::stat(ResolveOnDisk(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+        first.st_ino == second.st_ino)
+      return true;
+  }
+  return false;
+}
+
 int CopyPermissions(std::string_view from, std::string_view to) {
   struct stat info {};
   if (::stat(ResolveOnDisk(from).c_str(), &info) != 0) return errno;

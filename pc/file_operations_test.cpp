@@ -126,7 +126,11 @@ TEST(SameFile, LinksAndNames) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SameFile(dir.PathOf(c.a), dir.PathOf(c.b)), c.same) << c.a << " " << c.b;
+    // The same among others that are not the file, missing ones included.
+    const std::vector<std::string> among = {dir.PathOf("MISSING2"), dir.PathOf(c.b), dir.PathOf("other.lex")};
+    EXPECT_EQ(SameFileAsAny(dir.PathOf(c.a), among), c.same) << c.a << " " << c.b;
   }
+  EXPECT_FALSE(SameFileAsAny(dir.PathOf("WORDS.LEX"), {}));
 }
 
 TEST(CopyPermissions, GivesTheModeBits) {

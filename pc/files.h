@@ -121,6 +121,9 @@ class TextReader {
   // copy, for a line the buffer holds only part of): valid until the next
   // call of the reader.
   int ReadLineView(std::string_view& line, std::size_t max_chars = 255);
+  // AtEnd, then ReadLineView when there is a line: false at the end, else
+  // the line and 0 or the error number in code.
+  bool NextLineView(std::string_view& line, std::size_t max_chars, int& code);
   int Close();
   std::int64_t Size();  // -1 when not open
   // The read failure met so far, 0 for none. A failure makes AtEnd false until
@@ -139,6 +142,7 @@ class TextReader {
   const std::uint8_t* WholeLineEnd();
   std::string_view TakeWholeLine(const std::uint8_t* at, std::size_t max_chars);
   [[gnu::noinline]] int SpillLine(std::string_view& line, std::size_t max_chars);
+  [[gnu::noinline]] bool NextLineViewApart(std::string_view& line, std::size_t max_chars, int& code);
   File file_;
   std::vector<std::uint8_t> buffer_;
   std::size_t begin_ = 0, end_ = 0;
@@ -158,6 +162,9 @@ int RenameFile(std::string_view from, std::string_view to);
 bool FileExists(std::string_view name);                     // a file (not a directory) is there
 // True when both names lead to the same file on disk (links included).
 bool SameFile(std::string_view a, std::string_view b);
+// SameFile of a with any of the names, a looked up once (and the names not at
+// all when a is not there).
+bool SameFileAsAny(std::string_view a, const std::vector<std::string>& names);
 // Names spelt alike but for the case of ASCII letters (DOS names).
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 // Permission bits of a, given to b (the new file keeps what the old one had).

@@ -15,7 +15,8 @@ namespace {
 using testing::ScratchDir;
 using Lines = std::vector<std::string>;
 
-enum class Reading { kCopies, kViews };
+// kNext: the end test and the view in one call, as a reader of every line takes them.
+enum class Reading { kCopies, kViews, kNext };
 
 Lines ReadAll(const std::string& path, std::size_t max_chars = 255, Reading how = Reading::kCopies) {
   TextReader reader;
@@ -23,6 +24,17 @@ Lines ReadAll(const std::string& path, std::size_t max_chars = 255, Reading how 
   Lines lines;
   std::string line;
   std::string_view view;
+  if (how == Reading::kNext) {
+    int code = -1;
+    while (reader.NextLineView(view, max_chars, code)) {
+      EXPECT_EQ(code, 0);
+      lines.emplace_back(view);
+      if (lines.size() > 1000000) break;
+    }
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(reader.Close(), 0);
+    return lines;
+  }
   while (!reader.AtEnd()) {
     if (how == Reading::kCopies) {
       EXPECT_EQ(reader.ReadLine(line, max_chars), 0);
@@ -100,7 +112,7 @@ TEST(TextReader, LinesAcrossBufferBoundaries) {
   // A CR as the very last byte of a buffer load, its LF first of the next.
   std::string split(65535, 'Z');
   dir.Write("S.TXT", split + "\r\nAFTER");
-  for (const Reading how : {Reading::kCopies, Reading::kViews}) {
+  for (const Reading how : {Reading::kCopies, Reading::kViews, Reading::kNext}) {
     EXPECT_EQ(ReadAll(dir.PathOf("T.TXT"), 255, how), expected);
     EXPECT_EQ(ReadAll(dir.PathOf("S.TXT"), 70000, how), (Lines{split, "AFTER"}));
   }
@@ -143,6 +155,7 @@ TEST(TextReader, AgreesWithTheByteByByteReading) {
   dir.Write("EVERY.TXT", every);
   EXPECT_EQ(ReadAll(dir.PathOf("EVERY.TXT")), ReferenceLines(every, 255));
   EXPECT_EQ(ReadAll(dir.PathOf("EVERY.TXT"), 255, Reading::kViews), ReferenceLines(every, 255));
+  EXPECT_EQ(ReadAll(dir.PathOf("EVERY.TXT"), 255, Reading::kNext), ReferenceLines(every, 255));
   // Random texts of several buffer loads: short and long lines, all kinds of
   // line ends, now and then a byte 26, cut at random widths.
   std::mt19937 random(6613);
@@ -165,6 +178,7 @@ TEST(TextReader, AgreesWithTheByteByByteReading) {
     const Lines expected = ReferenceLines(bytes, max_chars);
     EXPECT_EQ(ReadAll(dir.PathOf("R.TXT"), max_chars), expected) << "round " << round;
     EXPECT_EQ(ReadAll(dir.PathOf("R.TXT"), max_chars, Reading::kViews), expected) << "round " << round;
+    EXPECT_EQ(ReadAll(dir.PathOf("R.TXT"), max_chars, Reading::kNext), expected) << "round " << round;
   }
 }
 
@@ -208,6 +222,12 @@ TEST(TextReader, ReadErrorIsReportedNotTakenForTheEnd) {
   EXPECT_EQ(viewed.ReadLineView(view), EIO);
   EXPECT_EQ(view, "");
   EXPECT_TRUE(viewed.AtEnd());
+  TextReader next;
+  ASSERT_EQ(next.Open("/proc/self/mem"), 0);
+  int code = 0;
+  EXPECT_TRUE(next.NextLineView(view, 255, code));  // the failure, not the end
+  EXPECT_EQ(code, EIO);
+  EXPECT_FALSE(next.NextLineView(view, 255, code));
 }
 
 }  // namespace
