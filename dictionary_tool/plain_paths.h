@@ -15,8 +15,9 @@ bool PlainPaths();
 unsigned WorkerThreads(std::size_t items, std::size_t threshold);
 
 // work(0) ... work(n - 1) side by side, work(0) on this thread; back when all
-// are done. A thread the system will not give runs its work here instead,
-// after work(0).
+// are done. The other threads are kept for the next call (qvdict never
+// forks). A thread the system will not give runs its work here instead,
+// after work(0). Callers on several threads at once are served alike.
 void SideBySide(std::size_t n, const std::function<void(std::size_t)>& work);
 
 }  // namespace dictionary_tool
