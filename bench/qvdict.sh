@@ -37,11 +37,7 @@ command -v bc >/dev/null || need+=(bc)
 command -v file >/dev/null || need+=(file)
 command -v look >/dev/null || need+=(bsdextrautils)
 [ -x /usr/bin/time ] || need+=(time)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing ${need[*]} ..."
-  if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
-  $SUDO apt-get update -qq && $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+bash "$top/scripts/install-packages.sh" ${need[@]+"${need[@]}"}
 [ -x "$qvdict" ] || { echo "no program at $qvdict (make build first)"; exit 1; }
 
 work="$(mktemp -d)"

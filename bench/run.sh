@@ -23,11 +23,7 @@ command -v aspell >/dev/null || need+=(aspell)
 [ -d /usr/lib/aspell ] && ls /usr/lib/aspell/en*.multi >/dev/null 2>&1 || need+=(aspell-en)
 [ -x /usr/bin/time ] || need+=(time)
 command -v bc >/dev/null || need+=(bc)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing ${need[*]} ..."
-  if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
-  $SUDO apt-get update -qq && $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+bash "$top/scripts/install-packages.sh" ${need[@]+"${need[@]}"}
 [ -x "$qvlex" ] || { echo "no program at $qvlex (make build first)"; exit 1; }
 
 work="$(mktemp -d)"

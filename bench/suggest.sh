@@ -37,11 +37,7 @@ command -v hunspell >/dev/null || need+=(hunspell)
 [ -f "$german" ] || need+=(wngerman)
 command -v python3 >/dev/null || need+=(python3)
 command -v bc >/dev/null || need+=(bc)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing ${need[*]} ..."
-  if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
-  $SUDO apt-get update -qq && $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+bash "$top/scripts/install-packages.sh" ${need[@]+"${need[@]}"}
 [ -x "$qvdict" ] || { echo "no program at $qvdict (make build first)"; exit 1; }
 
 work="$(mktemp -d)"
