@@ -72,11 +72,10 @@ bool ChangeWordReader::MakeWord(std::string_view line, Encoding encoding, Place&
 ChangeWordReader::Status ChangeWordReader::Next() {
   for (;;) {
     if (failed_) return Fail(error_);
-    const bool open = open_;
+    const bool open = static_cast<bool>(decide_);
     std::string_view line;
     int read_code = 0;
-    if (!(text_ != nullptr ? text_->NextLineView(line, line_bytes_, read_code)
-                           : lines_->NextLineView(line, line_bytes_, read_code))) {
+    if (!lines_->NextLineView(line, line_bytes_, read_code)) {
       word_ = {};
       return Status::kEnd;
     }
@@ -89,7 +88,6 @@ ChangeWordReader::Status ChangeWordReader::Next() {
       if (!ascii) {
         const Decision decide = std::move(decide_);
         decide_ = nullptr;
-        open_ = false;
         if (const int code = decide(encoding_); code != 0) return Fail(code);
         line_bytes_ = LineBytes(encoding_, false);
         if (encoding_ != Encoding::kCodePage865) convertible = MakeWord(line, encoding_, place);

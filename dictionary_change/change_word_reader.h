@@ -12,7 +12,6 @@
 
 #include "dictionary_change/text_encoding.h"
 #include "dictionary_change/word_normalisation.h"
-#include "pc/files.h"
 
 namespace dictionary_change {
 
@@ -29,9 +28,6 @@ class LineSource {
   // AtEnd and ReadLineView in one call, for a reader that takes every line:
   // false at the end, else the line, and 0 or the error number in code.
   virtual bool NextLineView(std::string_view& line, std::size_t max_bytes, int& code);
-  // The text reader the lines come straight from, if they do: a reader that
-  // takes every line then asks it without a call through the source.
-  virtual pc::TextReader* Text() { return nullptr; }
 
  private:
   std::string copy_;
@@ -42,7 +38,7 @@ class ChangeWordReader {
   enum class Status { kWord, kEnd, kError };
 
   ChangeWordReader(LineSource& lines, Encoding encoding)
-      : lines_(&lines), text_(lines.Text()), encoding_(encoding), line_bytes_(LineBytes(encoding, false)) {}
+      : lines_(&lines), encoding_(encoding), line_bytes_(LineBytes(encoding, false)) {}
   // The encoding left open until it matters: up to the first line that
   // holds a byte outside ASCII within its first 50 bytes, every encoding
   // gives the same words. There decide is asked once (it judges the whole
@@ -51,11 +47,9 @@ class ChangeWordReader {
   using Decision = std::function<int(Encoding&)>;
   ChangeWordReader(LineSource& lines, Decision decide)
       : lines_(&lines),
-        text_(lines.Text()),
         encoding_(Encoding::kCodePage865),
         decide_(std::move(decide)),
-        open_(static_cast<bool>(decide_)),
-        line_bytes_(LineBytes(encoding_, open_)) {}
+        line_bytes_(LineBytes(encoding_, static_cast<bool>(decide_))) {}
 
   // Every line taken character by character through the general path, for
   // comparison with the usual one, which takes ASCII as it stands.
@@ -103,10 +97,8 @@ class ChangeWordReader {
   bool MakeWord(std::string_view line, Encoding encoding, Place& place);
 
   LineSource* lines_;
-  pc::TextReader* text_;
   Encoding encoding_;
   Decision decide_;  // while set, the encoding is still open
-  bool open_ = false;  // decide_ is set
   std::size_t line_bytes_;  // of a line, the bytes kept
   Place places_[2];
   int previous_ = 0;  // the place of the word taken before

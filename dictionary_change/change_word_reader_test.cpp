@@ -22,11 +22,13 @@ struct Taken {
 class FileLines : public LineSource {
  public:
   // With views, the lines as the file layer shows them in its buffer; else
-  // copies, through the plain reading. Direct: the reader named, so that the
-  // words take their lines from it without this source.
+  // copies, through the plain reading. Direct: the reader's own line-and-end
+  // call, as qvlex's change file gives its lines.
   FileLines(pc::TextReader& reader, bool views, bool direct = false)
       : reader_(reader), views_(views), direct_(direct) {}
-  pc::TextReader* Text() override { return direct_ ? &reader_ : nullptr; }
+  bool NextLineView(std::string_view& line, std::size_t max_bytes, int& code) override {
+    return direct_ ? reader_.NextLineView(line, max_bytes, code) : LineSource::NextLineView(line, max_bytes, code);
+  }
   bool AtEnd() override { return reader_.AtEnd(); }
   int ReadLine(std::string& line, std::size_t max_bytes) override { return reader_.ReadLine(line, max_bytes); }
   int ReadLineView(std::string_view& line, std::size_t max_bytes) override {

@@ -27,7 +27,6 @@ class ChangeFileLines : public dictionary_change::LineSource {
   bool NextLineView(std::string_view& line, std::size_t max_bytes, int& code) override {
     return text_->NextLineView(line, max_bytes, code);
   }
-  pc::TextReader* Text() override { return text_; }
 
  private:
   pc::TextReader* text_ = nullptr;

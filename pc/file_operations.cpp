@@ -61,22 +61,24 @@ bool FileExists(std::string_view name) {
   return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+namespace {
+// Whether name is the file a's status describes.
+bool IsFileOf(const struct stat& a, std::string_view name) {
+  struct stat other {};
+  return ::stat(ResolveOnDisk(name).c_str(), &other) == 0 && a.st_dev == other.st_dev && a.st_ino == other.st_ino;
+}
+}  // namespace
+
 bool SameFile(std::string_view a, std::string_view b) {
-  struct stat first {}, second {};
-  if (::stat(ResolveOnDisk(a).c_str(), &first) != 0) return false;
-  if (::stat(ResolveOnDisk(b).c_str(), &second) != 0) return false;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  struct stat first {};
+  return ::stat(ResolveOnDisk(a).c_str(), &first) == 0 && IsFileOf(first, b);
 }
 
 bool SameFileAsAny(std::string_view a, const std::vector<std::string>& names) {
   struct stat first {};
   if (::stat(ResolveOnDisk(a).c_str(), &first) != 0) return false;
-  for (const std::string& b : names) {
-    struct stat second {};
-    if (::stat(ResolveOnDisk(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-        first.st_ino == second.st_ino)
-      return true;
-  }
+  for (const std::string& b : names)
+    if (IsFileOf(first, b)) return true;
   return false;
 }
 

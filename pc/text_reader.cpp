@@ -140,24 +140,12 @@ int TextReader::ReadLineView(std::string_view& line, std::size_t max_chars) {
   return SpillLine(line, max_chars);
 }
 
-// A line found whole cannot be the end: byte 26 ends no line. The usual
-// line is taken here, the rest apart, with the buffer's place held in
-// registers rather than read again after each store.
+// A line found whole cannot be the end: byte 26 ends no line.
 bool TextReader::NextLineView(std::string_view& line, std::size_t max_chars, int& code) {
-  const std::size_t begin = begin_;
-  const std::size_t end = end_;
-  if (begin < end && error_ == 0) {
-    const std::uint8_t* const data = buffer_.data();
-    const std::uint8_t* const start = data + begin;
-    const std::uint8_t* const stop = data + end;
-    const std::uint8_t* const at = FindLineEndInSteps(start, stop);
-    if (at != stop && *at != kEndOfFile && (*at == '\n' || at + 1 != stop)) {
-      const auto length = static_cast<std::size_t>(at - start);
-      begin_ = begin + length + 1 + (*at == '\r' && at[1] == '\n' ? 1 : 0);
-      line = {reinterpret_cast<const char*>(start), std::min(length, max_chars)};
-      code = 0;
-      return true;
-    }
+  if (const std::uint8_t* at = WholeLineEnd(); at != nullptr) {
+    line = TakeWholeLine(at, max_chars);
+    code = 0;
+    return true;
   }
   return NextLineViewApart(line, max_chars, code);
 }
