@@ -1,7 +1,6 @@
-# terminal: the terminal and headless hosts, key decoding, code page 865, boot.
+# terminal: the terminal and headless hosts, key decoding, boot.
 add_library(pc_terminal STATIC
   ${CMAKE_CURRENT_LIST_DIR}/boot.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/code_page_865.cpp
   ${CMAKE_CURRENT_LIST_DIR}/headless_host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_decoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_table.cpp
@@ -10,11 +9,10 @@ add_library(pc_terminal STATIC
   ${CMAKE_CURRENT_LIST_DIR}/terminal_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_modes.cpp
 )
-target_link_libraries(pc_terminal PUBLIC pc_core)
+target_link_libraries(pc_terminal PUBLIC pc_text pc_core)
 
 qv_add_unit_tests(pc_terminal_tests
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/code_page_865_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_decoder_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screen_renderer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_input_test.cpp

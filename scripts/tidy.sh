@@ -8,7 +8,7 @@ files=$(git ls-files '*.cpp')
 config="{Checks: '-*,bugprone-*,-bugprone-easily-swappable-parameters', WarningsAsErrors: '*'}"
 log=build/tidy-output.log
 run-clang-tidy -quiet -j "${JOBS:-$(nproc)}" -p build -config="$config" \
-  -header-filter="$(pwd)/(pc|screen|dictionary|dictionary_change|dictionary_tool|maintenance|install_base|installer|keyboard|help|tools)/" \
+  -header-filter="$(pwd)/(pc|screen|dictionary|dictionary_change|spelling|ispell_pipe|qvdict|maintenance|install_base|installer|keyboard|help|tools)/" \
   $files >"$log" 2>&1
 status=$?
 grep -v -E '^[0-9]+ warnings? generated\.$|^clang-tidy(-[0-9]+)? .* -p=|^Suppressed [0-9]+ warnings|^Use -header-filter=' "$log"

@@ -1,0 +1,142 @@
+#include "ispell_pipe/ispell_command_line.h"
+
+#include <cctype>
+
+#include "spelling/line_encoding.h"
+#include "pc/files.h"
+
+namespace dictionary_tool {
+
+bool IsIspellCommandLine(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return false;
+  const std::string& first = arguments.front();
+  if (first.size() < 2 || first[0] != '-') return false;
+  return first != "-h" && first != "--help" && first != "--help-all" && first != "--version";
+}
+
+std::optional<IspellOptions> ParseIspellCommandLine(const std::vector<std::string>& arguments, std::string& error) {
+  IspellOptions options;
+  bool pipe = false, list = false, version = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    // A flag's value stands attached (-dNAME) or as the next argument.
+    const auto value = [&](std::string& into) {
+      if (a.size() > 2) {
+        into = a.substr(2);
+        return true;
+      }
+      if (i + 1 >= arguments.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      into = arguments[++i];
+      return true;
+    };
+    std::string ignored, encoding;
+    if (a == "-a") {
+      pipe = true;
+    } else if (a == "-l") {
+      list = true;
+    } else if (a == "-v" || a == "-vv") {
+      version = true;
+    } else if (a.rfind("--encoding=", 0) == 0) {
+      encoding = a.substr(11);
+    } else if (a == "--encoding") {
+      if (i + 1 >= arguments.size()) {
+        error = "option --encoding needs a value";
+        return std::nullopt;
+      }
+      encoding = arguments[++i];
+    } else if (a.size() >= 2 && a[0] == '-' && a[1] != '-') {
+      switch (a[1]) {
+        case 'd':
+          if (!value(options.dictionary)) return std::nullopt;
+          break;
+        case 'p':
+          if (!value(options.personal)) return std::nullopt;
+          break;
+        case 'i':
+          if (!value(encoding)) return std::nullopt;
+          break;
+        case 'W':
+        case 'T':
+        case 'w':
+          if (!value(ignored)) return std::nullopt;
+          break;
+        case 'B':
+        case 'C':
+        case 'm':
+        case 'S':
+        case 'P':
+        case 't':
+        case 'n':
+        case 'x':
+          if (a.size() != 2) {
+            error = "unknown option " + a;
+            return std::nullopt;
+          }
+          break;
+        default:
+          error = "unknown option " + a;
+          return std::nullopt;
+      }
+    } else {
+      error = "unknown option " + a;
+      return std::nullopt;
+    }
+    if (!encoding.empty()) {
+      options.encoding = IspellEncodingNamed(encoding);
+      if (!options.encoding) {
+        error = "unknown encoding " + encoding + " (utf-8, iso-8859-1 or cp865)";
+        return std::nullopt;
+      }
+    }
+  }
+  if (version) {
+    options.mode = IspellOptions::Mode::kVersion;
+  } else if (list) {
+    options.mode = IspellOptions::Mode::kList;
+  } else if (pipe) {
+    options.mode = IspellOptions::Mode::kPipe;
+  } else {
+    error = "give -a (the pipe), -l (list misspelt words) or -v (the version)";
+    return std::nullopt;
+  }
+  return options;
+}
+
+std::string FindDictionary(const std::string& given, std::string_view search_path) {
+  if (given.empty()) return {};
+  if (pc::FileExists(given)) return given;
+  if (given.find('/') != std::string::npos) return {};
+  const bool has_extension = given.find('.') != std::string::npos;
+  while (true) {
+    const std::size_t colon = search_path.find(':');
+    const std::string_view folder = search_path.substr(0, colon);
+    if (!folder.empty()) {
+      const std::string base = std::string(folder) + "/" + given;
+      if (pc::FileExists(base + ".LEX")) return pc::ResolveOnDisk(base + ".LEX");
+      if (has_extension && pc::FileExists(base)) return pc::ResolveOnDisk(base);
+    }
+    if (colon == std::string_view::npos) return {};
+    search_path.remove_prefix(colon + 1);
+  }
+}
+
+std::string DefaultPersonalList(std::string_view dictionary, std::string_view xdg_config_home, std::string_view home) {
+  std::string folder;
+  if (!xdg_config_home.empty() && xdg_config_home.front() == '/') {
+    folder = std::string(xdg_config_home);
+  } else if (!home.empty()) {
+    folder = std::string(home) + "/.config";
+  } else {
+    return {};
+  }
+  std::string_view name = dictionary.substr(dictionary.find_last_of('/') + 1);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+  std::string lower;
+  for (const char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folder + "/qvdict/" + lower + ".words";
+}
+
+}  // namespace dictionary_tool

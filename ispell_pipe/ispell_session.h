@@ -1,0 +1,61 @@
+// The ispell pipe as editors speak it: after the banner, each text line is
+// answered word by word ("*" correct, "& WORD N OFFSET: suggestions" or
+// "# WORD OFFSET" misspelt) and closed by an empty line; command lines are
+// answered by nothing at all, or the editor falls out of step. The words are
+// those `qvdict check` flags, so both always agree.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "dictionary_change/text_encoding.h"
+#include "spelling/personal_list.h"
+
+namespace dictionary_tool {
+
+// What the pipe asks of the main dictionary: whether it holds a folded word,
+// and the suggestions for a misspelt one (code page 865, as in the text),
+// best first.
+struct PipeDictionary {
+  std::function<bool(std::string_view folded)> holds;
+  std::function<std::vector<std::string>(std::string_view word)> suggest;
+};
+
+std::string IspellBanner();
+
+// The longest line answered; a longer one gets an error line.
+inline constexpr std::size_t kMaxPipeLine = std::size_t{64} * 1024;
+
+class IspellSession {
+ public:
+  IspellSession(PipeDictionary dictionary, PersonalList& personal,
+                std::optional<dictionary_change::Encoding> named_encoding)
+      : dictionary_(std::move(dictionary)), personal_(personal), named_(named_encoding) {}
+
+  // The answer to one line (its line end taken off), appended to out.
+  void Answer(std::string_view line, std::string& out);
+  // The answer to a line that was too long to be taken.
+  static void AnswerOverlong(std::string& out);
+  // The misspelt words of a line of text, one a line (what `ispell -l` prints).
+  void ListMisspelt(std::string_view line, std::string& out);
+
+  // A save asked for with "#" that failed: its error number (0: none).
+  int SaveFailure() const { return save_failure_; }
+
+ private:
+  bool Correct(const std::string& folded) const;
+  void AnswerText(std::string_view line, std::string_view text, std::size_t skipped, std::string& out);
+  void Command(std::string_view line, std::string_view argument, char command);
+
+  PipeDictionary dictionary_;
+  PersonalList& personal_;
+  std::optional<dictionary_change::Encoding> named_;
+  bool terse_ = false;
+  std::unordered_set<std::string> accepted_;  // "@" words, folded, for this run
+  int save_failure_ = 0;
+};
+
+}  // namespace dictionary_tool

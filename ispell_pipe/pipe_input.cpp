@@ -1,0 +1,61 @@
+#include "ispell_pipe/pipe_input.h"
+
+namespace dictionary_tool {
+namespace {
+
+constexpr std::size_t kReadSize = std::size_t{1} << 16;
+
+}  // namespace
+
+bool PipeInput::Fill() {
+  if (ended_) return false;
+  if (begin_ > 0) {
+    buffer_.erase(0, begin_);
+    begin_ = 0;
+  }
+  const std::size_t used = buffer_.size();
+  buffer_.resize(used + kReadSize);
+  const std::size_t got = file_.ReadSome(buffer_.data() + used, kReadSize);
+  buffer_.resize(used + got);
+  if (got == 0) ended_ = true;
+  return got != 0;
+}
+
+PipeInput::Got PipeInput::Next(std::string_view& line) {
+  bool overlong = false;
+  for (;;) {
+    const std::size_t lf = buffer_.find('\n', begin_ + scanned_);
+    if (lf != std::string::npos) {
+      std::string_view found(buffer_.data() + begin_, lf - begin_);
+      begin_ = lf + 1;
+      scanned_ = 0;
+      if (overlong || found.size() > max_line_ + 1) return Got::kOverlong;
+      if (!found.empty() && found.back() == '\r') found.remove_suffix(1);
+      if (found.size() > max_line_) return Got::kOverlong;
+      line = found;
+      return Got::kLine;
+    }
+    if (buffer_.size() - begin_ > max_line_ + 1) {
+      // Too long already: what came so far is let go.
+      overlong = true;
+      begin_ = buffer_.size();
+    }
+    scanned_ = buffer_.size() - begin_;
+    if (!Fill()) {
+      if (file_.Error() != 0) return Got::kError;
+      scanned_ = 0;
+      if (overlong) {
+        begin_ = buffer_.size();
+        return Got::kOverlong;
+      }
+      if (begin_ == buffer_.size()) return Got::kEnd;
+      line = std::string_view(buffer_.data() + begin_, buffer_.size() - begin_);
+      begin_ = buffer_.size();
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (line.size() > max_line_) return Got::kOverlong;
+      return Got::kLine;
+    }
+  }
+}
+
+}  // namespace dictionary_tool

@@ -1,0 +1,431 @@
+// qvdict add, delete and convert: the words of word lists (or of an
+// auxiliary dictionary) sorted in memory and merged with the old dictionary
+// into a new one beside it, which then takes its place; the old one is kept
+// as the backup. The new file is the one qvlex writes for the same words.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dictionary/aux_dict_check.h"
+#include "dictionary/aux_dict_reader.h"
+#include "dictionary/main_dict_decoder.h"
+#include "dictionary/main_dict_reader.h"
+#include "dictionary/main_dict_writer.h"
+#include "dictionary/write_error_report.h"
+#include "dictionary_change/change_word_reader.h"
+#include "dictionary_change/dictionary_merge.h"
+#include "dictionary_change/memory_lines.h"
+#include "qvdict/chain_merge.h"
+#include "spelling/code_page_text.h"
+#include "qvdict/commands.h"
+#include "spelling/dictionary_load.h"
+#include "spelling/plain_paths.h"
+#include "spelling/worker_threads.h"
+#include "qvdict/progress_line.h"
+#include "qvdict/run_locks.h"
+#include "qvdict/tool_io.h"
+#include "qvdict/word_collection.h"
+#include "pc/file_replacement.h"
+#include "pc/files.h"
+
+namespace dictionary_tool {
+namespace {
+
+using dictionary_change::MergeMode;
+
+// The writer names its file in capitals, as qvlex shows names; qvdict's
+// messages name it as it is spelt on disk.
+std::string written_name;
+
+void WriteFailure(int io_code, const std::string& file_name) {
+  FailOnFile(written_name.empty() ? file_name : written_name, io_code == 0 ? EIO : io_code);
+}
+
+// "1 word", "2 words".
+std::string Words(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " word" : " words"); }
+
+// The dictionary, or nothing when it is not there; one that is there must
+// be a main dictionary the run may replace, or the run ends before anything
+// is written. It is read through `locked`, which holds the run's lock on
+// the file from then on. With whole_check every chain is checked at once
+// too, and `words` counts its words; without, the merge checks them on its
+// way.
+std::unique_ptr<LoadedDictionary> ExistingDictionary(const std::string& dict, pc::File& locked, bool whole_check,
+                                                     std::uint64_t* words = nullptr) {
+  int code = locked.Open(dict, pc::OpenMode::kRead);
+  if (code == ENOENT) return nullptr;
+  if (code != 0) FailOnFile(dict, code);
+  LockForChange(locked, dict);
+  auto loaded = std::make_unique<LoadedDictionary>(locked, dict);
+  if (whole_check) {
+    std::uint64_t n = 0;
+    loaded->Walk([&n](int, std::string_view, std::string_view) { ++n; });
+    if (words != nullptr) *words = n;
+  }
+  pc::File probe;
+  code = probe.Open(dict, pc::OpenMode::kReadWrite);
+  if (code != 0) FailOnFile(dict, code);
+  probe.Close();
+  return loaded;
+}
+
+std::optional<std::uint64_t> ExistingWords(const std::string& dict, pc::File& locked) {
+  std::uint64_t words = 0;
+  if (!ExistingDictionary(dict, locked, true, &words)) return std::nullopt;
+  return words;
+}
+
+// Under its own backup's or temporary's name the old dictionary would be
+// replaced by the new one as its backup, or removed as a leftover.
+void RefuseOwnNames(const std::string& dict) {
+  pc::FileReplacement planned;
+  planned.Plan(dict, "BAK");
+  const std::string clash = planned.OwnNameClash();
+  if (clash.empty()) return;
+  const bool backup = planned.BackupName() == clash;
+  Fail(dict + ": the name of " + (backup ? "the backup" : "a temporary file") +
+       " a run over it would make; rename it first");
+}
+
+struct Written {
+  std::uint64_t words = 0;
+  std::uint64_t old_words = 0;
+  std::string backup;  // empty: none was kept
+};
+
+// Where a replacement that failed at its step leaves both versions.
+std::string FailedReplacement(const pc::FileReplacement& r, int code) {
+  const std::string reason = Reason(code);
+  switch (r.FailedStep()) {
+    case pc::FileReplacement::Step::kBackup:
+      return "cannot keep " + r.FileName() + " as " + r.BackupName() + ": " + reason + "; the old dictionary is " +
+             r.FileName() + ", the new one " + r.NewFileName();
+    case pc::FileReplacement::Step::kReplace:
+      if (r.TheWay() == pc::FileReplacement::Way::kRewriteInPlace)
+        return "cannot write " + r.NewFileName() + " into " + r.FileName() + ": " + reason + "; the old dictionary is " +
+               r.FileName() + " (and " + r.BackupName() + "), the new one " + r.NewFileName();
+      return "cannot put " + r.NewFileName() + " in the place of " + r.FileName() + ": " + reason +
+             "; the old dictionary is " + (r.KeepsBackup() ? r.BackupName() : r.FileName()) + ", the new one " +
+             r.NewFileName();
+    case pc::FileReplacement::Step::kRestore:
+      return "cannot write " + r.NewFileName() + " into " + r.FileName() + ": " + reason + "; " + r.FileName() +
+             " is damaged: the old dictionary is whole in " + r.BackupName() + ", the new one in " + r.NewFileName();
+    case pc::FileReplacement::Step::kSyncFolder:
+      return "cannot sync the folder of " + r.FileName() + ": " + reason + "; the new dictionary is " + r.FileName() +
+             (r.KeepsBackup() ? ", the old one " + r.BackupName() : "");
+    default:
+      return r.NewFileName() + ": " + reason;  // nothing has changed
+  }
+}
+
+// The merge into a new file beside the dictionary, and the replacement:
+// the old one is kept as the backup, and at every end the run's temporaries
+// (and an earlier run's) are gone.
+// With `loaded` (the old dictionary in memory, not yet checked) the merge
+// goes chain by chain in one pass, the lock held by `locked` to the end;
+// else through the old dictionary's reader.
+Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locked, WordCollection& words,
+                        const std::vector<std::string>& inputs, const LoadedDictionary* loaded = nullptr) {
+  const bool exists = locked.IsOpen();
+  ProgressLine progress;
+  dictionary::SetWriteErrorReport(WriteFailure);
+  pc::FileReplacement replacement;
+  replacement.Plan(dict, "BAK");
+  // The replacement removes what stands under its temporary names and
+  // replaces the backup: a user's list there would be lost.
+  for (const std::string& input : inputs) {
+    if (input == "-") continue;
+    for (const std::string& name : replacement.Temporaries())
+      if (pc::SameFile(input, name)) Fail(input + ": the name of a temporary file of " + dict + "; rename it first");
+    if (replacement.KeepsBackup() && pc::SameFile(input, replacement.BackupName()))
+      Fail(input + ": the name of the backup of " + dict + "; rename it first");
+  }
+  SetFailureCleanup([&replacement] { replacement.RemoveLeftovers(false); });
+  dictionary::MainDictReader old;
+  // The old words come through the descriptor that holds the lock, which
+  // goes to the reader and stays open to the end.
+  if (exists && mode != MergeMode::kConvert && loaded == nullptr && !old.Open(std::move(locked), dict))
+    FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
+  if (const int code = replacement.Begin(); code != 0) FailOnFile(replacement.NewFileName(), code);
+  written_name = replacement.NewFileName();
+  dictionary::MainDictWriter writer;
+  if (!writer.Create(std::move(replacement.NewFile())))
+    FailOnFile(replacement.NewFileName(), writer.IoCode() == 0 ? ENOMEM : writer.IoCode());
+  Written w;
+  if (loaded != nullptr) {
+    w.old_words = MergeChains(mode, *loaded, words, writer, [&] { progress.Show("merged", writer.WordCount()); })
+                      .old_words;
+  } else {
+    dictionary_change::DictionaryMerge merge(mode, exists ? &old : nullptr, words, writer);
+    merge.Start();
+    if (!merge.Run([&] { progress.Show("merged", writer.WordCount()); }))
+      Fail(dict + (merge.OldWordDamaged() ? ": damaged: a word that does not decode" : ": damaged: its words are out of order"));
+    if (old.IoCode() != 0) FailOnFile(dict, old.IoCode());
+    w.old_words = old.WordCount();
+  }
+  writer.Finish();
+  replacement.NewFile() = writer.Release();
+  w.words = writer.WordCount();
+  progress.Clear();
+  if (const int code = replacement.Commit(); code != 0) {
+    // Past the sync, the message says where the new version stands: it stays.
+    const bool keep = replacement.FailedStep() == pc::FileReplacement::Step::kBackup ||
+                      replacement.FailedStep() == pc::FileReplacement::Step::kReplace ||
+                      replacement.FailedStep() == pc::FileReplacement::Step::kRestore;
+    SetFailureCleanup([&replacement, keep] { replacement.RemoveLeftovers(keep); });
+    Fail(FailedReplacement(replacement, code));
+  }
+  SetFailureCleanup(nullptr);
+  replacement.RemoveLeftovers(false);
+  (void)old.Close();
+  if (replacement.KeepsBackup()) w.backup = replacement.BackupName();
+  return w;
+}
+
+std::string Shown(const std::string& name) { return name == "-" ? "standard input" : name; }
+
+// A file that holds a NUL byte where it is read (up to a DOS end of text)
+// is no text; one that begins as a main dictionary does is one given in the
+// wrong place. Either would go in as words made of its bytes.
+void RefuseNonList(const std::string& list, std::string_view bytes) {
+  const std::string_view read = bytes.substr(0, bytes.find('\x1A'));
+  std::string why;
+  if (dictionary::HasMainHeader(bytes)) {
+    why = "it begins with a main dictionary's header";
+  } else if (const std::size_t nul = read.find('\0'); nul != std::string_view::npos) {
+    why = "it holds a NUL byte at offset " + std::to_string(nul);
+  }
+  if (!why.empty()) Fail(Shown(list) + ": not a word list (" + why + ")");
+}
+
+struct ListCounts {
+  std::uint64_t words = 0, skipped = 0, too_long = 0;
+};
+
+// The words of the lines of `bytes` (all of them: the text is cut at its
+// end-of-text byte before) into `part`.
+// Returns the number of words too long to store.
+std::uint64_t ReadLines(dictionary_change::ChangeWordReader& reader, WordCollection::Part& part,
+                        ProgressLine* progress) {
+  if (PlainPaths()) reader.UsePlainPath();
+  std::uint64_t too_long = 0;
+  while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {
+    // A word that is the end marker's one byte is no word for qvlex either.
+    if (reader.Word() != dictionary::kEndMarker && !part.Add(reader.Word())) ++too_long;
+    if (progress != nullptr) progress->Show("read", reader.WordCount());
+  }
+  return too_long;
+}
+
+// Whether a line holds a byte outside ASCII within the characters that
+// count (where a reader of the lines one after another asks for the
+// judgement of the encoding).
+bool NeedsJudgement(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // Eight ASCII bytes a step, then the byte that is not.
+    std::uint64_t v = 0;
+    if (i + 8 <= bytes.size() && (std::memcpy(&v, bytes.data() + i, 8), (v & 0x8080808080808080u) == 0)) {
+      i += 8;
+      continue;
+    }
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+      std::size_t start = i;
+      while (start > 0 && i - start < dictionary_change::kLineCharacters && bytes[start - 1] != '\n' &&
+             bytes[start - 1] != '\r')
+        --start;
+      if (i - start < dictionary_change::kLineCharacters) return true;
+    }
+    ++i;
+  }
+  return false;
+}
+
+// From this size on a list is read in shares side by side.
+constexpr std::size_t kThreadedListBytes = std::size_t{1} << 19;
+
+ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingChoice from, WordCollection& words,
+                    ProgressLine& progress, std::vector<std::string>& notes) {
+  using dictionary_change::ChangeWordReader;
+  // The judgement of the whole list, told once it is taken.
+  const auto judge = [&notes, &shown, bytes] {
+    const dictionary_change::EncodingJudgement judged = dictionary_change::JudgeEncoding(bytes);
+    if (const std::string note = EncodingNote(shown, judged); !note.empty()) notes.push_back(note);
+    return judged.encoding;
+  };
+  const unsigned threads = WorkerThreads(bytes.size(), kThreadedListBytes);
+  if (threads == 1) {
+    WordCollection::Part& part = words.NewPart();
+    part.Reserve(bytes.size());
+    dictionary_change::MemoryLines lines(bytes);
+    // The bytes are judged only when a line holds more than ASCII.
+    ChangeWordReader reader = from ? ChangeWordReader(lines, *from)
+                                   : ChangeWordReader(lines, [&judge](dictionary_change::Encoding& e) {
+                                       e = judge();
+                                       return 0;
+                                     });
+    const std::uint64_t too_long = ReadLines(reader, part, &progress);
+    return {reader.WordCount(), reader.SkippedCount(), too_long};
+  }
+  // Judged at once, and only where the reading line by line would ask:
+  // until then every encoding gives the same words.
+  const std::string_view read = bytes.substr(0, std::min(bytes.size(), bytes.find('\x1A')));
+  dictionary_change::Encoding encoding = dictionary_change::Encoding::kCodePage865;
+  if (from) {
+    encoding = *from;
+  } else if (NeedsJudgement(read)) {
+    encoding = judge();
+  }
+  // The lines go no further than an end-of-text byte; shares are cut after
+  // a line feed, so that every share starts at a line of its own.
+  bytes = read;
+  std::vector<std::string_view> shares;
+  std::size_t at = 0;
+  for (unsigned t = 1; t < threads && at < bytes.size(); ++t) {
+    const std::size_t goal = std::max(at, bytes.size() * t / threads);
+    const std::size_t lf = bytes.find('\n', goal);
+    const std::size_t cut = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    shares.push_back(bytes.substr(at, cut - at));
+    at = cut;
+  }
+  shares.push_back(bytes.substr(at));
+  // Each share's reading state on cache lines of its own: the threads write
+  // to it at every line.
+  struct alignas(64) Share {
+    Share(std::string_view bytes, dictionary_change::Encoding encoding) : lines(bytes), reader(lines, encoding) {}
+    dictionary_change::MemoryLines lines;
+    ChangeWordReader reader;
+    WordCollection::Part* part = nullptr;
+    std::uint64_t too_long = 0;
+  };
+  std::vector<std::unique_ptr<Share>> states;
+  for (std::size_t i = 0; i < shares.size(); ++i) {
+    states.push_back(std::make_unique<Share>(shares[i], encoding));
+    if (i > 0) states.back()->reader.StartInsideText();
+    states.back()->part = &words.NewPart();
+    states.back()->part->Reserve(shares[i].size());
+  }
+  SideBySide(states.size(), [&states](std::size_t i) {
+    states[i]->too_long = ReadLines(states[i]->reader, *states[i]->part, nullptr);
+  });
+  // A share that starts with the word the one before ended with: one line
+  // repeating the line before, taken once. (The repeat stands in the list of
+  // words too, where the merge takes it once.)
+  ListCounts counts;
+  std::optional<ChangeWordReader::Edge> last;
+  for (const std::unique_ptr<Share>& share : states) {
+    const ChangeWordReader& r = share->reader;
+    counts.words += r.WordCount();
+    counts.skipped += r.SkippedCount();
+    counts.too_long += share->too_long;
+    const std::optional<ChangeWordReader::Edge>& first = r.FirstWord();
+    if (!first) continue;
+    if (last && last->word == first->word && last->skipped == first->skipped) {
+      --counts.words;
+      if (first->skipped) --counts.skipped;
+    }
+    last = r.LastWord();
+  }
+  return counts;
+}
+
+}  // namespace
+
+int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
+                     EncodingChoice from) {
+  const std::string dict = pc::ResolveOnDisk(given);  // names as they are spelt on disk
+  RefuseOwnNames(dict);
+  pc::FolderLocks folder_lock;
+  LockFolderOf(dict, folder_lock);
+  pc::File locked;
+  // The old dictionary is checked whole by the merge, which reads it once
+  // (on the plain path first on its own, then read again by the merge).
+  const std::unique_ptr<LoadedDictionary> loaded = ExistingDictionary(dict, locked, PlainPaths());
+  const bool exists = loaded != nullptr;
+  WordCollection words;
+  std::string report;
+  std::uint64_t skipped = 0, too_long = 0;
+  std::vector<std::string> notes;  // told once the progress line is gone
+  {
+    ProgressLine progress;
+    std::string bytes;
+    for (const std::string& list : lists) {
+      if (const int code = ReadWholeFile(list, bytes); code != 0) FailOnFile(Shown(list), code);
+      RefuseNonList(list, bytes);
+      const ListCounts counts = ReadList(Shown(list), bytes, from, words, progress, notes);
+      report += "Input file " + Shown(list) + " contained " + Words(counts.words) + "\n";
+      skipped += counts.skipped;
+      too_long += counts.too_long;
+    }
+    bytes = std::string();  // the words are in the collection now
+    progress.Show("sorting", words.Size());
+    words.Sort();
+  }
+  for (const std::string& note : notes) Note(note);
+  const Written w = WriteDictionary(mode, dict, locked, words, lists, PlainPaths() ? nullptr : loaded.get());
+  std::string out;
+  if (!exists) out += "Dictionary " + dict + " created\n";
+  out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";
+  if (!w.backup.empty())
+    out += "Old dictionary saved as " + w.backup + " contains " + Words(w.old_words) + "\n";
+  out += report;
+  const auto difference = static_cast<std::int64_t>(mode == MergeMode::kAdd ? w.words - w.old_words : w.old_words - w.words);
+  out += (difference == 1 ? "1 word" : std::to_string(difference) + " words") +
+         (mode == MergeMode::kAdd ? " added\n" : " deleted\n");
+  if (skipped > 0) out += Words(skipped) + " skipped: characters outside code page 865\n";
+  if (too_long > 0) out += Words(too_long) + " skipped: too long to store\n";
+  Out(out);
+  FinishOutputOfAChange();
+  return 0;
+}
+
+int ConvertDictionary(const std::string& aux, const std::string& given) {
+  const std::string dict = pc::ResolveOnDisk(given);
+  RefuseOwnNames(dict);
+  // The whole source is checked before anything is written: the reader
+  // would take any bytes for words.
+  std::string source;
+  if (const int code = ReadFileOfItsSize(aux, source); code != 0) FailOnFile(aux, code);
+  if (const dictionary::AuxCheck c = dictionary::CheckAuxDict(source); !c.ok)
+    Fail(aux + ": not an auxiliary dictionary (" + c.what + ")");
+  source.clear();
+  dictionary::AuxDictReader reader;
+  if (!reader.Open(aux)) FailOnFile(aux, reader.IoCode());
+  if (pc::SameFile(aux, dict)) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");
+  pc::FolderLocks folder_lock;
+  LockFolderOf(dict, folder_lock);
+  pc::File locked;
+  const std::optional<std::uint64_t> replaced = ExistingWords(dict, locked);
+  const bool exists = replaced.has_value();
+  WordCollection words;
+  std::uint64_t too_long = 0;
+  // As a conversion distributes them: each word as it stands, the end
+  // marker passed over; a word that comes with the end is still taken.
+  while (!reader.AtEnd()) {
+    const std::string_view word = reader.NextWord();
+    if (word != dictionary::kEndMarker && !words.Add(word)) ++too_long;
+  }
+  // The reader ends at a read error as at the end of the file.
+  if (reader.IoCode() != 0) FailOnFile(aux, reader.IoCode());
+  const std::uint64_t aux_words = reader.WordCount();
+  (void)reader.Close();
+  words.Sort();
+  const Written w = WriteDictionary(MergeMode::kConvert, dict, locked, words, {aux});
+  std::string out = exists ? "" : "Dictionary " + dict + " created\n";
+  out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";
+  out += "Auxiliary dictionary " + aux + " contains " + Words(aux_words) + "\n";
+  if (!w.backup.empty())
+    out += "Replaced dictionary kept as " + w.backup + " contains " + Words(replaced.value_or(0)) + "\n";
+  if (too_long > 0) out += Words(too_long) + " skipped: too long to store\n";
+  Out(out);
+  FinishOutputOfAChange();
+  return 0;
+}
+
+}  // namespace dictionary_tool

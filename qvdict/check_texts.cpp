@@ -1,0 +1,231 @@
+// qvdict check: the words of texts that the dictionary lacks, like
+// `aspell list`; with --count each once, most frequent first; with
+// --suggest each followed by its corrections.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "dictionary/main_dict_decoder.h"
+#include "dictionary/word_coding.h"
+#include "dictionary_change/word_normalisation.h"
+#include "spelling/code_page_text.h"
+#include "qvdict/commands.h"
+#include "spelling/dictionary_load.h"
+#include "spelling/folded_word.h"
+#include "spelling/plain_paths.h"
+#include "qvdict/suggestion_line.h"
+#include "spelling/text_blocks.h"
+#include "spelling/text_words.h"
+#include "qvdict/tool_io.h"
+
+namespace dictionary_tool {
+namespace {
+
+// A text's words looked up in the chains of their bins, each chain decoded
+// (strictly) once, when a word first needs it, and kept as its coded forms.
+// A chain is decoded up to its first damage only: a search that would read
+// no further than the forms before it answers, one that would read the
+// damage ends the program, as the search in the file does.
+class DecodedChains {
+ public:
+  explicit DecodedChains(const LoadedDictionary& dictionary) : dictionary_(dictionary) {}
+
+  bool Holds(std::string_view folded) {
+    if (folded.empty()) return false;
+    std::uint8_t coded[dictionary::kMaxCodedLength];
+    int bin = 0;
+    const std::size_t length = dictionary::EncodeWordAndBin(folded, coded, bin);
+    if (length > dictionary::kMaxStoredCodedLength) return false;
+    Chain& chain = chains_[static_cast<std::size_t>(bin)];
+    if (!chain.decoded) Decode(bin, chain);
+    const std::string_view form(reinterpret_cast<const char*>(coded), length);
+    // The first form at or above the word, as the search reads up to it.
+    std::size_t lo = 0, hi = chain.starts.size();
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (FormAt(chain, mid) < form) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    if (lo < chain.starts.size()) return FormAt(chain, lo) == form;
+    if (chain.damage) FailDamaged(dictionary_.Name(), *chain.damage);
+    return false;
+  }
+
+ private:
+  struct Chain {
+    bool decoded = false;
+    std::string forms;  // the coded forms one after the other
+    std::vector<std::uint32_t> starts;
+    std::optional<dictionary::DictDamage> damage;
+  };
+  static std::string_view FormAt(const Chain& chain, std::size_t i) {
+    const std::size_t end = i + 1 < chain.starts.size() ? chain.starts[i + 1] : chain.forms.size();
+    return std::string_view(chain.forms).substr(chain.starts[i], end - chain.starts[i]);
+  }
+  void Decode(int bin, Chain& chain) {
+    chain.decoded = true;
+    const dictionary::ChainSpan span = dictionary_.Directory().Chain(bin);
+    if (span.start == 0) return;
+    const std::string_view file = dictionary_.Bytes();
+    dictionary::ChainDecoder decoder(span, file.substr(static_cast<std::size_t>(span.start)));
+    for (;;) {
+      const dictionary::ChainDecoder::Step step = decoder.Next();
+      if (step == dictionary::ChainDecoder::Step::kWord) {
+        chain.starts.push_back(static_cast<std::uint32_t>(chain.forms.size()));
+        chain.forms.append(decoder.Coded());
+        continue;
+      }
+      if (step == dictionary::ChainDecoder::Step::kDamaged) chain.damage = decoder.Damage();
+      break;
+    }
+    chain.forms.shrink_to_fit();
+    chain.starts.shrink_to_fit();
+  }
+
+  const LoadedDictionary& dictionary_;
+  std::vector<Chain> chains_ = std::vector<Chain>(dictionary::kBinCount);
+};
+
+// The answers for the words met lately: a text repeats its words, and a
+// table of fixed size keeps memory the same for any number of distinct ones
+// (a word pushed out is only looked up again). Two places for each hash, the
+// word met last in front, so that two frequent words seldom push each other
+// out.
+class RecentAnswers {
+ public:
+  explicit RecentAnswers(std::function<bool(std::string_view)> holds)
+      : holds_(std::move(holds)), slots_(2 * kSets) {}
+
+  bool Holds(std::string_view word) {
+    char folded[dictionary_change::kLineCharacters + dictionary_change::kNormaliseSlack];
+    bool ascii = false;
+    const std::size_t n =
+        dictionary_change::StripAndLowerInto(word.substr(0, dictionary_change::kLineCharacters), folded, ascii);
+    const std::string_view key(folded, n);
+    Slot* set = &slots_[2 * (std::hash<std::string_view>{}(key) & (kSets - 1))];
+    const auto is = [&](const Slot& slot) { return slot.length == n + 1 && std::memcmp(slot.bytes, folded, n) == 0; };
+    if (is(set[0])) return set[0].holds;
+    if (is(set[1])) {
+      std::swap(set[0], set[1]);
+      return set[0].holds;
+    }
+    set[1] = set[0];
+    set[0].length = static_cast<std::uint8_t>(n + 1);
+    std::memcpy(set[0].bytes, folded, n);
+    set[0].holds = holds_(key);
+    return set[0].holds;
+  }
+
+ private:
+  static constexpr std::size_t kSets = std::size_t{1} << 14;
+  struct Slot {
+    std::uint8_t length = 0;  // the word's length + 1; 0: empty
+    bool holds = false;
+    char bytes[dictionary_change::kLineCharacters];
+  };
+  std::function<bool(std::string_view)> holds_;
+  std::vector<Slot> slots_;
+};
+
+}  // namespace
+
+int CheckTexts(const std::string& dict, const std::vector<std::string>& files, bool count, EncodingChoice from,
+               const SuggestionOutput& suggest) {
+  // Suggestions need every word; a plain check only the chains it meets.
+  std::optional<SuggestionIndex> index;
+  std::optional<LoadedDictionary> dictionary;
+  if (suggest.wanted) {
+    index.emplace(LoadSuggestionIndex(dict));
+  } else {
+    dictionary.emplace(dict);
+  }
+  // The word as it is printed: as written, or with its suggestions.
+  // A misspelling met again is not weighed again.
+  std::unordered_map<std::string, std::string> lines;
+  const auto shown = [&](std::string_view as_written, std::string_view word) {
+    if (!suggest.wanted) return std::string(as_written);
+    auto [it, fresh] = lines.try_emplace(std::string(word));
+    if (fresh) {
+      bool correct = false;
+      it->second = SuggestionLine(*index, word, suggest.count, suggest.code_page_865, correct);
+      it->second.pop_back();
+    }
+    return it->second;
+  };
+  std::optional<DecodedChains> chains;
+  if (dictionary) chains.emplace(*dictionary);
+  RecentAnswers known([&](std::string_view folded) { return index ? index->Holds(folded) : chains->Holds(folded); });
+  // Counts by the word as written; `order` keeps first appearances, which
+  // the stable sort keeps among equal counts.
+  std::unordered_map<std::string, std::uint64_t> missing;
+  std::vector<const std::string*> order;
+  std::string out;
+  bool any = false;
+  const std::vector<std::string> names = files.empty() ? std::vector<std::string>{"-"} : files;
+  const auto visit = [&](std::string_view as_written, std::string_view word) {
+    if (known.Holds(word)) return;
+    any = true;
+    if (!count) {
+      out += shown(as_written, word);
+      out += '\n';
+      if (out.size() >= std::size_t{1} << 16) {
+        Out(out);
+        out.clear();
+      }
+      return;
+    }
+    auto [m, added] = missing.try_emplace(shown(as_written, word));
+    if (added) order.push_back(&m->first);
+    ++m->second;
+  };
+  std::string text;
+  for (const std::string& name : names) {
+    const std::string name_shown = name == "-" ? "standard input" : name;
+    if (PlainPaths()) {
+      // The whole text at once, every character decoded.
+      if (const int code = ReadWholeFile(name, text); code != 0) FailOnFile(name_shown, code);
+      dictionary_change::Encoding encoding = from ? *from : dictionary_change::Encoding::kUtf8;
+      if (!from) {
+        const dictionary_change::EncodingJudgement judged = dictionary_change::JudgeEncoding(text, false);
+        encoding = judged.encoding;
+        if (const std::string note = EncodingNote(name_shown, judged); !note.empty()) Note(note);
+      }
+      ForEachTextWordByDecoding(text, encoding, visit);
+      continue;
+    }
+    // Block by block; a word cut by a block's end waits for the next block.
+    TextBlocks blocks;
+    if (const int code = blocks.Open(name, from); code != 0) FailOnFile(name_shown, code);
+    text.clear();
+    for (;;) {
+      const std::size_t before = text.size();
+      if (const int code = blocks.Append(text); code != 0) FailOnFile(name_shown, code);
+      if (const auto judged = blocks.TakeJudgement())
+        if (const std::string note = EncodingNote(name_shown, *judged); !note.empty()) Note(note);
+      const bool end = text.size() == before;
+      const std::size_t cut = end ? text.size() : WordSafeCut(text);
+      ForEachTextWord(std::string_view(text).substr(0, cut), blocks.Encoding(), visit);
+      text.erase(0, cut);
+      if (end) break;
+    }
+  }
+  if (count) {
+    std::stable_sort(order.begin(), order.end(), [&](const std::string* a, const std::string* b) {
+      return missing[*a] > missing[*b];
+    });
+    for (const std::string* w : order) out += std::to_string(missing[*w]) + " " + *w + "\n";
+  }
+  Out(out);
+  FinishOutput();
+  return any ? 1 : 0;
+}
+
+}  // namespace dictionary_tool

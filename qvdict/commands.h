@@ -1,0 +1,42 @@
+// The commands of qvdict, each given what its command line said; each
+// returns the exit code, and ends the program itself (exit code 2) on an
+// error.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dictionary_change/dictionary_merge.h"
+#include "dictionary_change/text_encoding.h"
+#include "ispell_pipe/qvdict_version.h"
+
+namespace dictionary_tool {
+
+using EncodingChoice = std::optional<dictionary_change::Encoding>;
+
+int ListWords(const std::string& dict, bool stored_bytes);
+int LookUpWords(const std::string& dict, const std::vector<std::string>& words, EncodingChoice from);
+// Corrections after each missing word (check --suggest), and suggest itself.
+struct SuggestionOutput {
+  bool wanted = false;
+  std::size_t count = 10;
+  bool code_page_865 = false;  // else UTF-8
+};
+int CheckTexts(const std::string& dict, const std::vector<std::string>& files, bool count, EncodingChoice from,
+               const SuggestionOutput& suggest);
+int SuggestCorrections(const std::string& dict, const std::vector<std::string>& words, std::size_t count,
+                       bool code_page_865, EncodingChoice from);
+int ShowStatistics(const std::string& dict);
+int VerifyDictionary(const std::string& dict);
+// Add and delete take word lists; a conversion takes an auxiliary dictionary.
+int ChangeDictionary(dictionary_change::MergeMode mode, const std::string& dict,
+                     const std::vector<std::string>& lists, EncodingChoice from);
+int ConvertDictionary(const std::string& aux, const std::string& dict);
+// The ispell pipe on standard input (list_only: the misspelt words of the
+// text instead); `personal` empty: the dictionary's default personal list.
+int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only);
+// qvdict started with ispell's command line (the arguments after its name).
+int RunIspellCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace dictionary_tool

@@ -1,0 +1,187 @@
+// qvdict: looks inside the QV editor's main dictionaries, checks texts
+// against them and maintains them from the command line.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "spelling/code_page_text.h"
+#include "qvdict/commands.h"
+#include "ispell_pipe/ispell_command_line.h"
+#include "spelling/line_encoding.h"
+#include "spelling/suggestions.h"
+#include "qvdict/tool_io.h"
+
+namespace {
+
+using dictionary_change::MergeMode;
+using dictionary_tool::EncodingChoice;
+
+constexpr const char* kEncodingHelp =
+    "how the input is read: utf8, cp865, latin1 (ISO-8859-1) or cp1252 (Windows-1252); by default "
+    "as its bytes show, told on standard error when that is not UTF-8";
+
+EncodingChoice Choice(const std::string& from) {
+  if (from.empty()) return std::nullopt;
+  return dictionary_tool::EncodingNamed(from);
+}
+
+int Run(int argc, char** argv);
+
+}  // namespace
+
+// `qvdict lookup DICT WORD...` without options, the usual call of an editor
+// or a script once a word: answered without setting up the parser, which
+// would cost more than the lookup. Anything else goes through the parser.
+bool PlainLookup(int argc, char** argv) {
+  if (argc < 4 || std::string_view(argv[1]) != "lookup") return false;
+  for (int i = 2; i < argc; ++i)
+    if (argv[i][0] == '-' || argv[i][0] == '\0') return false;
+  return true;
+}
+
+int main(int argc, char** argv) {
+  try {
+    if (PlainLookup(argc, argv))
+      return dictionary_tool::LookUpWords(argv[2], std::vector<std::string>(argv + 3, argv + argc), std::nullopt);
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    // Memory that runs out, or a fault of the parser itself.
+    std::fprintf(stderr, "qvdict: %s\n", e.what());
+    return dictionary_tool::kExitError;
+  }
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
+  dictionary_tool::GuardStandardStreams();
+  // Editors start a spelling checker by ispell's command line.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (dictionary_tool::IsIspellCommandLine(arguments)) return dictionary_tool::RunIspellCommandLine(arguments);
+
+  CLI::App app{
+      "qvdict - look inside QV main dictionaries (.LEX), check texts against them and maintain them.\n"
+      "Exit codes: 0 success, 1 a word missing or a problem found, 2 an error.",
+      "qvdict"};
+  app.set_version_flag("--version", std::string("qvdict ") + dictionary_tool::kQvdictVersion +
+                                        " (Word Orvel main dictionary tool)");
+  app.require_subcommand(1);
+  app.footer("Run 'qvdict COMMAND --help' for the options of a command; 'man qvdict' has examples.");
+  const auto encodings = CLI::IsMember({"utf8", "cp865", "latin1", "cp1252"});
+
+  std::string dict, aux, from, encoding = "utf8";
+  std::vector<std::string> items;
+  bool count = false;
+  int result = 0;
+
+  CLI::App* list = app.add_subcommand("list", "every word of DICT, one a line, in the dictionary's order");
+  list->add_option("DICT", dict, "main dictionary")->required();
+  list->add_option("--encoding", encoding, "utf8 (code page 865 converted; default) or cp865 (the stored bytes)")
+      ->check(CLI::IsMember({"utf8", "cp865"}));
+  list->callback([&] { result = dictionary_tool::ListWords(dict, encoding == "cp865"); });
+
+  CLI::App* lookup = app.add_subcommand("lookup", "whether each WORD is in DICT (exit 0 when all are, 1 when one is not)");
+  lookup->add_option("DICT", dict, "main dictionary")->required();
+  lookup->add_option("WORD", items, "words to look up")->required();
+  lookup->add_option("--from", from, kEncodingHelp)->check(encodings);
+  lookup->callback([&] { result = dictionary_tool::LookUpWords(dict, items, Choice(from)); });
+
+  CLI::App* check = app.add_subcommand(
+      "check", "the words of texts (FILEs or standard input) that DICT lacks, one a line as they stand in the text "
+               "(exit 0 when none, 1 when one was printed)");
+  check->add_option("DICT", dict, "main dictionary")->required();
+  check->add_option("FILE", items, "texts to check (none or -: standard input)");
+  check->add_flag("--count", count, "each missing word once, with how often it occurs, most frequent first");
+  check->add_option("--from", from, kEncodingHelp)->check(encodings);
+  dictionary_tool::SuggestionOutput suggestions;
+  check->add_flag("--suggest", suggestions.wanted, "each missing word followed by its corrections: \"WORD: s1, s2, ...\"");
+  check->add_option("--encoding", encoding, "of the words printed with --suggest: utf8 (default) or cp865")
+      ->check(CLI::IsMember({"utf8", "cp865"}));
+  check->callback([&] {
+    suggestions.code_page_865 = encoding == "cp865";
+    result = dictionary_tool::CheckTexts(dict, items, count, Choice(from), suggestions);
+  });
+
+  std::size_t suggestion_count = dictionary_tool::kDefaultSuggestionCount;
+  CLI::App* suggest = app.add_subcommand(
+      "suggest", "corrections for each WORD (or each word of standard input): \"WORD: s1, s2, ...\" best first, "
+                 "\"WORD: correct\" for a word in DICT (exit 0 when all were correct, 1 otherwise)");
+  suggest->add_option("DICT", dict, "main dictionary")->required();
+  suggest->add_option("WORD", items, "words to correct (none: the words of standard input)");
+  suggest->add_option("--count", suggestion_count, "at most this many suggestions a word (default 10)")
+      ->check(CLI::Range(1, 1000));
+  suggest->add_option("--encoding", encoding, "of the words printed: utf8 (default) or cp865")
+      ->check(CLI::IsMember({"utf8", "cp865"}));
+  suggest->add_option("--from", from, kEncodingHelp)->check(encodings);
+  suggest->callback([&] {
+    result = dictionary_tool::SuggestCorrections(dict, items, suggestion_count, encoding == "cp865", Choice(from));
+  });
+
+  std::string personal, pipe_encoding;
+  bool list_only = false;
+  CLI::App* pipe = app.add_subcommand(
+      "pipe", "the ispell pipe protocol on standard input, as editors speak it (as 'aspell -a'; also 'qvdict -a "
+              "-d DICT')");
+  pipe->add_option("DICT", dict, "main dictionary")->required();
+  pipe->add_option("-p,--personal", personal,
+                   "personal word list (default: $XDG_CONFIG_HOME/qvdict/NAME.words, NAME the dictionary's)");
+  pipe->add_flag("-l,--list", list_only, "print the misspelt words of the text instead, one a line (as 'ispell -l')");
+  pipe->add_option("-i,--encoding", pipe_encoding,
+                   "how every line is read and answered: utf-8, iso-8859-1 or cp865 (default: each line that is "
+                   "valid UTF-8 as UTF-8, any other as ISO-8859-1)")
+      ->check([](const std::string& name) {
+        return dictionary_tool::IspellEncodingNamed(name) ? std::string() : "utf-8, iso-8859-1 or cp865";
+      });
+  pipe->callback([&] {
+    result = dictionary_tool::RunIspellPipe(dict, personal, dictionary_tool::IspellEncodingNamed(pipe_encoding),
+                                            list_only);
+  });
+
+  CLI::App* stats = app.add_subcommand("stats", "word count, chain statistics, file size and chain lengths of DICT");
+  stats->add_option("DICT", dict, "main dictionary")->required();
+  stats->callback([&] { result = dictionary_tool::ShowStatistics(dict); });
+
+  CLI::App* verify = app.add_subcommand(
+      "verify", "reads all of DICT and checks it: \"ok\" and the word count, or the first problem and its offset "
+                "(exit 0 sound, 1 a problem, 2 cannot be read)");
+  verify->add_option("DICT", dict, "main dictionary")->required();
+  verify->callback([&] { result = dictionary_tool::VerifyDictionary(dict); });
+
+  // add and delete take the same arguments.
+  const auto list_command = [&](const char* name, const char* description, MergeMode mode) {
+    CLI::App* command = app.add_subcommand(name, description);
+    command->add_option("DICT", dict, "main dictionary")->required();
+    command->add_option("LIST", items, "word lists")->required();
+    command->add_option("--from", from, kEncodingHelp)->check(encodings);
+    command->callback([&, mode] { result = dictionary_tool::ChangeDictionary(mode, dict, items, Choice(from)); });
+  };
+  list_command("add",
+               "adds the words of word LISTs (one a line; - for standard input) to DICT, which is created when "
+               "missing; the old one is kept as .BAK",
+               MergeMode::kAdd);
+  list_command("delete",
+               "deletes the words of word LISTs (one a line; - for standard input) from DICT; the old one is kept "
+               "as .BAK",
+               MergeMode::kDelete);
+
+  CLI::App* convert = app.add_subcommand("convert", "turns the auxiliary dictionary AUX (.DIC) into the main "
+                                                    "dictionary DICT, as qvlex's convert run does");
+  convert->add_option("AUX", aux, "auxiliary dictionary")->required();
+  convert->add_option("DICT", dict, "main dictionary to write")->required();
+  convert->callback([&] { result = dictionary_tool::ConvertDictionary(aux, dict); });
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and version are answers (exit 0); a wrong command line is an error (2).
+    const int code = app.exit(e);
+    return code == 0 ? 0 : dictionary_tool::kExitError;
+  }
+  return result;
+}
+
+}  // namespace

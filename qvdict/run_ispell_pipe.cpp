@@ -1,0 +1,133 @@
+// qvdict pipe and the ispell command line: the dictionary checked whole
+// before the banner (a damaged one ends the run there, exit code 2), then
+// line after line answered as soon as it arrives. Standard error stays
+// silent from the banner on: editors read it together with the answers.
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <memory>
+
+#include "dictionary/main_dict_decoder.h"
+#include "qvdict/commands.h"
+#include "spelling/dictionary_load.h"
+#include "ispell_pipe/ispell_command_line.h"
+#include "ispell_pipe/ispell_session.h"
+#include "spelling/checked_words.h"
+#include "spelling/personal_list.h"
+#include "ispell_pipe/pipe_input.h"
+#include "spelling/suggestions.h"
+#include "qvdict/tool_io.h"
+#include "pc/files.h"
+
+namespace dictionary_tool {
+namespace {
+
+// A text given to -l comes whole; its lines may be long, but not endless.
+constexpr std::size_t kMaxListLine = std::size_t{16} << 20;
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// The suggestion index of a large dictionary takes a good second to build:
+// it is built beside the pipe, which answers correct words at once and waits
+// for the index only at the first misspelt one.
+using IndexOnTheWay = std::shared_future<std::shared_ptr<const SuggestionIndex>>;
+
+IndexOnTheWay BuildIndexAside(const std::string& bytes) {
+  // The file was checked whole before the banner.
+  return std::async(std::launch::async,
+                    [&bytes] { return std::make_shared<const SuggestionIndex>(SuggestionIndexOfCheckedFile(bytes)); })
+      .share();
+}
+
+void FailOnList(const std::string& path, int code) {
+  if (code == EINVAL) Fail(path + ": not a word list (it holds a NUL byte)");
+  FailOnFile(path, code);
+}
+
+}  // namespace
+
+int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only) {
+  const LoadedDictionary loaded(dict);
+  // Damage anywhere ends the run here, before the banner.
+  CheckedWords words;
+  if (const auto damage = words.Load(loaded.Bytes())) FailDamaged(dict, *damage);
+  const std::string list_path =
+      !personal.empty() ? personal : DefaultPersonalList(dict, Environment("XDG_CONFIG_HOME"), Environment("HOME"));
+  PersonalList list;
+  if (!list_path.empty()) {
+    if (const int code = list.Load(list_path); code != 0) FailOnList(list_path, code);
+  }
+  PipeDictionary dictionary;
+  IndexOnTheWay index;
+  dictionary.holds = [&words](std::string_view folded) { return words.Holds(folded); };
+  dictionary.suggest = [&index](std::string_view word) {
+    std::vector<std::string> found = SuggestWords(*index.get(), word);
+    for (std::string& s : found) s = SpellLikeTyped(word, s);
+    return found;
+  };
+  IspellSession session(std::move(dictionary), list, encoding);
+
+  pc::File input;
+  if (const int code = input.Open("/dev/stdin", pc::OpenMode::kRead); code != 0) FailOnFile("standard input", code);
+  PipeInput lines(input, list_only ? kMaxListLine : kMaxPipeLine);
+  std::string out;
+  if (!list_only) {
+    Out(IspellBanner() + "\n");
+    FinishOutput();
+    index = BuildIndexAside(loaded.Bytes());
+    // A run that fails from here on must not end the program under the
+    // index's walk, which reads what the end tears down.
+    SetFailureCleanup([index] { index.wait(); });
+  }
+  for (;;) {
+    std::string_view line;
+    const PipeInput::Got got = lines.Next(line);
+    if (got == PipeInput::Got::kEnd) break;
+    if (got == PipeInput::Got::kError) FailOnFile("standard input", input.Error());
+    if (list_only) {
+      if (got == PipeInput::Got::kOverlong) Fail("standard input: a line over 16 MB");
+      session.ListMisspelt(line, out);
+      if (out.size() < kMaxPipeLine) continue;
+    } else if (got == PipeInput::Got::kOverlong) {
+      IspellSession::AnswerOverlong(out);
+    } else {
+      session.Answer(line, out);
+    }
+    Out(out);
+    out.clear();
+    FinishOutput();
+  }
+  Out(out);
+  FinishOutput();
+  // A save the editor asked for that failed gets one more try at the end;
+  // only then may the run say so.
+  if (session.SaveFailure() != 0 && list.HasUnsaved()) {
+    if (const int code = list.Save(); code != 0) FailOnFile(list_path, code);
+  }
+  // An index still on the way when the editor closes the pipe is of no use:
+  // the run ends without waiting for it (the answers are all written).
+  if (index.valid() && index.wait_for(std::chrono::seconds(0)) != std::future_status::ready) std::_Exit(0);
+  return 0;
+}
+
+int RunIspellCommandLine(const std::vector<std::string>& arguments) {
+  std::string error;
+  const std::optional<IspellOptions> options = ParseIspellCommandLine(arguments, error);
+  if (!options) Fail(error + " (see qvdict --help)");
+  if (options->mode == IspellOptions::Mode::kVersion) {
+    Out(IspellBanner() + "\n");
+    FinishOutput();
+    return 0;
+  }
+  const std::string given = !options->dictionary.empty() ? options->dictionary : Environment("QVDICT_DICTIONARY");
+  if (given.empty()) Fail("no dictionary: give -d DICT or set QVDICT_DICTIONARY");
+  const std::string dict = FindDictionary(given, Environment("QVDICT_PATH"));
+  if (dict.empty()) Fail(given + ": no such dictionary (nor " + given + ".LEX in $QVDICT_PATH)");
+  return RunIspellPipe(dict, options->personal, options->encoding, options->mode == IspellOptions::Mode::kList);
+}
+
+}  // namespace dictionary_tool

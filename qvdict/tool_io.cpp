@@ -1,0 +1,43 @@
+#include "qvdict/tool_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "pc/process.h"
+
+namespace dictionary_tool {
+namespace {
+
+bool output_closed = false;
+
+}  // namespace
+
+void Out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void GuardStandardStreams() {
+  if ((pc::HoldClosedStandardStreams() & 2u) != 0) output_closed = true;
+}
+
+// 0, or the error that kept standard output from getting its text.
+int OutputFailure() {
+  errno = 0;
+  if (output_closed) return EBADF;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return errno != 0 ? errno : EIO;
+  return 0;
+}
+
+void FinishOutput() {
+  if (const int code = OutputFailure(); code != 0) {
+    std::fprintf(stderr, "qvdict: standard output: %s\n", Reason(code).c_str());
+    std::exit(kExitError);
+  }
+}
+
+void FinishOutputOfAChange() {
+  if (const int code = OutputFailure(); code != 0)
+    std::fprintf(stderr, "qvdict: warning: standard output: %s; the dictionary was changed all the same\n",
+                 Reason(code).c_str());
+}
+
+}  // namespace dictionary_tool

@@ -1,0 +1,134 @@
+#include "spelling/suggestions.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "dictionary/main_dict_decoder.h"
+#include "spelling/folded_word.h"
+#include "spelling/dictionary_load.h"
+#include "spelling/suggest/index_data.h"
+#include "spelling/suggest/letter_case.h"
+#include "spelling/suggest/ranking.h"
+#include "spelling/suggest/sounds_like.h"
+#include "spelling/suggest/trie_search.h"
+#include "spelling/suggest/word_trie.h"
+
+namespace dictionary_tool {
+namespace {
+
+using suggest::IndexData;
+
+// How far the walk looks: short words have few near neighbours worth
+// showing, and a wide look at them finds only noise.
+int SearchLimit(std::size_t length) {
+  if (length <= 2) return 100;
+  if (length <= 4) return 150;
+  return 200;
+}
+
+// Words that sound like the typed one may be spelt far from it; only this
+// many of them are weighed.
+constexpr std::size_t kMostSoundAlikes = 400;
+
+// One slip, or two of the commonest (a doubled letter, a swap).
+constexpr int kNarrowLimit = 120;
+
+// Keys are short: one sound off for a key of three or more.
+int KeyLimit(std::size_t length) { return length >= 3 ? suggest::kEditCost : 0; }
+
+}  // namespace
+
+SuggestionIndex::SuggestionIndex(std::vector<std::string> words) {
+  suggest::WordList list;
+  for (const std::string& w : words) list.Add(w);
+  data_ = std::make_unique<IndexData>(list);
+}
+SuggestionIndex::SuggestionIndex(std::unique_ptr<suggest::IndexData> data) : data_(std::move(data)) {}
+SuggestionIndex::~SuggestionIndex() = default;
+SuggestionIndex::SuggestionIndex(SuggestionIndex&&) noexcept = default;
+SuggestionIndex& SuggestionIndex::operator=(SuggestionIndex&&) noexcept = default;
+
+bool SuggestionIndex::Holds(std::string_view word) const {
+  const std::string folded = FoldedWord(word);
+  return data_->words.Contains(folded);
+}
+
+std::size_t SuggestionIndex::WordCount() const { return data_->words.size(); }
+
+SuggestionIndex LoadSuggestionIndex(const std::string& dict) {
+  suggest::WordList words;
+  LoadedDictionary(dict).Walk([&](int, std::string_view, std::string_view word) { words.Add(word); });
+  return SuggestionIndex(std::make_unique<IndexData>(words));
+}
+
+SuggestionIndex SuggestionIndexOfCheckedFile(std::string_view file) {
+  suggest::WordList words;
+  dictionary::WalkMainDict(file, [&](int, std::string_view, std::string_view word) { words.Add(word); });
+  return SuggestionIndex(std::make_unique<IndexData>(words));
+}
+
+std::vector<std::string> SuggestWords(const SuggestionIndex& index, std::string_view word, std::size_t count) {
+  const IndexData& data = index.Data();
+  const std::string typed = FoldedWord(word);
+  if (typed.empty() || count == 0 || data.words.Contains(typed)) return {};
+
+  // Words whose sound is near (however far their spelling), then near
+  // spellings: most slips are one, so a narrow walk first, and the wide one
+  // only when neither found a word within the narrow walk's reach.
+  const std::string key = data.sounds_like.Key(typed);
+  const suggest::DistanceFrom distance(data.typing, typed);
+  std::vector<suggest::NearWord> near_keys;
+  suggest::FindNearWords(data.key_trie, data.plain, key, KeyLimit(key.size()), near_keys);
+  std::sort(near_keys.begin(), near_keys.end(), [](const auto& a, const auto& b) { return a.cost < b.cost; });
+  std::vector<suggest::NearWord> near;
+  int nearest = std::numeric_limits<int>::max();
+  for (const suggest::NearWord& k : near_keys) {
+    for (std::uint32_t i = data.key_start[k.word]; i < data.key_start[k.word + 1] && near.size() < kMostSoundAlikes;
+         ++i) {
+      const std::uint32_t w = data.key_words[i];
+      near.push_back({w, distance.To(data.words[w])});
+      nearest = std::min(nearest, near.back().cost);
+    }
+  }
+  const std::size_t sound_alikes = near.size();
+  const int narrow = std::min(kNarrowLimit, SearchLimit(typed.size()));
+  suggest::FindNearWords(data.trie, data.typing, typed, narrow, near);
+  if (near.size() == sound_alikes && nearest > narrow)
+    suggest::FindNearWords(data.trie, data.typing, typed, SearchLimit(typed.size()), near);
+
+  // A word found both ways once.
+  std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.word < b.word; });
+  near.erase(std::unique(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.word == b.word; }),
+             near.end());
+  std::vector<suggest::Ranked> ranked;
+  ranked.reserve(near.size());
+  for (const suggest::NearWord& n : near) {
+    const std::string_view candidate = data.words[n.word];
+    const int spelling = n.cost;
+    const int sound = suggest::KeyDistance(key, data.keys[data.key_of[n.word]], 3);
+    const auto gap = static_cast<int>(candidate.size() > typed.size() ? candidate.size() - typed.size()
+                                                                      : typed.size() - candidate.size());
+    ranked.push_back({n.word, spelling, sound, suggest::Score(spelling, sound), gap});
+  }
+  suggest::SortRanked(ranked);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < ranked.size() && out.size() < count; ++i) out.emplace_back(data.words[ranked[i].word]);
+  return out;
+}
+
+std::string SpellLikeTyped(std::string_view typed, std::string_view suggestion) {
+  std::size_t capitals = 0, small = 0;
+  for (const char c : typed) {
+    if (suggest::IsCapital(c)) ++capitals;
+    if (suggest::IsSmallLetter(c)) ++small;
+  }
+  std::string out(suggestion);
+  if (capitals >= 2 && small == 0) {
+    for (char& c : out) c = suggest::UpperLetter(c);
+  } else if (!typed.empty() && suggest::IsCapital(typed.front()) && !out.empty()) {
+    out.front() = suggest::UpperLetter(out.front());
+  }
+  return out;
+}
+
+}  // namespace dictionary_tool
