@@ -41,7 +41,7 @@ constexpr const char* kUsage =
     "Exit codes: 0 done (also when you quit), 1 fatal error (or a terminal too\n"
     "small), 20 QV.EXE is not version 3.0.010d, 21 not a configuration file,\n"
     "22 no keyboard layout in it, 23 keyboard layout of the wrong length or\n"
-    "unusable.\n"
+    "unusable, 24 QV.CFG could not be written (the rest of the run is done).\n"
     "\n"
     "  -h, /?, --help  this text        --version  the version\n";
 
