@@ -15,6 +15,7 @@
 #include "pc/files.h"
 #include "pc/process.h"
 #include "screen/installer_screen.h"
+#include "screen/wait_hint.h"
 
 namespace installer {
 namespace {
@@ -61,6 +62,18 @@ bool FinishConfiguration(int help_line_width, std::string_view without_list_room
   return written;
 }
 
+// Said at the start of a run that rebuilds the help, before the user edits a
+// layout the help would be built for. The run waits for a key, as the next
+// screen follows at once and would take the line away unread.
+void WarnOfAMissingHelpSource() {
+  const std::string problem = help::HelpSourceProblem();
+  if (problem.empty()) return;
+  pc::console::Write("QV.TXT cannot be opened: " + problem + "; QV.HLP will not be rebuilt");
+  screen::WriteWaitHint("press a key");
+  if (pc::console::ReadKey(13) == 0) pc::console::ReadKey(0);
+  pc::console::WriteLine();
+}
+
 }  // namespace
 
 void RunInstaller() {
@@ -74,6 +87,7 @@ void RunInstaller() {
   pc::SetArguments(arguments);
 
   OpenEditorExecutable(kEditorName, kProgramVersion);
+  if (!settings.extract) WarnOfAMissingHelpSource();
   LocateAreas();
   CheckEditorVersion();
 
