@@ -88,7 +88,7 @@ TEST(QvinstTest, HelpAndVersionTouchNothing) {
   const RunResult help = pc::testing::RunProgram(run);
   EXPECT_EQ(help.exit_code, 0);
   for (const char* part : {"/C", "/L", "/40", "/G", "/Q", "/B", "Scroll Lock", "Ctrl-Alt-S", "QV.CFG",
-                           "Tab", "Shift-Tab", "clash with"}) {
+                           "Tab", "Shift-Tab", "clash with", "make-sample-qvexe", "share/qvinst/QV.TXT", "24 QV.CFG"}) {
     EXPECT_NE(help.stdout_bytes.find(part), std::string::npos) << part;
   }
   // The usual other ways of asking give the same answer, and draw no screen.
