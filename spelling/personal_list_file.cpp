@@ -182,6 +182,9 @@ ListError ListFile::RestoreIfCut() {
 
 ListError ListFile::Replace(std::string_view old_bytes, std::string_view new_bytes) {
   const std::string target = pc::LinkedFile(name_);
+  // A link whose target could not be read: replacing it would leave the
+  // list where it points as it was.
+  if (pc::KindOf(target) == pc::EntryKind::kLink) return {EIO, name_, "its link cannot be followed; the words are not saved"};
   pc::File probe;
   if (const int code = probe.Open(target, pc::OpenMode::kRead); code == ENOENT) {
     return RenameIntoPlace(target, new_bytes, false);
