@@ -28,6 +28,7 @@ ListWord ReadListLine(std::string_view text) {
       w.word += text[i];
     }
   }
+  while (!w.word.empty() && static_cast<unsigned char>(w.word.back()) <= ' ') w.word.pop_back();  // "word /!"
   if (w.word.empty()) return {};
   w.wrong = flags.find('!') != std::string_view::npos;
   return w;
@@ -80,7 +81,7 @@ std::string RewrittenList(const ListLines& now, const std::vector<ListChange>& c
   std::unordered_map<std::string, std::size_t> last;
   std::vector<std::string> order;
   for (std::size_t i = 0; i < changes.size(); ++i) {
-    if (changes[i].folded.empty()) continue;
+    if (changes[i].folded.empty() || ListLineOf(changes[i].word, changes[i].wrong).empty()) continue;
     const auto [at, fresh] = last.insert_or_assign(changes[i].folded, i);
     if (fresh) order.push_back(changes[i].folded);
     (void)at;

@@ -2,7 +2,8 @@
 // one word a line; a line that begins with "#" holds no word; "word/!" marks
 // the word as wrong; other flags after a "/" are passed over; "\/" is a
 // slash inside the word. Blanks and control bytes at a line's end count for
-// nothing (as Vim reads them); a word that holds a control byte is none.
+// nothing (as Vim reads them), nor do those before a "/"; a word that holds
+// a control byte is none.
 // A rewrite keeps every line it does not change itself byte for byte.
 #pragma once
 #include <cstddef>
@@ -57,7 +58,8 @@ struct ListChange {
 // other way round (correct where it is now wrong, or wrong where it is now
 // correct), which become comments ("#" put before them); then each changed
 // word that no line holds as asked appended on a line of its own, ended as
-// the last line is. fold: the form of a line's word (empty: it matches none).
+// the last line is. A change no line can hold (see ListLineOf) counts for
+// nothing. fold: the form of a line's word (empty: it matches none).
 std::string RewrittenList(const ListLines& now, const std::vector<ListChange>& changes,
                           std::string (*fold)(std::string_view word));
 

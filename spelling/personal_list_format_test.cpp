@@ -30,6 +30,7 @@ TEST(PersonalListFormatTest, ReadsTheWordOfEachLine) {
       {"/encoding=utf-8", "", false},      // Vim's settings lines hold no word
       {"/!", "", false},
       {"trailing \t ", "trailing", false},  // blanks at the end count for nothing
+      {"spaced /!", "spaced", true},        // before the flags too
       {"word\r", "word", false},
       {" lead", " lead", false},
       {"tab\tinside", "", false},          // a control byte: no word

@@ -1,5 +1,6 @@
 // Any bytes as a personal list: the lines give back the bytes they came
-// from, every word read is one a line can hold and reads back alike, and a
+// from, every word read is one a line can hold and reads back alike (but
+// for a wrong word ending in a backslash, which no line written holds), and a
 // rewrite that changes some of the words keeps every other line byte for
 // byte and ends with each changed word held as asked.
 #include <cstddef>
@@ -43,11 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     joined.append(line.text).append(line.end);
     if (line.word.word.empty()) continue;
     const std::string written = dictionary_tool::ListLineOf(line.word.word, line.word.wrong);
-    Check(!written.empty());
-    const dictionary_tool::ListWord back = dictionary_tool::ReadListLine(written);
-    Check(back.word == line.word.word && back.wrong == line.word.wrong);
+    if (written.empty()) {
+      // ("x\ /!" reads as a wrong "x\", which no line of ours writes.)
+      Check(line.word.wrong && line.word.word.back() == '\\');
+    } else {
+      const dictionary_tool::ListWord back = dictionary_tool::ReadListLine(written);
+      Check(back.word == line.word.word && back.wrong == line.word.wrong);
+    }
     // Every third word turned the other way round.
-    if (changes.size() < 8 && line.text.size() % 3 == 0)
+    if (changes.size() < 8 && line.text.size() % 3 == 0 && !dictionary_tool::ListLineOf(line.word.word, !line.word.wrong).empty())
       changes.push_back({line.word.word, !line.word.wrong, Fold(line.word.word)});
   }
   Check(joined == list.kept);
@@ -55,10 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string out = dictionary_tool::RewrittenList(list, changes, Fold);
   const ListLines after = dictionary_tool::SplitListLines(out);
   Check(!after.nul_at && after.lines.size() >= list.lines.size());
-  for (std::size_t i = 0; i < list.lines.size(); ++i) {
-    const std::string_view was = list.lines[i].text, now = after.lines[i].text;
-    Check(now == was || (now.size() == was.size() + 1 && now[0] == '#' && now.substr(1) == was));
+  // Each old line with its end as it was, or with "#" before it; a last
+  // line without an end gets one (a CR it ended with becomes a CR LF).
+  std::size_t at = 0;
+  for (const ListLine& line : list.lines) {
+    // (A line that holds a word never begins with "#".)
+    if (!line.word.word.empty() && out.compare(at, 1, "#") == 0) ++at;
+    const std::string was = std::string(line.text) + std::string(line.end);
+    Check(out.compare(at, was.size(), was) == 0);
+    at += was.size();
   }
+  Check(after.lines.size() >= list.lines.size());
   // The last change of each word is what the list now says of it.
   for (std::size_t i = 0; i < changes.size(); ++i) {
     bool later = false;
