@@ -56,13 +56,15 @@ TEST(PersonalListFormatTest, SplitsLinesKeepingTheirEndsAndDropsNulBytesAtTheEnd
   EXPECT_EQ(list.lines[4].end, "");
   EXPECT_EQ(list.dropped_nuls, 0u);
 
-  const ListLines cut = SplitListLines(std::string("one\ntwo\n\0\0\0", 11));
+  const std::string cut_bytes("one\ntwo\n\0\0\0", 11);  // the lines are views into it
+  const ListLines cut = SplitListLines(cut_bytes);
   EXPECT_EQ(cut.dropped_nuls, 3u);
   EXPECT_EQ(cut.kept, "one\ntwo\n");
   EXPECT_FALSE(cut.nul_at);
   EXPECT_EQ(cut.lines.size(), 2u);
 
-  const ListLines damaged = SplitListLines(std::string("one\0two\n\0", 9));
+  const std::string damaged_bytes("one\0two\n\0", 9);
+  const ListLines damaged = SplitListLines(damaged_bytes);
   ASSERT_TRUE(damaged.nul_at);
   EXPECT_EQ(*damaged.nul_at, 3u);
   EXPECT_EQ(damaged.dropped_nuls, 1u);
