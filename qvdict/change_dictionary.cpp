@@ -25,6 +25,7 @@
 #include "spelling/code_page_text.h"
 #include "qvdict/commands.h"
 #include "spelling/dictionary_load.h"
+#include "spelling/personal_list.h"
 #include "spelling/plain_paths.h"
 #include "spelling/worker_threads.h"
 #include "qvdict/progress_line.h"
@@ -204,6 +205,21 @@ void RefuseNonList(const std::string& list, std::string_view bytes) {
   if (!why.empty()) Fail(Shown(list) + ": not a word list (" + why + ")");
 }
 
+// The words of a personal list, one a line: no comment, no flag, no word it
+// marks wrong. What its reading mended is told.
+std::string PersonalListWords(const std::string& list, std::vector<std::string>& notes) {
+  PersonalList personal;
+  if (const ListError e = personal.Load(list); e) Fail(e.Message());
+  if (!personal.Exists()) FailOnFile(list, ENOENT);
+  if (personal.Restored()) notes.push_back(list + ": a save cut short was undone; the list is as it was before it");
+  if (const std::size_t n = personal.DroppedNulBytes(); n > 0)
+    notes.push_back(list + ": " + std::to_string(n) + " NUL byte" + (n == 1 ? "" : "s") +
+                    " at the end, left by a write cut short, passed over");
+  std::string words;
+  for (const std::string& word : personal.Words()) words.append(word).append("\n");
+  return words;
+}
+
 struct ListCounts {
   std::uint64_t words = 0, skipped = 0, too_long = 0;
 };
@@ -356,8 +372,12 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
     ProgressLine progress;
     std::string bytes;
     for (const std::string& list : lists) {
-      if (const int code = ReadWholeFile(list, bytes); code != 0) FailOnFile(Shown(list), code);
-      RefuseNonList(list, bytes);
+      if (list != "-" && IsPersonalListName(list)) {
+        bytes = PersonalListWords(list, notes);
+      } else {
+        if (const int code = ReadWholeFile(list, bytes); code != 0) FailOnFile(Shown(list), code);
+        RefuseNonList(list, bytes);
+      }
       const ListCounts counts = ReadList(Shown(list), bytes, from, words, progress, notes);
       report += "Input file " + Shown(list) + " contained " + Words(counts.words) + "\n";
       skipped += counts.skipped;
