@@ -24,6 +24,7 @@
 #include "qvdict/chain_merge.h"
 #include "spelling/code_page_text.h"
 #include "qvdict/commands.h"
+#include "qvdict/new_dictionary.h"
 #include "spelling/dictionary_load.h"
 #include "spelling/plain_paths.h"
 #include "spelling/worker_threads.h"
@@ -383,6 +384,17 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   Out(out);
   FinishOutputOfAChange();
   return 0;
+}
+
+NewDictionary WriteNewDictionary(const std::string& dict, WordCollection& words, const std::string& source) {
+  RefuseOwnNames(dict);
+  pc::FolderLocks folder_lock;
+  LockFolderOf(dict, folder_lock);
+  pc::File locked;
+  const std::optional<std::uint64_t> replaced = ExistingWords(dict, locked);
+  words.Sort();
+  const Written w = WriteDictionary(MergeMode::kConvert, dict, locked, words, {source});
+  return {replaced.has_value(), w.words, w.backup, replaced.value_or(0)};
 }
 
 int ConvertDictionary(const std::string& aux, const std::string& given) {
