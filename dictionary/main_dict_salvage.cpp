@@ -47,19 +47,35 @@ struct Anchor {
   std::uint64_t offset;
 };
 
-// The directory entries that name a place where that bin's chain starts, in
-// ascending order of both bin and offset.
+// The directory entries that name a place where that bin's chain starts:
+// the most of them that lie in ascending order of both bin and offset, so
+// that one damaged entry that happens to name such a place cannot push out
+// the sound ones around it.
 std::vector<Anchor> Anchors(std::string_view file) {
-  std::vector<Anchor> anchors;
+  std::vector<Anchor> candidates;
   const auto* directory = reinterpret_cast<const std::uint8_t*>(file.data()) + kDirectoryOffset;
   for (int bin = 0; bin < kBinCount; ++bin) {
     const std::uint64_t offset = LoadOffset(directory + 4 * static_cast<std::size_t>(bin));
     if (offset < kMainDataOffset || offset >= file.size()) continue;
-    if (offset > kMainDataOffset && file[static_cast<std::size_t>(offset) - 1] != 0) continue;
-    if (FirstWordBin(file, offset) != bin) continue;
-    if (!anchors.empty() && offset <= anchors.back().offset) continue;
-    anchors.push_back({bin, offset});
+    if (FirstWordBin(file, offset) == bin) candidates.push_back({bin, offset});
   }
+  // The longest run ascending in offset (the bins ascend already): for each
+  // length, the candidate that ends such a run at the lowest offset.
+  std::vector<std::size_t> ends;
+  std::vector<std::size_t> before(candidates.size(), SIZE_MAX);
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const auto at = std::lower_bound(ends.begin(), ends.end(), candidates[i].offset,
+                                     [&](std::size_t j, std::uint64_t offset) { return candidates[j].offset < offset; });
+    if (at != ends.begin()) before[i] = *(at - 1);
+    if (at == ends.end()) {
+      ends.push_back(i);
+    } else {
+      *at = i;
+    }
+  }
+  std::vector<Anchor> anchors;
+  for (std::size_t i = ends.empty() ? SIZE_MAX : ends.back(); i != SIZE_MAX; i = before[i]) anchors.push_back(candidates[i]);
+  std::reverse(anchors.begin(), anchors.end());
   return anchors;
 }
 
@@ -73,33 +89,34 @@ class Salvage {
     // The data area's first byte is a zero of no chain's unless bin 0's chain
     // starts there.
     if (file_[kMainDataOffset] == 0 && (anchors_.empty() || anchors_.front().offset != kMainDataOffset)) ++at;
-    int before = -1;  // the bin of the chain read last
     while (at < file_.size()) {
-      const std::optional<Anchor> next = NextAnchor(at, before);
+      const std::optional<Anchor> next = NextAnchor(at, last_bin_);
       int bin = next && next->offset == at ? next->bin : FirstWordBin(file_, at);
-      if (bin <= before || (next && next->offset != at && bin >= next->bin)) bin = -1;
+      if (bin <= last_bin_ || (next && next->offset != at && bin >= next->bin)) bin = -1;
       if (bin < 0) {
         // No chain starts here: on at the next one the directory names.
         const std::uint64_t to = next ? next->offset : file_.size();
-        result.unread_stretches.push_back({at, to});
+        result.unread_stretches.push_back({at, to, last_bin_});
         at = to;
         continue;
       }
       at = ReadChain(bin, at, result);
-      before = bin;
+      last_bin_ = bin;
     }
   }
 
-  void CheckDirectory(SalvageResult& result) const {
-    // A bin the directory names whose bytes no chain read holds: its words
-    // (if it has any) are lost with them.
+  // The bins the directory names whose bytes no chain read holds: beyond the
+  // end of the file after the last chain read (a file cut short), or inside
+  // bytes that were not read.
+  void AddLostBins(SalvageResult& result) const {
     const auto* directory = reinterpret_cast<const std::uint8_t*>(file_.data()) + kDirectoryOffset;
     for (int bin = 0; bin < kBinCount; ++bin) {
       const std::uint64_t offset = LoadOffset(directory + 4 * static_cast<std::size_t>(bin));
       if (offset < kMainDataOffset || read_.count(bin) != 0) continue;
-      const bool lost = offset >= file_.size() ||
-                        std::any_of(result.unread_stretches.begin(), result.unread_stretches.end(),
-                                    [offset](const UnreadStretch& s) { return offset >= s.from && offset < s.to; });
+      const bool lost = offset >= file_.size()
+                            ? bin > last_bin_
+                            : std::any_of(result.unread_stretches.begin(), result.unread_stretches.end(),
+                                          [offset](const UnreadStretch& s) { return offset >= s.from && offset < s.to; });
       if (lost) result.unread_bins.push_back({bin, 0});
     }
     std::sort(result.unread_bins.begin(), result.unread_bins.end(),
@@ -109,8 +126,10 @@ class Salvage {
  private:
   // The first anchor at or after `at` of a bin after `before`.
   std::optional<Anchor> NextAnchor(std::uint64_t at, int before) const {
-    for (const Anchor& a : anchors_)
-      if (a.offset >= at && a.bin > before) return a;
+    const auto it = std::lower_bound(anchors_.begin(), anchors_.end(), at,
+                                     [](const Anchor& a, std::uint64_t offset) { return a.offset < offset; });
+    for (auto a = it; a != anchors_.end(); ++a)
+      if (a->bin > before) return *a;
     return std::nullopt;
   }
 
@@ -119,10 +138,10 @@ class Salvage {
   std::uint64_t ReadChain(int bin, std::uint64_t at, SalvageResult& result) {
     read_.insert(bin);
     const std::optional<Anchor> next = NextAnchor(at + 1, bin);
-    // Up to the zero byte in front of the next chain the directory names,
-    // not through it: a record that would run over it is damaged. The span
+    // Up to the end byte in front of the next chain the directory names, not
+    // through it: a record that would run over it is damaged. The span
     // reaches past the bytes given, so that the decoder takes their end for
-    // the file's and an end byte inside them for no damage.
+    // the file's, and an end byte among them for no damage.
     const std::uint64_t end = next ? next->offset - 1 : file_.size();
     ChainSpan span;
     span.bin = bin;
@@ -139,12 +158,13 @@ class Salvage {
         continue;
       }
       if (step == ChainDecoder::Step::kEnd) return chain.EndOffset();
-      // Every record whole up to the zero byte the next chain stands behind.
+      // Every record whole up to the byte in front of the next chain: that
+      // byte is the chain's end, whatever it has become.
       if (next && chain.EndOffset() == end) return next->offset;
       result.unread_bins.push_back({bin, kept});
       const std::uint64_t from = chain.Damage().offset;
       const std::uint64_t to = next ? next->offset : file_.size();
-      if (from < to) result.unread_stretches.push_back({from, to});
+      if (from < to) result.unread_stretches.push_back({from, to, bin});
       return to;
     }
   }
@@ -153,6 +173,7 @@ class Salvage {
   const MainDictVisitor& visit_;
   std::vector<Anchor> anchors_;
   std::set<int> read_;
+  int last_bin_ = -1;  // the bin of the chain read last
 };
 
 }  // namespace
@@ -180,7 +201,7 @@ SalvageResult SalvageMainDict(std::string_view file, const MainDictVisitor& visi
   }
   Salvage salvage(file, visit);
   salvage.Run(result);
-  salvage.CheckDirectory(result);
+  salvage.AddLostBins(result);
   return result;
 }
 

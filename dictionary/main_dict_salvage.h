@@ -25,6 +25,7 @@ struct SalvagedBin {
 // Bytes between chains read that belong to none of them.
 struct UnreadStretch {
   std::uint64_t from = 0, to = 0;  // to: the first byte read again
+  int after_bin = -1;  // the bin of the chain read last before them (-1: none)
 };
 
 struct SalvageResult {

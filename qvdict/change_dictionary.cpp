@@ -166,7 +166,7 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
     dictionary_change::DictionaryMerge merge(mode, exists ? &old : nullptr, words, writer);
     merge.Start();
     if (!merge.Run([&] { progress.Show("merged", writer.WordCount()); }))
-      Fail(dict + (merge.OldWordDamaged() ? ": damaged: a word that does not decode" : ": damaged: its words are out of order"));
+      Fail(dict + ": damaged: " + (merge.OldWordDamaged() ? merge.OldWordDamage() : "its words are out of order"));
     if (old.IoCode() != 0) FailOnFile(dict, old.IoCode());
     w.old_words = old.WordCount();
   }

@@ -45,6 +45,7 @@ std::string StretchList(const std::vector<dictionary::UnreadStretch>& stretches)
   for (const dictionary::UnreadStretch& s : stretches) {
     if (!text.empty()) text += ", ";
     text += std::to_string(s.from) + "-" + std::to_string(s.to - 1);
+    if (s.after_bin >= 0) text += " (after the chain of bin " + std::to_string(s.after_bin) + ")";
   }
   return text;
 }
@@ -88,7 +89,7 @@ int SalvageDictionary(const std::string& damaged, const std::string& given) {
            "): " + BinList(salvaged.unread_bins) + "\n";
   }
   if (!salvaged.unread_stretches.empty())
-    out += "Bytes that belong to no chain read: " + StretchList(salvaged.unread_stretches) + "\n";
+    out += "Bytes no chain read holds: " + StretchList(salvaged.unread_stretches) + "\n";
   Out(out);
   FinishOutputOfAChange();
   return salvaged.Whole() ? 0 : 1;
