@@ -51,7 +51,9 @@ std::string StretchList(const std::vector<dictionary::UnreadStretch>& stretches)
 }
 
 // What verify says of the file.
-std::string Verdict(const std::string& damaged, const dictionary::WalkResult& walk) {
+std::string Verdict(const std::string& damaged, std::size_t size, const dictionary::WalkResult& walk) {
+  // As qvlex takes it.
+  if (size == 0) return damaged + ": 0 bytes, a dictionary without words\n";
   if (walk.ok) return damaged + ": ok, " + Words(walk.words) + "\n";
   return damaged + ": damaged at offset " + std::to_string(walk.damage.offset) + ": " + walk.damage.what + "\n";
 }
@@ -64,6 +66,7 @@ int SalvageDictionary(const std::string& damaged, const std::string& given) {
     Fail(dict + ": the damaged dictionary itself; salvage writes the words it holds into a new one");
   std::string bytes;
   if (const int code = ReadFileOfItsSize(damaged, bytes); code != 0) FailOnFile(damaged, code);
+  const std::size_t size = bytes.size();
   const dictionary::WalkResult walk = dictionary::WalkMainDict(bytes);
   WordCollection words;
   const dictionary::SalvageResult salvaged =
@@ -75,7 +78,7 @@ int SalvageDictionary(const std::string& damaged, const std::string& given) {
   // The old dictionary under the new one's name, or its backup's or a
   // temporary's, would be replaced or removed: the damaged file stays.
   const NewDictionary written = WriteNewDictionary(dict, words, damaged);
-  std::string out = Verdict(damaged, walk);
+  std::string out = Verdict(damaged, size, walk);
   if (salvaged.header_damaged) out += "The header is damaged; the file was read as a main dictionary\n";
   if (!written.replaced) out += "Dictionary " + dict + " created\n";
   out += "Dictionary " + dict + " written with " + Words(written.words) + " kept from " + damaged + "\n";
