@@ -1554,6 +1554,67 @@ TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItI
 // A change file that cannot be read twice (a pipe) is read once, its
 // encoding judged from the whole of it; a pipe that gets no writer ends the
 // run with "no such device" instead of holding it forever.
+// A kill while a dictionary with another hard link is rewritten in place can
+// leave it part written (the old bytes behind the new ones, or the room
+// reserved for the new version still empty). The next run must not take
+// that for the old dictionary, nor make it the backup: it is refused, and
+// the message names the backup, which holds the old dictionary whole.
+TEST(QvlexRunTest, APartWrittenDictionaryThatAKillLeftIsRefusedByTheNextRun) {
+  if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
+  // Larger than one block of the rewrite's copy.
+  std::vector<std::string> words;
+  for (int i = 1; i <= 20000; ++i) {
+    std::string w;
+    for (long x = i * 7919L % 1000003; x > 0; x /= 26) w += static_cast<char>('a' + x % 26);
+    words.push_back(w);
+  }
+  const std::string old = DictionaryOf(words);
+  const auto killed_at = [](const ScratchDir& dir, const std::string& keys, const std::string& inject) {
+    pc::testing::RunSpec run;
+    run.program = "/usr/bin/strace";
+    run.arguments = {"-f", "-qq", "-P", dir.PathOf("QV_MAIN.LEX"), "-o", "/dev/null", "-e", inject,
+                     pc::testing::ProgramPath("qvlex")};
+    run.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    run.working_directory = dir.path();
+    run.stdin_bytes = keys;
+    run.timeout_seconds = 120;
+    return pc::testing::RunProgram(run);
+  };
+  int part_written = 0;
+  for (const std::string inject : {"inject=write:signal=KILL:when=1", "inject=write:signal=KILL:when=2",
+                                   "inject=ftruncate:signal=KILL:when=1"}) {
+    for (const bool add : {true, false}) {
+      SCOPED_TRACE(inject + (add ? ", add" : ", delete"));
+      OldDictionaryFolder f(add ? "zzzy\nzzzz\n" : Lines({words.begin(), words.begin() + 3000}));
+      f.old = old;
+      f.dir.Write("QV_MAIN.LEX", f.old);
+      std::filesystem::create_hard_link(f.dir.PathOf("QV_MAIN.LEX"), f.dir.PathOf("OTHER.LEX"));
+      const std::string keys = add ? kAllEnter : kEnter + kEnter + "D" + kEnter;
+      const RunResult killed = killed_at(f.dir, keys, inject);
+      ASSERT_NE(killed.exit_code, 0);
+      ASSERT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), old));
+      const std::string left = f.dir.Read("QV_MAIN.LEX");
+      // Killed before its first write, a delete (whose new version is
+      // shorter) leaves the old dictionary; killed before the cut, an add
+      // leaves the new one whole. A delete killed there leaves the old bytes
+      // behind the new ones.
+      pc::testing::RunSpec verify;
+      verify.program = pc::testing::ProgramPath("qvdict");
+      verify.arguments = {"verify", f.dir.PathOf("QV_MAIN.LEX")};
+      if (pc::testing::RunProgram(verify).exit_code == 0) continue;
+      ++part_written;
+      const Screen s(f.Run(keys).stdout_bytes);
+      EXPECT_TRUE(s.ShowsWrapped("Dictionary " + f.Name("QV_MAIN.LEX") + " is damaged at offset ")) << s.Flat();
+      EXPECT_TRUE(s.ShowsWrapped("; nothing has been renamed. Its backup is " + f.Name("QV_MAIN.BAK") + "; "));
+      EXPECT_FALSE(s.Shows(" written with "));
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), left));
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), old));
+      EXPECT_EQ(f.dir.Read("OTHER.LEX"), left);
+    }
+  }
+  EXPECT_EQ(part_written, 4);
+}
+
 TEST(QvlexRunTest, AChangeFileOnAPipeIsReadOnceOrRefusedWithoutAWriter) {
   for (const bool writer : {true, false}) {
     SCOPED_TRACE(writer ? "a writer" : "no writer");
