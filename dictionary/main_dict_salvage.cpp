@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "dictionary/form_decoder.h"
 
@@ -82,7 +83,13 @@ std::vector<Anchor> Anchors(std::string_view file) {
 class Salvage {
  public:
   Salvage(std::string_view file, const MainDictVisitor& visit)
-      : file_(file), visit_(visit), anchors_(Anchors(file)) {}
+      : file_(file), visit_(visit), anchors_(Anchors(file)) {
+    const auto* directory = reinterpret_cast<const std::uint8_t*>(file.data()) + kDirectoryOffset;
+    for (int bin = 0; bin < kBinCount; ++bin)
+      if (const std::uint32_t offset = LoadOffset(directory + 4 * static_cast<std::size_t>(bin)); offset >= kMainDataOffset)
+        named_.emplace_back(offset, bin);
+    std::sort(named_.begin(), named_.end());
+  }
 
   void Run(SalvageResult& result) {
     std::uint64_t at = kMainDataOffset;
@@ -92,11 +99,15 @@ class Salvage {
     while (at < file_.size()) {
       const std::optional<Anchor> next = NextAnchor(at, last_bin_);
       int bin = next && next->offset == at ? next->bin : FirstWordBin(file_, at);
+      // A directory entry that names this place tells the bin, even where
+      // the first word says another: that word is damaged, not the entry.
+      if (const int named = BinNamedAt(at); !(next && next->offset == at) && named >= 0 && (!next || named < next->bin))
+        bin = named;
       if (bin <= last_bin_ || (next && next->offset != at && bin >= next->bin)) bin = -1;
       if (bin < 0) {
         // No chain starts here: on at the next one the directory names.
         const std::uint64_t to = next ? next->offset : file_.size();
-        result.unread_stretches.push_back({at, to, last_bin_});
+        result.unread_stretches.push_back({at, to, last_bin_, false});
         at = to;
         continue;
       }
@@ -124,6 +135,12 @@ class Salvage {
   }
 
  private:
+  // The first bin after the last one read whose directory entry is `at`, or -1.
+  int BinNamedAt(std::uint64_t at) const {
+    auto it = std::lower_bound(named_.begin(), named_.end(), std::pair<std::uint64_t, int>(at, last_bin_ + 1));
+    return it != named_.end() && it->first == at ? it->second : -1;
+  }
+
   // The first anchor at or after `at` of a bin after `before`.
   std::optional<Anchor> NextAnchor(std::uint64_t at, int before) const {
     const auto it = std::lower_bound(anchors_.begin(), anchors_.end(), at,
@@ -164,7 +181,7 @@ class Salvage {
       result.unread_bins.push_back({bin, kept});
       const std::uint64_t from = chain.Damage().offset;
       const std::uint64_t to = next ? next->offset : file_.size();
-      if (from < to) result.unread_stretches.push_back({from, to, bin});
+      if (from < to) result.unread_stretches.push_back({from, to, bin, true});
       return to;
     }
   }
@@ -173,6 +190,8 @@ class Salvage {
   const MainDictVisitor& visit_;
   std::vector<Anchor> anchors_;
   std::set<int> read_;
+  // Every directory entry into the data area, by offset: (offset, bin).
+  std::vector<std::pair<std::uint64_t, int>> named_;
   int last_bin_ = -1;  // the bin of the chain read last
 };
 

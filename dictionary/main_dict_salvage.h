@@ -26,6 +26,7 @@ struct SalvagedBin {
 struct UnreadStretch {
   std::uint64_t from = 0, to = 0;  // to: the first byte read again
   int after_bin = -1;  // the bin of the chain read last before them (-1: none)
+  bool from_damage = false;  // they start at the damage in that chain
 };
 
 struct SalvageResult {

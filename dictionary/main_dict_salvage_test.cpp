@@ -176,19 +176,31 @@ TEST(MainDictSalvageTest, EachDamageLosesOnlyTheWordsItTouches) {
   }
 }
 
+// Where the directory names a chain whose first word belongs to another bin,
+// the word is damaged, even where it would pass for a chain of its own bin
+// found by its place.
 TEST(MainDictSalvageTest, AWordUnderAnotherBinsChainEndsThatChainOnly) {
-  pc::testing::ScratchDir dir;
-  MainDictWriter writer;
-  ASSERT_TRUE(writer.Create(dir.PathOf("D.LEX")));
-  writer.AddWord(0, EncodeWord("zebra"));
-  writer.AddWord(WordBin("tea"), EncodeWord("tea"));
-  writer.Finish();
-  writer.Close();
-  const Salvaged s = Salvage(dir.Read("D.LEX"));
-  EXPECT_EQ(s.words, Words{"tea"});
-  ASSERT_EQ(s.result.unread_bins.size(), 1u);
-  EXPECT_EQ(s.result.unread_bins[0].bin, 0);
-  EXPECT_EQ(s.result.unread_bins[0].words_kept, 0u);
+  const int tea = WordBin("tea"), zebra = WordBin("zebra");
+  ASSERT_LT(tea + 1, zebra);
+  struct Case {
+    const char* name;
+    int filed_under;  // the bin "tea" is filed under
+  };
+  for (const Case& c : {Case{"a bin before its own", 0}, Case{"the bin after its own", tea + 1}}) {
+    SCOPED_TRACE(c.name);
+    pc::testing::ScratchDir dir;
+    MainDictWriter writer;
+    ASSERT_TRUE(writer.Create(dir.PathOf("D.LEX")));
+    writer.AddWord(c.filed_under, EncodeWord("tea"));
+    writer.AddWord(zebra, EncodeWord("zebra"));
+    writer.Finish();
+    writer.Close();
+    const Salvaged s = Salvage(dir.Read("D.LEX"));
+    EXPECT_EQ(s.words, Words{"zebra"});
+    ASSERT_EQ(s.result.unread_bins.size(), 1u);
+    EXPECT_EQ(s.result.unread_bins[0].bin, c.filed_under);
+    EXPECT_EQ(s.result.unread_bins[0].words_kept, 0u);
+  }
 }
 
 TEST(MainDictSalvageTest, FilesWithoutChainsGiveNoWords) {

@@ -45,7 +45,11 @@ std::string StretchList(const std::vector<dictionary::UnreadStretch>& stretches)
   for (const dictionary::UnreadStretch& s : stretches) {
     if (!text.empty()) text += ", ";
     text += std::to_string(s.from) + "-" + std::to_string(s.to - 1);
-    if (s.after_bin >= 0) text += " (after the chain of bin " + std::to_string(s.after_bin) + ")";
+    if (s.from_damage) {
+      text += " (from the damage in the chain of bin " + std::to_string(s.after_bin) + ")";
+    } else if (s.after_bin >= 0) {
+      text += " (after the chain of bin " + std::to_string(s.after_bin) + ")";
+    }
   }
   return text;
 }
