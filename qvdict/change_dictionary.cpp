@@ -24,6 +24,7 @@
 #include "qvdict/chain_merge.h"
 #include "spelling/code_page_text.h"
 #include "qvdict/commands.h"
+#include "qvdict/new_dictionary.h"
 #include "spelling/dictionary_load.h"
 #include "spelling/personal_list.h"
 #include "spelling/plain_paths.h"
@@ -166,7 +167,7 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
     dictionary_change::DictionaryMerge merge(mode, exists ? &old : nullptr, words, writer);
     merge.Start();
     if (!merge.Run([&] { progress.Show("merged", writer.WordCount()); }))
-      Fail(dict + (merge.OldWordDamaged() ? ": damaged: a word that does not decode" : ": damaged: its words are out of order"));
+      Fail(dict + ": damaged: " + (merge.OldWordDamaged() ? merge.OldWordDamage() : "its words are out of order"));
     if (old.IoCode() != 0) FailOnFile(dict, old.IoCode());
     w.old_words = old.WordCount();
   }
@@ -403,6 +404,17 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   Out(out);
   FinishOutputOfAChange();
   return 0;
+}
+
+NewDictionary WriteNewDictionary(const std::string& dict, WordCollection& words, const std::string& source) {
+  RefuseOwnNames(dict);
+  pc::FolderLocks folder_lock;
+  LockFolderOf(dict, folder_lock);
+  pc::File locked;
+  const std::optional<std::uint64_t> replaced = ExistingWords(dict, locked);
+  words.Sort();
+  const Written w = WriteDictionary(MergeMode::kConvert, dict, locked, words, {source});
+  return {replaced.has_value(), w.words, w.backup, replaced.value_or(0)};
 }
 
 int ConvertDictionary(const std::string& aux, const std::string& given) {

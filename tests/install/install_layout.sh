@@ -36,7 +36,7 @@ mkdir "$try" && "$dest/opt/qvtest/bin/make-sample-qvexe" "$try/QV.EXE" && cp "$s
 [ -s "$try/QV.HLP" ] || { echo "no QV.HLP from the sample help source"; exit 1; }
 rm -rf "$try"
 # man qvdict shows every command with an example.
-for command in list lookup check stats verify add delete convert; do
+for command in list lookup check stats verify salvage add delete convert; do
   grep -q "^qvdict $command" "$dest/opt/qvtest/share/man/man1/qvdict.1" || { echo "no example of $command"; exit 1; }
 done
 # The completion, loaded as bash-completion loads it, offers the commands,
@@ -46,7 +46,7 @@ completion="$dest/opt/qvtest/share/bash-completion/completions/qvdict"
 complete_words() {
   bash -c '. "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _qvdict; echo "${COMPREPLY[*]}"' _ "$completion" "$@"
 }
-[ "$(complete_words qvdict "")" = "list add delete convert check lookup stats verify suggest pipe --help --version" ] ||
+[ "$(complete_words qvdict "")" = "list add delete convert check lookup stats verify salvage suggest pipe --help --version" ] ||
   { echo "commands offered: $(complete_words qvdict "")"; exit 1; }
 [ "$(complete_words qvdict check --c)" = "--count" ] || { echo "check's options: $(complete_words qvdict check --c)"; exit 1; }
 [ "$(complete_words qvdict add --from l)" = "latin1" ] || { echo "--from's values: $(complete_words qvdict add --from l)"; exit 1; }
