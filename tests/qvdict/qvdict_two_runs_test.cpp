@@ -51,7 +51,11 @@ Words WordsOf(const ScratchDir& dir, const std::string& dict) {
   return words;
 }
 
-bool Succeeded(const RunResult& r) { return r.exit_code == 0 && r.stdout_bytes.find(" written with ") != std::string::npos; }
+// Written, or left as it was by a change of no word.
+bool Succeeded(const RunResult& r) {
+  return r.exit_code == 0 && (r.stdout_bytes.find(" written with ") != std::string::npos ||
+                              r.stdout_bytes.find(" unchanged: ") != std::string::npos);
+}
 
 // A run that found the folder held stopped before doing anything.
 void ExpectStoppedForTheOther(const RunResult& r, const ScratchDir& dir, const std::string& dict) {
@@ -156,7 +160,9 @@ TEST(QvdictTwoRuns, ARunThatFindsTheFolderHeldPastItsWaitStopsBeforeTouchingAnyt
     ScratchDir dir;
     dir.Write("a.txt", Lines(a));
     dir.Write("b.txt", Lines(b));
-    dir.Write("base.txt", Lines(Union(kBase, b)));
+    // The first run changes the dictionary (a delete finds its words there).
+    const Words start = Union(kBase, b);
+    dir.Write("base.txt", Lines(c.first_command == "add" ? start : Union(start, a)));
     ASSERT_EQ(RunAlone(Qvdict(dir, {"add", "en.lex", "base.txt"})).exit_code, 0);
     const std::vector<RunResult> r = pc::testing::RunTogether(
         {pc::testing::DelayedAt(Qvdict(dir, {c.first_command, "en.lex", "a.txt"}), "fsync", 1, 3000),
@@ -166,9 +172,7 @@ TEST(QvdictTwoRuns, ARunThatFindsTheFolderHeldPastItsWaitStopsBeforeTouchingAnyt
     ExpectStoppedForTheOther(r[1], dir, "en.lex");
     // It said that it waited, then why it stopped: nothing else.
     EXPECT_NE(r[1].stderr_bytes.find("waiting up to 10 seconds\n"), std::string::npos) << r[1].stderr_bytes;
-    const Words start = Union(kBase, b);
-    Words expected = start;
-    if (c.first_command == "add") expected = Union(start, a);
+    const Words expected = c.first_command == "add" ? Union(start, a) : start;
     EXPECT_EQ(WordsOf(dir, "en.lex"), expected);
     ExpectNoTemporaries(dir);
   }
