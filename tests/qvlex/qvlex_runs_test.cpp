@@ -1487,6 +1487,8 @@ TEST(QvlexRunTest, AChangeFileOnAPipeIsReadOnceOrRefusedWithoutAWriter) {
     run.working_directory = f.dir.path();
     run.stdin_bytes = kAllEnter;
     run.timeout_seconds = 60;
+    // Without a writer, a short wait for one (the programs wait ten seconds).
+    if (!writer) run.environment = {{"QV_PIPE_WAIT_MS", "300"}};
     const RunResult r = pc::testing::RunProgram(run);
     const Screen s(r.stdout_bytes);
     if (writer) {
