@@ -257,6 +257,7 @@ int File::Reserve(std::uint64_t size) {
 
 int File::Sync() {
   if (fd_ < 0) return error_ = EBADF;
+  test_hooks::HoldAtFirstSync();
   return error_ = (::fsync(fd_) == 0 ? 0 : errno);
 }
 

@@ -1,5 +1,9 @@
 #include "pc/test_hooks.h"
 
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -30,5 +34,21 @@ std::optional<std::uint64_t> PipeWriterWaitMilliseconds() { return Number("QV_PI
 std::optional<std::uint64_t> MemoryBudget() { return Number("QV_MEMORY_BUDGET"); }
 std::optional<std::uint64_t> HeadlessRows() { return Number("QV_ROWS"); }
 bool PlainPaths() { return std::getenv("QVDICT_PLAIN_PATHS") != nullptr; }
+
+void HoldAtFirstSync() {
+  static bool held = false;
+  if (held) return;
+  held = true;
+  const char* path = std::getenv("QV_HOLD_AT_SYNC");
+  if (path == nullptr || *path == '\0') return;
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  ::close(fd);
+  // A test that never lets go does not hang the program.
+  for (int step = 0; step < 12000 && ::access(path, F_OK) == 0; ++step) {
+    timespec pause{0, 5000000};
+    ::nanosleep(&pause, nullptr);
+  }
+}
 
 }  // namespace pc::test_hooks

@@ -11,6 +11,10 @@
 //                            writer
 //   QV_MEMORY_BUDGET=N       the bytes the programs' own allocations may take
 //   QV_ROWS=N                the rows of a headless screen (43 or 50)
+//   QV_HOLD_AT_SYNC=PATH     at its first sync of a file or folder the
+//                            program makes the file PATH and waits until it
+//                            is gone (at most a minute): another run meets
+//                            it at a known point
 //   QVDICT_PLAIN_PATHS       (set at all) qvdict takes its general path
 //                            wherever it has a faster one
 // A number is plain decimal digits; anything else counts as not set.
@@ -28,5 +32,7 @@ std::optional<std::uint64_t> PipeWriterWaitMilliseconds();
 std::optional<std::uint64_t> MemoryBudget();
 std::optional<std::uint64_t> HeadlessRows();
 bool PlainPaths();
+// Called before each sync; holds the program at the first, as asked.
+void HoldAtFirstSync();
 
 }  // namespace pc::test_hooks

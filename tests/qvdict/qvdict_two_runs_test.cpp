@@ -149,7 +149,6 @@ TEST(QvdictTwoRuns, DictionariesInOneFolderAreWrittenInTurn) {
 // The first run is held up just before its new dictionary is synced, the
 // moment another run once took for a leftover and removed.
 TEST(QvdictTwoRuns, ARunThatFindsTheFolderHeldPastItsWaitStopsBeforeTouchingAnything) {
-  if (!pc::testing::CanDelaySystemCalls()) GTEST_SKIP() << "no strace";
   const Words a = Made("ka", 2000), b = Made("kb", 2000);
   struct Case {
     std::string first_command, second_command;
@@ -164,10 +163,11 @@ TEST(QvdictTwoRuns, ARunThatFindsTheFolderHeldPastItsWaitStopsBeforeTouchingAnyt
     const Words start = Union(kBase, b);
     dir.Write("base.txt", Lines(c.first_command == "add" ? start : Union(start, a)));
     ASSERT_EQ(RunAlone(Qvdict(dir, {"add", "en.lex", "base.txt"})).exit_code, 0);
-    const std::vector<RunResult> r = pc::testing::RunTogether(
-        {pc::testing::DelayedAt(Qvdict(dir, {c.first_command, "en.lex", "a.txt"}), "fsync", 1, 3000),
-         Qvdict(dir, {c.second_command, "en.lex", "b.txt"}, {{"QV_LOCK_WAIT_MS", "300"}})},
-        1000);
+    // The first run held at its first sync, the folder locked, while the
+    // second runs.
+    const std::vector<RunResult> r =
+        pc::testing::RunWhileHeld(Qvdict(dir, {c.first_command, "en.lex", "a.txt"}),
+                                  Qvdict(dir, {c.second_command, "en.lex", "b.txt"}, {{"QV_LOCK_WAIT_MS", "300"}}));
     ASSERT_TRUE(Succeeded(r[0])) << r[0].stderr_bytes;
     ExpectStoppedForTheOther(r[1], dir, "en.lex");
     // It said that it waited, then why it stopped: nothing else.
