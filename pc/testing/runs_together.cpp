@@ -30,10 +30,25 @@ std::vector<RunResult> RunTogether(const std::vector<RunSpec>& runs, int stagger
   return results;
 }
 
-std::vector<RunResult> RunWhileHeld(RunSpec held, const RunSpec& other) {
+// A name of its own for each hold.
+std::filesystem::path HoldFile() {
   static int made = 0;
-  const std::filesystem::path hold = std::filesystem::temp_directory_path() /
-                                     ("qv-held-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+  return std::filesystem::temp_directory_path() /
+         ("qv-held-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+}
+
+RunResult RunKilledAtFirstSync(RunSpec run) {
+  const std::filesystem::path hold = HoldFile();
+  run.environment.emplace_back("QV_HOLD_AT_SYNC", hold.string());
+  run.kill_when_there = hold.string();
+  const RunResult result = RunProgram(run);
+  std::error_code ignored;
+  std::filesystem::remove(hold, ignored);
+  return result;
+}
+
+std::vector<RunResult> RunWhileHeld(RunSpec held, const RunSpec& other) {
+  const std::filesystem::path hold = HoldFile();
   held.environment.emplace_back("QV_HOLD_AT_SYNC", hold.string());
   std::vector<RunResult> results(2);
   std::atomic<bool> ended{false};

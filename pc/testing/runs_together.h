@@ -18,6 +18,10 @@ std::vector<RunResult> RunTogether(const std::vector<RunSpec>& runs, int stagger
 // sync lets the second start then.
 std::vector<RunResult> RunWhileHeld(RunSpec held, const RunSpec& other);
 
+// The run killed where it is held at its first sync: its work done up to
+// that point, nothing after it.
+RunResult RunKilledAtFirstSync(RunSpec run);
+
 // Whether the tracer that delays system calls is there to run.
 bool CanDelaySystemCalls();
 // The run under strace, the given system call held up by delay_ms at its

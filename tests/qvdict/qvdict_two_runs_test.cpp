@@ -4,6 +4,8 @@
 // in the order they took their turn.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -179,7 +181,6 @@ TEST(QvdictTwoRuns, ARunThatFindsTheFolderHeldPastItsWaitStopsBeforeTouchingAnyt
 }
 
 TEST(QvdictTwoRuns, AKilledRunsLockIsFreeAtOnce) {
-  if (!pc::testing::CanDelaySystemCalls()) GTEST_SKIP() << "no strace";
   const Words a = Made("ka", 2000), b = Made("kb", 2000);
   ScratchDir dir;
   dir.Write("a.txt", Lines(a));
@@ -187,9 +188,7 @@ TEST(QvdictTwoRuns, AKilledRunsLockIsFreeAtOnce) {
   dir.Write("base.txt", Lines(kBase));
   ASSERT_EQ(RunAlone(Qvdict(dir, {"add", "en.lex", "base.txt"})).exit_code, 0);
   // Killed while it waits before the sync, its new file written.
-  RunSpec doomed = pc::testing::DelayedAt(Qvdict(dir, {"add", "en.lex", "a.txt"}), "fsync", 1, 20000);
-  doomed.timeout_seconds = 2;
-  EXPECT_TRUE(RunAlone(doomed).timed_out);
+  EXPECT_EQ(pc::testing::RunKilledAtFirstSync(Qvdict(dir, {"add", "en.lex", "a.txt"})).exit_code, -SIGKILL);
   const RunResult next = RunAlone(Qvdict(dir, {"add", "en.lex", "b.txt"}, {{"QV_LOCK_WAIT_MS", "0"}}));
   ASSERT_TRUE(Succeeded(next)) << next.stderr_bytes;
   EXPECT_EQ(next.stderr_bytes, "");

@@ -4,6 +4,8 @@
 // reported them.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -193,14 +195,11 @@ TEST(QvlexTwoRuns, ARunThatFindsItsFolderHeldSaysSoAndTouchesNothing) {
 }
 
 TEST(QvlexTwoRuns, AKilledRunsLockIsFreeAtOnce) {
-  if (!pc::testing::CanDelaySystemCalls()) GTEST_SKIP() << "no strace";
   const Words a = Made("ka", 3000), b = Made("kb", 3000);
   ScratchDir dir;
   dir.Write("a.txt", Lines(a));
   dir.Write("b.txt", Lines(b));
-  RunSpec doomed = pc::testing::DelayedAt(Qvlex(dir, AddKeys("en.lex", "a.txt")), "fsync", 1, 20000);
-  doomed.timeout_seconds = 2;
-  EXPECT_TRUE(pc::testing::RunProgram(doomed).timed_out);
+  EXPECT_EQ(pc::testing::RunKilledAtFirstSync(Qvlex(dir, AddKeys("en.lex", "a.txt"))).exit_code, -SIGKILL);
   const RunResult next = pc::testing::RunProgram(Qvlex(dir, AddKeys("en.lex", "b.txt"), {{"QV_LOCK_WAIT_MS", "0"}}));
   EXPECT_TRUE(Reported(next, Upper(dir.PathOf("en.lex")), b.size())) << ScreenText(next);
   EXPECT_EQ(WordsOf(dir.PathOf("EN.LEX")), b);
