@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/testing/program_run.h"
@@ -139,18 +140,32 @@ TEST(QvdictExamplesTest, TheAnswersQuotedInTheReadmeAndTheManualAreWhatTheProgra
     const char* document;
     char quote;
   };
+  // All the answers at once: one suggest and one lookup (each builds what it
+  // needs of the dictionary once), one line a word in turn.
+  std::vector<std::pair<std::string, std::string>> answers;  // document, answer
   for (const Source& s : {Source{"README.md", '`'}, Source{"man/qvdict.1", '"'}}) {
-    const std::vector<std::string> answers = QuotedAnswers(Document(s.document), s.quote);
-    EXPECT_FALSE(answers.empty()) << s.document;
-    for (const std::string& answer : answers) {
-      SCOPED_TRACE(std::string(s.document) + ": " + answer);
+    const std::vector<std::string> quoted = QuotedAnswers(Document(s.document), s.quote);
+    EXPECT_FALSE(quoted.empty()) << s.document;
+    for (const std::string& answer : quoted) answers.emplace_back(s.document, answer);
+  }
+  for (const bool lookup : {false, true}) {
+    std::vector<std::pair<std::string, std::string>> these;
+    std::string words;
+    for (const auto& [document, answer] : answers) {
       const std::string word = answer.substr(0, answer.find(':'));
-      const bool lookup = answer == word + ": found" || answer == word + ": not found";
-      const RunResult r = Shell(dir, std::string("qvdict ") + (lookup ? "lookup" : "suggest") + " en.lex " + word);
-      EXPECT_EQ(r.stderr_bytes, "");
+      if ((answer == word + ": found" || answer == word + ": not found") != lookup) continue;
+      these.emplace_back(document, answer);
+      words += " " + word;
+    }
+    const RunResult r = Shell(dir, std::string("qvdict ") + (lookup ? "lookup" : "suggest") + " en.lex" + words);
+    EXPECT_EQ(r.stderr_bytes, "");
+    const std::vector<std::string> lines = LinesOf(r.stdout_bytes);
+    ASSERT_EQ(lines.size(), these.size()) << r.stdout_bytes;
+    for (std::size_t i = 0; i < these.size(); ++i) {
       // The suggestions quoted are the first ones, whole.
-      const std::string line = r.stdout_bytes.substr(0, r.stdout_bytes.find('\n'));
-      EXPECT_TRUE(line == answer || line.rfind(answer + ",", 0) == 0) << "printed: " << line;
+      const std::string& answer = these[i].second;
+      EXPECT_TRUE(lines[i] == answer || lines[i].rfind(answer + ",", 0) == 0)
+          << these[i].first << ": " << answer << "\nprinted: " << lines[i];
     }
   }
 }
