@@ -13,6 +13,7 @@ add_library(pc_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/folder_lock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_lock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_stamp.cpp)
+target_link_libraries(pc_files PUBLIC pc_test_hooks)
 
 add_library(pc_test_runs STATIC
   ${CMAKE_CURRENT_LIST_DIR}/testing/scratch_dir.cpp

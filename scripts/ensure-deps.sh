@@ -22,6 +22,9 @@ have_pkg libcli11-dev || need+=(libcli11-dev)
 have_cmd aspell || need+=(aspell)
 have_pkg aspell-en || need+=(aspell-en)
 have_cmd emacs || need+=(emacs-nox)
+# A real word list: the README's examples are run on a dictionary of it, and
+# the word-list tests take every list of /usr/share/dict
+[ -f /usr/share/dict/american-english-huge ] || need+=(wamerican-huge)
 # libFuzzer and the sanitizer runtimes for clang
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
 bash "$(dirname "$0")/install-packages.sh" ${need[@]+"${need[@]}"}
