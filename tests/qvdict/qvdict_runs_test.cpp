@@ -880,7 +880,7 @@ TEST(QvdictRunTest, AWrongCommandOrAMissingFolderIsNamedAsTyped) {
   dir.Write("w.txt", "apple\n");
   dir.Write("file", "");
   const std::string commands =
-      "; the commands are list, lookup, check, suggest, pipe, stats, verify, add, delete and convert\n"
+      "; the commands are list, lookup, check, suggest, pipe, stats, verify, add, delete, convert and salvage\n"
       "Run 'qvdict --help' for more information.\n";
   struct Case {
     std::vector<std::string> arguments;
