@@ -112,7 +112,12 @@ void WriteConfigurationFile(const std::uint8_t* list_buffer) {
   LockForWriting();
   pc::console::WriteLine("Writing Configuration items");
   // A read-only QV.CFG is not replaced, as the system would not overwrite it.
-  if (pc::FileExists(kFileName)) {
+  bool there = false;
+  if (const int looked = pc::FileExists(kFileName, there); looked != 0) {
+    ErrorLine(looked);
+    return;
+  }
+  if (there) {
     pc::File existing;
     const int error = existing.Open(kFileName, pc::OpenMode::kReadWrite);
     if (error != 0) {
@@ -141,12 +146,13 @@ void WriteConfigurationFile(const std::uint8_t* list_buffer) {
 
   int result = out.Result();
   if (result == 0 && out.AllWritten()) {
-    if (pc::FileExists(kFileName)) {
+    result = pc::FileExists(kFileName, there);
+    if (result == 0 && there) {
       pc::CopyPermissions(kFileName, kTemporaryName);
-    } else {
+    } else if (result == 0) {
       pc::GiveNewFilePermissions(kTemporaryName);
     }
-    result = pc::RenameFile(kTemporaryName, kFileName);
+    if (result == 0) result = pc::RenameFile(kTemporaryName, kFileName);
     // The rename lasts only once the folder is on the disk too.
     if (result == 0) result = pc::SyncFolderOf(kFileName);
     if (result == 0) return;

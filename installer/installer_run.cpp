@@ -47,8 +47,9 @@ void CheckEditorVersion() {
 // list size is 0 has none of the keys, though the help file names them.
 void FinishConfiguration(int help_line_width, std::string_view without_list_room) {
   // QV.EXE has changed already: a fatal error of the help's rebuild says so.
+  bool help_there = false;
   SetFatalErrorNote(std::string("QV.EXE was written; QV.HLP was not rebuilt") +
-                    (pc::FileExists("QV.HLP") ? "; the old QV.HLP is kept" : ""));
+                    (pc::FileExists("QV.HLP", help_there) == 0 && help_there ? "; the old QV.HLP is kept" : ""));
   help::BuildIndexedHelp(help_line_width);
   SetFatalErrorNote("");
   if (ConfigurationCopyWanted()) WriteConfigurationFile(keyboard::ListBuffer().data());

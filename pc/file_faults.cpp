@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace pc::faults {
 namespace {
@@ -19,11 +21,49 @@ std::uint64_t FromEnvironment(const char* variable) {
   return (end != nullptr && *end == '\0') ? value : kNever;
 }
 
+struct LookUpFaultPlan {
+  bool on = false;
+  int kind = 0;
+  std::uint64_t nth = 0;  // 0: every one
+  int code = 0;
+  std::uint64_t seen = 0;
+};
+
+// "KIND:N:CODE"; anything else: no fault.
+LookUpFaultPlan LookUpFromEnvironment() {
+  const char* text = std::getenv("QV_LOOKUP_FAULT");
+  if (text == nullptr) return {};
+  const std::string_view all(text);
+  const std::size_t first = all.find(':');
+  const std::size_t second = first == std::string_view::npos ? first : all.find(':', first + 1);
+  if (second == std::string_view::npos) return {};
+  const std::string_view kind = all.substr(0, first);
+  LookUpFaultPlan plan;
+  if (kind == "stat") {
+    plan.kind = static_cast<int>(LookUp::kStat);
+  } else if (kind == "lstat") {
+    plan.kind = static_cast<int>(LookUp::kLstat);
+  } else if (kind == "list") {
+    plan.kind = static_cast<int>(LookUp::kList);
+  } else {
+    return {};
+  }
+  const std::string n(all.substr(first + 1, second - first - 1)), code(all.substr(second + 1));
+  char* end = nullptr;
+  plan.nth = std::strtoull(n.c_str(), &end, 10);
+  if (n.empty() || *end != '\0') return {};
+  plan.code = static_cast<int>(std::strtol(code.c_str(), &end, 10));
+  if (code.empty() || *end != '\0' || plan.code <= 0) return {};
+  plan.on = true;
+  return plan;
+}
+
 struct Counters {
   std::uint64_t kill_at = FromEnvironment("QV_KILL_AT_FILE_STEP");
   std::uint64_t full_after = FromEnvironment("QV_DISK_FULL_AFTER");
   std::uint64_t steps = 0;
   std::uint64_t written = 0;
+  LookUpFaultPlan look_up = LookUpFromEnvironment();
 };
 
 Counters& TheCounters() {
@@ -52,6 +92,22 @@ std::size_t WriteAllowance(std::size_t count) {
   const std::size_t allowed = room < count ? static_cast<std::size_t>(room) : count;
   c.written += allowed;
   return allowed;
+}
+
+int LookUpFault(LookUp kind) {
+  LookUpFaultPlan& plan = TheCounters().look_up;
+  if (!plan.on || plan.kind != static_cast<int>(kind)) return 0;
+  ++plan.seen;
+  return plan.nth == 0 || plan.seen == plan.nth ? plan.code : 0;
+}
+
+void FailLookUp(LookUp kind, std::uint64_t nth, int code) {
+  LookUpFaultPlan& plan = TheCounters().look_up;
+  plan = {};
+  plan.on = code != 0;
+  plan.kind = static_cast<int>(kind);
+  plan.nth = nth;
+  plan.code = code;
 }
 
 }  // namespace pc::faults

@@ -8,9 +8,15 @@
 //                            written); bytes written over a file's own bytes
 //                            take no new space, and a reservation of room
 //                            (File::Reserve) takes it all at once or fails
+//   QV_LOOKUP_FAULT=KIND:N:CODE
+//                            the Nth look-up of a name of that kind (stat,
+//                            lstat, or list: a folder opened and read for
+//                            its names) fails with error number CODE; N 0:
+//                            every one of them
 // Unset or not a plain number: no fault. The variables are read once.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 namespace pc::faults {
 
@@ -24,5 +30,13 @@ bool DiskFullOnRequest();
 // How many of count bytes of new space may still be written; counts them as
 // written.
 std::size_t WriteAllowance(std::size_t count);
+
+enum class LookUp { kStat, kLstat, kList };
+// Called by the file layer before each look-up of a name: 0, or the error
+// number it is to fail with.
+int LookUpFault(LookUp kind);
+// For tests inside the process: from now on the nth look-up of the kind
+// (0: every one) fails with code; code 0 ends the fault.
+void FailLookUp(LookUp kind, std::uint64_t nth, int code);
 
 }  // namespace pc::faults

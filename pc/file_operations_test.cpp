@@ -15,6 +15,28 @@ namespace {
 using testing::ScratchDir;
 using Names = std::vector<std::string>;
 
+// The answers of the look-ups that must not fail here.
+bool Exists(std::string_view name) {
+  bool exists = false;
+  EXPECT_EQ(FileExists(name, exists), 0) << name;
+  return exists;
+}
+EntryKind Kind(std::string_view name) {
+  EntryKind kind = EntryKind::kNothing;
+  EXPECT_EQ(KindOf(name, kind), 0) << name;
+  return kind;
+}
+bool Same(std::string_view a, std::string_view b) {
+  bool same = false;
+  EXPECT_EQ(SameFile(a, b, same), 0) << a << " " << b;
+  return same;
+}
+bool SameAsAny(std::string_view a, const std::vector<std::string>& names) {
+  bool same = false;
+  EXPECT_EQ(SameFileAsAny(a, names, same), 0) << a;
+  return same;
+}
+
 TEST(DeleteFile, DeletesTheMatchingEntry) {
   ScratchDir dir;
   dir.Write("words.bak", "x");
@@ -44,7 +66,7 @@ TEST(DeleteFile, RefusesReadOnlyFilesAndDirectories) {
 TEST(CreateFolders, MakesTheMissingOnesAndRefusesAFileInTheWay) {
   ScratchDir dir;
   EXPECT_EQ(CreateFolders(dir.PathOf("a/b/c")), 0);
-  EXPECT_EQ(KindOf(dir.PathOf("a/b/c")), EntryKind::kFolder);
+  EXPECT_EQ(Kind(dir.PathOf("a/b/c")), EntryKind::kFolder);
   EXPECT_EQ(CreateFolders(dir.PathOf("a/b")), 0);  // there already
   dir.Write("f", "x");
   EXPECT_EQ(CreateFolders(dir.PathOf("f/g")), ENOTDIR);
@@ -99,11 +121,11 @@ TEST(FileExists, FilesNotDirectories) {
   dir.MakeDir("D");
   dir.Symlink("F", "LINK");
   dir.Symlink("NOWHERE", "DANGLING");
-  EXPECT_TRUE(FileExists(dir.PathOf("f")));
-  EXPECT_TRUE(FileExists(dir.PathOf("link")));
-  EXPECT_FALSE(FileExists(dir.PathOf("D")));
-  EXPECT_FALSE(FileExists(dir.PathOf("dangling")));
-  EXPECT_FALSE(FileExists(dir.PathOf("G")));
+  EXPECT_TRUE(Exists(dir.PathOf("f")));
+  EXPECT_TRUE(Exists(dir.PathOf("link")));
+  EXPECT_FALSE(Exists(dir.PathOf("D")));
+  EXPECT_FALSE(Exists(dir.PathOf("dangling")));
+  EXPECT_FALSE(Exists(dir.PathOf("G")));
 }
 
 TEST(SameFile, LinksAndNames) {
@@ -125,12 +147,12 @@ TEST(SameFile, LinksAndNames) {
       {"WORDS.LEX", "MISSING", false},  {"MISSING", "MISSING", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SameFile(dir.PathOf(c.a), dir.PathOf(c.b)), c.same) << c.a << " " << c.b;
+    EXPECT_EQ(Same(dir.PathOf(c.a), dir.PathOf(c.b)), c.same) << c.a << " " << c.b;
     // The same among others that are not the file, missing ones included.
     const std::vector<std::string> among = {dir.PathOf("MISSING2"), dir.PathOf(c.b), dir.PathOf("other.lex")};
-    EXPECT_EQ(SameFileAsAny(dir.PathOf(c.a), among), c.same) << c.a << " " << c.b;
+    EXPECT_EQ(SameAsAny(dir.PathOf(c.a), among), c.same) << c.a << " " << c.b;
   }
-  EXPECT_FALSE(SameFileAsAny(dir.PathOf("WORDS.LEX"), {}));
+  EXPECT_FALSE(SameAsAny(dir.PathOf("WORDS.LEX"), {}));
 }
 
 TEST(CopyPermissions, GivesTheModeBits) {

@@ -18,6 +18,18 @@ namespace {
 
 using testing::ScratchDir;
 
+// The answers of the look-ups that must not fail here.
+std::string Resolved(std::string_view name) {
+  std::string path;
+  EXPECT_EQ(ResolveOnDisk(name, path), 0) << name;
+  return path;
+}
+bool Exists(std::string_view name) {
+  bool exists = false;
+  EXPECT_EQ(FileExists(name, exists), 0) << name;
+  return exists;
+}
+
 // Runs a test body with the current directory set to a folder, restoring it.
 class InDirectory {
  public:
@@ -89,7 +101,7 @@ TEST(ResolveOnDisk, MatchesComponentsWithoutRegardToCase) {
       {root + "/SUB/NEW..", root + "/Sub/NEW.."},
       {root + "/SUB/./../Sub/WORDS.LEX", root + "/Sub/words.lex"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ResolveOnDisk(c.name), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(Resolved(c.name), c.expected) << c.name;
 }
 
 TEST(ResolveOnDisk, PrefersExactMatchThenFirstInByteOrder) {
@@ -99,11 +111,11 @@ TEST(ResolveOnDisk, PrefersExactMatchThenFirstInByteOrder) {
   dir.Write("WORDS", "3");
   dir.Write("wOrDs", "4");
   const std::string root = dir.path();
-  EXPECT_EQ(ResolveOnDisk(root + "/Words"), root + "/Words");
-  EXPECT_EQ(ResolveOnDisk(root + "/wOrDs"), root + "/wOrDs");
+  EXPECT_EQ(Resolved(root + "/Words"), root + "/Words");
+  EXPECT_EQ(Resolved(root + "/wOrDs"), root + "/wOrDs");
   // No exact match: "WORDS" < "Words" < "wOrDs" < "words" in byte order.
-  EXPECT_EQ(ResolveOnDisk(root + "/WoRdS"), root + "/WORDS");
-  EXPECT_EQ(ResolveOnDisk(root + "/WORDS."), root + "/WORDS");
+  EXPECT_EQ(Resolved(root + "/WoRdS"), root + "/WORDS");
+  EXPECT_EQ(Resolved(root + "/WORDS."), root + "/WORDS");
 }
 
 // Name resolution as the rule says it, listing each directory afresh: an
@@ -153,7 +165,7 @@ TEST(ResolveOnDisk, AgreesWithFreshListingsAsTheDirectoriesChange) {
   auto check = [&](const char* stage) {
     for (int round = 0; round < 2; ++round) {
       for (const std::string& name : names)
-        EXPECT_EQ(ResolveOnDisk(root + "/" + name), ReferenceResolve(root, name)) << stage << ": " << name;
+        EXPECT_EQ(Resolved(root + "/" + name), ReferenceResolve(root, name)) << stage << ": " << name;
     }
   };
   std::this_thread::sleep_for(std::chrono::milliseconds(4200));
@@ -180,10 +192,10 @@ TEST(ResolveOnDisk, RelativeNamesResolveAgainstCurrentDirectory) {
   ScratchDir dir;
   dir.Write("qv_aux.dic", "x");
   InDirectory here(dir.path());
-  EXPECT_EQ(ResolveOnDisk("QV_AUX.DIC"), dir.path() + "/qv_aux.dic");
-  EXPECT_TRUE(FileExists("QV_AUX.DIC"));
-  EXPECT_TRUE(FileExists("Qv_Aux.Dic"));
-  EXPECT_FALSE(FileExists("QV_AUX"));
+  EXPECT_EQ(Resolved("QV_AUX.DIC"), dir.path() + "/qv_aux.dic");
+  EXPECT_TRUE(Exists("QV_AUX.DIC"));
+  EXPECT_TRUE(Exists("Qv_Aux.Dic"));
+  EXPECT_FALSE(Exists("QV_AUX"));
 }
 
 }  // namespace

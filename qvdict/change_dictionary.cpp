@@ -85,7 +85,7 @@ std::optional<std::uint64_t> ExistingWords(const std::string& dict, pc::File& lo
 // replaced by the new one as its backup, or removed as a leftover.
 void RefuseOwnNames(const std::string& dict) {
   pc::FileReplacement planned;
-  planned.Plan(dict, "BAK");
+  if (const int code = planned.Plan(dict, "BAK"); code != 0) FailOnFile(dict, code);
   const std::string clash = planned.OwnNameClash();
   if (clash.empty()) return;
   const bool backup = planned.BackupName() == clash;
@@ -136,14 +136,20 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
   ProgressLine progress;
   dictionary::SetWriteErrorReport(WriteFailure);
   pc::FileReplacement replacement;
-  replacement.Plan(dict, "BAK");
+  if (const int code = replacement.Plan(dict, "BAK"); code != 0) FailOnFile(dict, code);
   // The replacement removes what stands under its temporary names and
   // replaces the backup: a user's list there would be lost.
+  const auto same_file = [](const std::string& input, const std::string& name) {
+    bool same = false;
+    std::string failed;
+    if (const int code = pc::SameFile(input, name, same, &failed); code != 0) FailOnFile(failed, code);
+    return same;
+  };
   for (const std::string& input : inputs) {
     if (input == "-") continue;
     for (const std::string& name : replacement.Temporaries())
-      if (pc::SameFile(input, name)) Fail(input + ": the name of a temporary file of " + dict + "; rename it first");
-    if (replacement.KeepsBackup() && pc::SameFile(input, replacement.BackupName()))
+      if (same_file(input, name)) Fail(input + ": the name of a temporary file of " + dict + "; rename it first");
+    if (replacement.KeepsBackup() && same_file(input, replacement.BackupName()))
       Fail(input + ": the name of the backup of " + dict + "; rename it first");
   }
   SetFailureCleanup([&replacement] { replacement.RemoveLeftovers(false); });
@@ -339,7 +345,8 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
 
 int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
                      EncodingChoice from) {
-  const std::string dict = pc::ResolveOnDisk(given);  // names as they are spelt on disk
+  std::string dict;  // names as they are spelt on disk
+  if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
   RefuseOwnNames(dict);
   pc::FolderLocks folder_lock;
   LockFolderOf(dict, folder_lock);
@@ -386,7 +393,8 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
 }
 
 int ConvertDictionary(const std::string& aux, const std::string& given) {
-  const std::string dict = pc::ResolveOnDisk(given);
+  std::string dict;
+  if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
   RefuseOwnNames(dict);
   // The whole source is checked before anything is written: the reader
   // would take any bytes for words.
@@ -397,7 +405,10 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   source.clear();
   dictionary::AuxDictReader reader;
   if (!reader.Open(aux)) FailOnFile(aux, reader.IoCode());
-  if (pc::SameFile(aux, dict)) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");
+  bool same = false;
+  std::string failed;
+  if (const int code = pc::SameFile(aux, dict, same, &failed); code != 0) FailOnFile(failed, code);
+  if (same) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");
   pc::FolderLocks folder_lock;
   LockFolderOf(dict, folder_lock);
   pc::File locked;

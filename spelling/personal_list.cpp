@@ -18,7 +18,9 @@ constexpr std::uint64_t kListLimit = std::uint64_t{64} << 20;
 // What stands under the name: its bytes, or none when nothing is there.
 int ReadList(const std::string& path, std::string& bytes) {
   bytes.clear();
-  if (pc::KindOf(path) == pc::EntryKind::kNothing) return 0;
+  pc::EntryKind kind = pc::EntryKind::kNothing;
+  if (const int code = pc::KindOf(path, kind); code != 0) return code;
+  if (kind == pc::EntryKind::kNothing) return 0;
   return ReadWholeFile(path, bytes, kListLimit);
 }
 
@@ -86,8 +88,8 @@ int PersonalList::Save() {
     if (saved_folded.insert(FoldedListWord(word)).second) text += word + "\n";
   }
   pc::FileReplacement replacement;
-  replacement.Plan(path_, "");
-  int code = replacement.Begin();
+  int code = replacement.Plan(path_, "");
+  if (code == 0) code = replacement.Begin();
   if (code == 0) {
     pc::File& file = replacement.NewFile();
     if (file.Write(text.data(), text.size()) != text.size()) code = file.Error() != 0 ? file.Error() : EIO;
