@@ -26,6 +26,7 @@ struct LookUpFaultPlan {
   int kind = 0;
   std::uint64_t nth = 0;  // 0: every one
   int code = 0;
+  std::string path;  // empty: any
   std::uint64_t seen = 0;
 };
 
@@ -48,7 +49,10 @@ LookUpFaultPlan LookUpFromEnvironment() {
   } else {
     return {};
   }
-  const std::string n(all.substr(first + 1, second - first - 1)), code(all.substr(second + 1));
+  const std::size_t third = all.find(':', second + 1);
+  const std::string n(all.substr(first + 1, second - first - 1)),
+      code(all.substr(second + 1, third == std::string_view::npos ? third : third - second - 1));
+  if (third != std::string_view::npos) plan.path = std::string(all.substr(third + 1));
   char* end = nullptr;
   plan.nth = std::strtoull(n.c_str(), &end, 10);
   if (n.empty() || *end != '\0') return {};
@@ -94,20 +98,21 @@ std::size_t WriteAllowance(std::size_t count) {
   return allowed;
 }
 
-int LookUpFault(LookUp kind) {
+int LookUpFault(LookUp kind, std::string_view path) {
   LookUpFaultPlan& plan = TheCounters().look_up;
-  if (!plan.on || plan.kind != static_cast<int>(kind)) return 0;
+  if (!plan.on || plan.kind != static_cast<int>(kind) || (!plan.path.empty() && plan.path != path)) return 0;
   ++plan.seen;
   return plan.nth == 0 || plan.seen == plan.nth ? plan.code : 0;
 }
 
-void FailLookUp(LookUp kind, std::uint64_t nth, int code) {
+void FailLookUp(LookUp kind, std::uint64_t nth, int code, std::string_view path) {
   LookUpFaultPlan& plan = TheCounters().look_up;
   plan = {};
   plan.on = code != 0;
   plan.kind = static_cast<int>(kind);
   plan.nth = nth;
   plan.code = code;
+  plan.path = std::string(path);
 }
 
 }  // namespace pc::faults

@@ -9,17 +9,17 @@
 namespace pc {
 
 int StatOf(const std::string& path, struct stat& info) {
-  if (const int fault = faults::LookUpFault(faults::LookUp::kStat); fault != 0) return fault;
+  if (const int fault = faults::LookUpFault(faults::LookUp::kStat, path); fault != 0) return fault;
   return ::stat(path.c_str(), &info) == 0 ? 0 : errno;
 }
 
 int LstatOf(const std::string& path, struct stat& info) {
-  if (const int fault = faults::LookUpFault(faults::LookUp::kLstat); fault != 0) return fault;
+  if (const int fault = faults::LookUpFault(faults::LookUp::kLstat, path); fault != 0) return fault;
   return ::lstat(path.c_str(), &info) == 0 ? 0 : errno;
 }
 
 int ListFolder(const std::string& folder, const std::function<void(std::string_view)>& each) {
-  if (const int fault = faults::LookUpFault(faults::LookUp::kList); fault != 0) return fault;
+  if (const int fault = faults::LookUpFault(faults::LookUp::kList, folder.empty() ? "/" : folder); fault != 0) return fault;
   DIR* listing = ::opendir(folder.empty() ? "/" : folder.c_str());
   if (listing == nullptr) return errno;
   int code = 0;

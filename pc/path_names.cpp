@@ -224,9 +224,17 @@ int ResolveOnDisk(std::string_view name, std::string& resolved) {
 
 namespace {
 
+// Whether the last failure was that of a folder the name needed: met for the
+// name itself, or for a name beside it or below that folder (a temporary's
+// beside a dictionary).
 bool FailedOnFolder(std::string_view name, int code) {
   const FolderFailure& f = last_failure;
-  return f.code == code && f.code != 0 && (f.given == name || FullPath(f.given) == FullPath(name));
+  if (f.code != code || f.code == 0) return false;
+  if (f.given == name) return true;
+  const std::string full = FullPath(name);
+  if (full == FullPath(f.given)) return true;
+  return !f.folder.empty() && full.size() > f.folder.size() && full.compare(0, f.folder.size(), f.folder) == 0 &&
+         (f.folder == "/" || full[f.folder.size()] == '/');
 }
 
 }  // namespace

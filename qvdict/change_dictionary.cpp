@@ -196,26 +196,48 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
 
 std::string Shown(const std::string& name) { return name == "-" ? "standard input" : name; }
 
-// A file that holds a NUL byte where it is read (up to a DOS end of text)
-// is no text; one that begins as a main dictionary does is one given in the
-// wrong place. Either would go in as words made of its bytes.
+// A file that holds a NUL byte is no text; one that begins as a main
+// dictionary does is one given in the wrong place. Either would go in as
+// words made of its bytes.
 void RefuseNonList(const std::string& list, std::string_view bytes) {
-  const std::string_view read = bytes.substr(0, bytes.find('\x1A'));
   std::string why;
   if (dictionary::HasMainHeader(bytes)) {
     why = "it begins with a main dictionary's header";
-  } else if (const std::size_t nul = read.find('\0'); nul != std::string_view::npos) {
+  } else if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
     why = "it holds a NUL byte at offset " + std::to_string(nul);
   }
   if (!why.empty()) Fail(Shown(list) + ": not a word list (" + why + ")");
+}
+
+constexpr char kEndOfText = '\x1A';
+
+// A DOS list ends at its end-of-text byte; lists joined after it (cat
+// old.txt new.txt) go on beyond it. qvdict reads on, the byte a line end, and
+// says where it met the byte when lines with text follow.
+void NoteEndOfText(const std::string& shown, std::string_view bytes, std::vector<std::string>& notes) {
+  const std::size_t at = bytes.find(kEndOfText);
+  if (at == std::string_view::npos) return;
+  std::uint64_t lines = 0;
+  bool text = false;  // in a line that holds more than line ends
+  for (std::size_t i = at + 1; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\n' || c == '\r' || c == kEndOfText) {
+      text = false;
+    } else if (!text) {
+      text = true;
+      ++lines;
+    }
+  }
+  if (lines == 0) return;
+  notes.push_back(shown + ": an end-of-text byte at offset " + std::to_string(at) + " with " + std::to_string(lines) +
+                  (lines == 1 ? " line" : " lines") + " after it; read them too");
 }
 
 struct ListCounts {
   std::uint64_t words = 0, skipped = 0, too_long = 0;
 };
 
-// The words of the lines of `bytes` (all of them: the text is cut at its
-// end-of-text byte before) into `part`.
+// The words of the lines the reader gives into `part`.
 // Returns the number of words too long to store.
 std::uint64_t ReadLines(dictionary_change::ChangeWordReader& reader, WordCollection::Part& part,
                         ProgressLine* progress) {
@@ -253,6 +275,8 @@ bool NeedsJudgement(std::string_view bytes) {
   return false;
 }
 
+constexpr auto kReadOn = dictionary_change::MemoryLines::EndOfText::kEndsLine;
+
 // From this size on a list is read in shares side by side.
 constexpr std::size_t kThreadedListBytes = std::size_t{1} << 19;
 
@@ -260,8 +284,9 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
                     ProgressLine& progress, std::vector<std::string>& notes) {
   using dictionary_change::ChangeWordReader;
   // The judgement of the whole list, told once it is taken.
+  NoteEndOfText(shown, bytes, notes);
   const auto judge = [&notes, &shown, bytes] {
-    const dictionary_change::EncodingJudgement judged = dictionary_change::JudgeEncoding(bytes);
+    const dictionary_change::EncodingJudgement judged = dictionary_change::JudgeEncoding(bytes, false);
     if (const std::string note = EncodingNote(shown, judged); !note.empty()) notes.push_back(note);
     return judged.encoding;
   };
@@ -269,7 +294,7 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
   if (threads == 1) {
     WordCollection::Part& part = words.NewPart();
     part.Reserve(bytes.size());
-    dictionary_change::MemoryLines lines(bytes);
+    dictionary_change::MemoryLines lines(bytes, kReadOn);
     // The bytes are judged only when a line holds more than ASCII.
     ChangeWordReader reader = from ? ChangeWordReader(lines, *from)
                                    : ChangeWordReader(lines, [&judge](dictionary_change::Encoding& e) {
@@ -281,16 +306,14 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
   }
   // Judged at once, and only where the reading line by line would ask:
   // until then every encoding gives the same words.
-  const std::string_view read = bytes.substr(0, std::min(bytes.size(), bytes.find('\x1A')));
   dictionary_change::Encoding encoding = dictionary_change::Encoding::kCodePage865;
   if (from) {
     encoding = *from;
-  } else if (NeedsJudgement(read)) {
+  } else if (NeedsJudgement(bytes)) {
     encoding = judge();
   }
-  // The lines go no further than an end-of-text byte; shares are cut after
-  // a line feed, so that every share starts at a line of its own.
-  bytes = read;
+  // Shares are cut after a line feed, so that every share starts at a line
+  // of its own.
   std::vector<std::string_view> shares;
   std::size_t at = 0;
   for (unsigned t = 1; t < threads && at < bytes.size(); ++t) {
@@ -304,7 +327,8 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
   // Each share's reading state on cache lines of its own: the threads write
   // to it at every line.
   struct alignas(64) Share {
-    Share(std::string_view bytes, dictionary_change::Encoding encoding) : lines(bytes), reader(lines, encoding) {}
+    Share(std::string_view bytes, dictionary_change::Encoding encoding)
+        : lines(bytes, kReadOn), reader(lines, encoding) {}
     dictionary_change::MemoryLines lines;
     ChangeWordReader reader;
     WordCollection::Part* part = nullptr;
