@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "pc/file_faults.h"
 #include "pc/files.h"
 #include "pc/testing/scratch_dir.h"
 
@@ -165,6 +168,65 @@ TEST(CopyPermissions, GivesTheModeBits) {
   EXPECT_EQ(dir.Mode("NEW"), 0640u);
   EXPECT_EQ(CopyPermissions(dir.PathOf("MISSING"), dir.PathOf("NEW")), ENOENT);
   EXPECT_EQ(CopyPermissions(dir.PathOf("OLD"), dir.PathOf("MISSING")), ENOENT);
+}
+
+}  // namespace
+}  // namespace pc
+
+namespace pc {
+namespace {
+
+// A look-up that fails other than by absence is the call's error, for every
+// call on names, and nothing is changed; only a name with nothing under it
+// is "not there".
+TEST(FileOperations, AFailedLookUpIsTheCallsErrorNotAbsence) {
+  ScratchDir dir;
+  dir.Write("f", "x");
+  dir.Symlink("f", "link");
+  const std::string f = dir.PathOf("f"), link = dir.PathOf("link");
+  struct Case {
+    const char* what;
+    faults::LookUp kind;
+    std::string at;  // the path whose look-up fails
+    std::function<int()> call;
+  };
+  bool flag = false;
+  EntryKind kind = EntryKind::kNothing;
+  FileFacts facts;
+  std::string text;
+  File file;
+  const Case cases[] = {
+      {"FileExists", faults::LookUp::kStat, f, [&] { return FileExists(f, flag); }},
+      {"SameFile", faults::LookUp::kStat, f, [&] { return SameFile(link, f, flag); }},
+      {"SameFileAsAny", faults::LookUp::kStat, f, [&] { return SameFileAsAny(link, {f}, flag); }},
+      {"KindOf", faults::LookUp::kLstat, f, [&] { return KindOf(f, kind); }},
+      {"FactsOf", faults::LookUp::kStat, f, [&] { return FactsOf(f, facts); }},
+      {"LinkedFile", faults::LookUp::kLstat, link, [&] { return LinkedFile(link, text); }},
+      {"DeleteFile", faults::LookUp::kLstat, f, [&] { return DeleteFile(f); }},
+      {"RenameFile", faults::LookUp::kLstat, link, [&] { return RenameFile(dir.PathOf("link"), f); }},
+      {"RemoveOwnFile", faults::LookUp::kLstat, f, [&] { return RemoveOwnFile(f); }},
+      {"CopyPermissions", faults::LookUp::kStat, f, [&] { return CopyPermissions(f, link); }},
+      {"Open", faults::LookUp::kStat, f, [&] { return file.Open(f, OpenMode::kRead); }},
+      {"Create", faults::LookUp::kStat, f, [&] { return file.Create(f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    faults::FailLookUp(c.kind, 0, EIO, c.at);
+    const int code = c.call();
+    faults::FailLookUp(c.kind, 0, 0);
+    EXPECT_EQ(code, EIO);
+    file.Close();
+    EXPECT_EQ(dir.Read("f"), "x");
+    EXPECT_EQ(dir.ListFiles(), (Names{"f", "link"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+  // Nothing there, or a file where a folder would be: no error.
+  EXPECT_EQ(FileExists(dir.PathOf("none"), flag), 0);
+  EXPECT_FALSE(flag);
+  EXPECT_EQ(KindOf(dir.PathOf("f/below"), kind), 0);
+  EXPECT_EQ(kind, EntryKind::kNothing);
+  EXPECT_EQ(FactsOf(dir.PathOf("none/x"), facts), 0);
+  EXPECT_FALSE(facts.exists);
 }
 
 }  // namespace

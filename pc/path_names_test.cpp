@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "pc/file_faults.h"
 #include "pc/files.h"
 #include "pc/testing/scratch_dir.h"
 
@@ -183,9 +185,69 @@ TEST(ResolveOnDisk, AgreesWithFreshListingsAsTheDirectoriesChange) {
   dir.MakeDir("cd/ef");
   dir.Write("cd/ef/GH", "x");
   check("a directory made anew");
-  dir.Chmod("ab", 0300);  // no listing any more
-  check("a directory that cannot be listed");
-  dir.Chmod("ab", 0700);
+}
+
+// Only ENOENT, and ENOTDIR below a file, mean that nothing is there: a
+// component that cannot be looked up, or a folder that cannot be listed
+// (where the name could stand in another case), is an error that names the
+// folder. An exact name needs no listing.
+TEST(ResolveOnDisk, AFailedLookUpOrListingIsAnError) {
+  ScratchDir dir;
+  dir.MakeDir("Sub");
+  dir.Write("Sub/words.lex", "x");
+  dir.Write("file", "x");
+  const std::string sub = dir.PathOf("Sub");
+  struct Case {
+    faults::LookUp kind;
+    std::string at;  // the path whose look-up fails
+    std::string name;
+    int code;  // 0: resolved as without the fault
+    std::string text;
+  };
+  const Case cases[] = {
+      {faults::LookUp::kList, sub, sub + "/WORDS.LEX", EACCES,
+       sub + "/WORDS.LEX: cannot list the folder " + sub + ": Permission denied"},
+      {faults::LookUp::kList, sub, sub + "/new.lex", EIO, sub + "/new.lex: cannot list the folder " + sub + ": Input/output error"},
+      {faults::LookUp::kList, sub, sub + "/words.lex", 0, ""},
+      {faults::LookUp::kStat, sub, sub + "/NEW.LEX", EIO, sub + "/NEW.LEX: cannot list the folder " + sub + ": Input/output error"},
+      {faults::LookUp::kLstat, sub, sub + "/words.lex", EIO,
+       sub + "/words.lex: cannot look up the folder " + sub + ": Input/output error"},
+      {faults::LookUp::kLstat, sub + "/words.lex", sub + "/words.lex", EIO, sub + "/words.lex: Input/output error"},
+      {faults::LookUp::kList, dir.PathOf("file"), dir.PathOf("file/x/y"), 0, ""},
+      {faults::LookUp::kList, dir.PathOf("gone"), dir.PathOf("gone/x"), 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string without = Resolved(c.name);
+    faults::FailLookUp(c.kind, 0, c.code == 0 ? EIO : c.code, c.at);
+    std::string path;
+    const int code = ResolveOnDisk(c.name, path);
+    faults::FailLookUp(c.kind, 0, 0);
+    EXPECT_EQ(code, c.code);
+    if (code == 0) {
+      EXPECT_EQ(path, without);
+      continue;
+    }
+    EXPECT_EQ(FailureText(c.name, code), c.text);
+    // The same failure told for a name beside it (a temporary's), not for another.
+    EXPECT_EQ(FailedFolder(dir.PathOf("Sub/other"), code).empty(), c.at != sub);
+  }
+}
+
+// A removed current folder is no "/": relative names fail, with the
+// current folder named; full names still resolve.
+TEST(ResolveOnDisk, ACurrentFolderThatIsGoneIsAnError) {
+  ScratchDir dir;
+  dir.MakeDir("gone");
+  InDirectory here(dir.PathOf("gone"));
+  ASSERT_EQ(::rmdir(dir.PathOf("gone").c_str()), 0);
+  std::string path;
+  EXPECT_EQ(ResolveOnDisk("en.lex", path), ENOENT);
+  EXPECT_EQ(FailureText("en.lex", ENOENT), "en.lex: cannot find the current folder: No such file or directory");
+  EXPECT_EQ(FullPath("en.lex"), "en.lex");
+  bool exists = true;
+  EXPECT_EQ(FileExists("en.lex", exists), ENOENT);
+  EXPECT_EQ(Resolved(dir.PathOf("x")), dir.PathOf("x"));
 }
 
 TEST(ResolveOnDisk, RelativeNamesResolveAgainstCurrentDirectory) {

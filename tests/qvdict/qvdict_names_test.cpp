@@ -235,3 +235,34 @@ TEST(QvdictNamesTest, AWordListGoesOnPastAnEndOfTextByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pipe's personal list, each stat and lstat of it failing in turn (the
+// reading at the start, the reading again and the replacement at `#`): the
+// list is never replaced by the words of this run alone, and a failure is
+// told.
+TEST(QvdictNamesTest, AFailedLookUpOfThePersonalListLosesNoneOfItsWords) {
+  ScratchDir dir;
+  dir.Write("w.txt", "apple\n");
+  ASSERT_EQ(Qvdict(dir, {"add", "en.lex", "w.txt"}).exit_code, 0);
+  const std::string old = "one\ntwo\nthree\n";
+  for (const char* kind : {"stat", "lstat"}) {
+    for (int n = 1; n <= 8; ++n) {
+      SCOPED_TRACE(std::string(kind) + " " + std::to_string(n));
+      dir.Write("my.words", old);
+      const std::string fault = std::string(kind) + ":" + std::to_string(n) + ":5:" + dir.PathOf("my.words");
+      const RunResult r = Qvdict(dir, {"-a", "-d", "en.lex", "-p", "my.words"}, "*zebra\n#\n", {{"QV_LOOKUP_FAULT", fault}});
+      const std::string now = dir.Read("my.words");
+      if (r.exit_code == 0) {
+        EXPECT_EQ(now, old + "zebra\n");
+        continue;
+      }
+      EXPECT_EQ(r.exit_code, 2);
+      EXPECT_EQ(r.stderr_bytes, "qvdict: my.words: Input/output error\n");
+      EXPECT_TRUE(now == old || now == old + "zebra\n") << now;
+    }
+  }
+}
+
+}  // namespace
