@@ -85,16 +85,14 @@ TEST(QvlexNamesTest, AFolderThatCannotBeListedEndsTheRunNamingIt) {
 // listing of its folder failing in turn: the run ends with the error in its
 // window and the dictionary whole, or it is the whole change, the old
 // dictionary kept under the backup's name it shows.
-TEST(QvlexNamesTest, EveryFailedLookUpIsAnErrorOrTheWholeChange) {
-  if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
+struct Case {
+  const char* call;
+  const char* of;  // empty: the folder
+};
+void ExpectEveryFailedCallAnErrorOrTheWholeChange(const std::vector<Case>& cases) {
   Folder model;
   ASSERT_TRUE(Has(pc::testing::RunProgram(QvlexRun(model.dir)).stdout_bytes, "written with"));
   const std::string made_new = model.dir.Read("qv_main.lex");
-  struct Case {
-    const char* call;
-    const char* of;  // empty: the folder
-  };
-  const Case cases[] = {{"newfstatat", "qv_main.lex"}, {"openat", "qv_main.lex"}, {"getdents64", ""}, {"newfstatat", ""}};
   for (const Case& c : cases) {
     Folder counted;
     const int calls = pc::testing::CallsOf(QvlexRun(counted.dir), counted.dir.PathOf(c.of), c.call);
@@ -122,6 +120,16 @@ TEST(QvlexNamesTest, EveryFailedLookUpIsAnErrorOrTheWholeChange) {
       }
     }
   }
+}
+
+TEST(QvlexNamesTest, EveryFailedLookUpOfTheDictionaryIsAnErrorOrTheWholeChange) {
+  if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
+  ExpectEveryFailedCallAnErrorOrTheWholeChange({{"newfstatat", "qv_main.lex"}, {"openat", "qv_main.lex"}});
+}
+
+TEST(QvlexNamesTest, EveryFailedLookUpInItsFolderIsAnErrorOrTheWholeChange) {
+  if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
+  ExpectEveryFailedCallAnErrorOrTheWholeChange({{"getdents64", ""}, {"newfstatat", ""}});
 }
 
 }  // namespace
