@@ -5,7 +5,9 @@
 // through ResolveOnDisk: each component that exists is matched without regard
 // to the case of ASCII letters. An exact match wins; among several others the
 // first in byte order is taken, so the choice never depends on the order in
-// which the directory happens to list its entries.
+// which the directory happens to list its entries. A folder that cannot be
+// listed may hold the name in another case: that is an error of the name,
+// never taken for its absence.
 //
 // Listing a large directory costs far more than the file operation it serves,
 // and a run names files in the same few directories over and over. The answer
