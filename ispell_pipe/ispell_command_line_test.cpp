@@ -80,11 +80,11 @@ TEST(IspellCommandLineTest, FindsDictionariesAndTheDefaultPersonalList) {
   EXPECT_EQ(FindDictionary("a/Norsk", dir.path()), "");
   // A folder of the path that cannot be listed could hold the name in another
   // case: the search ends there with the error.
-  pc::faults::FailLookUp(pc::faults::LookUp::kList, 0, EACCES);
+  pc::faults::FailLookUp(pc::faults::LookUp::kList, 0, EACCES, dir.PathOf("a"));
   std::string failed;
   EXPECT_EQ(dictionary_tool::FindDictionary("NORSK", path, failed), EACCES);
   pc::faults::FailLookUp(pc::faults::LookUp::kList, 0, 0);
-  EXPECT_EQ(failed, dir.PathOf("missing") + "/NORSK.LEX");  // the first folder of the path
+  EXPECT_EQ(failed, dir.PathOf("a") + "/NORSK.LEX");
 
   EXPECT_EQ(DefaultPersonalList("/d/QV_MAIN.LEX", "/cfg", "/home/u"), "/cfg/qvdict/qv_main.words");
   EXPECT_EQ(DefaultPersonalList("norsk", "", "/home/u"), "/home/u/.config/qvdict/norsk.words");
