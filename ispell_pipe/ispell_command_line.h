@@ -30,8 +30,9 @@ std::optional<IspellOptions> ParseIspellCommandLine(const std::vector<std::strin
 
 // A main dictionary named on the command line: a file of that name, or
 // NAME.LEX (in any case) in one of the folders of `search_path` (separated by
-// ':'). Empty when there is none.
-std::string FindDictionary(const std::string& given, std::string_view search_path);
+// ':'), into found (empty when there is none). 0, or the error number of a
+// look-up that failed, found then the name looked up.
+int FindDictionary(const std::string& given, std::string_view search_path, std::string& found);
 
 // The default personal list of a dictionary: NAME.words (NAME the
 // dictionary's file name in small letters, its extension off) in

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/files.h"
 #include "spelling/code_page_text.h"
 #include "qvdict/commands.h"
 #include "ispell_pipe/ispell_command_line.h"
@@ -46,6 +47,8 @@ bool PlainLookup(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  // Names are Linux paths here: a backslash is a character of a name.
+  pc::TakeBackslashAsCharacter();
   try {
     if (PlainLookup(argc, argv))
       return dictionary_tool::LookUpWords(argv[2], std::vector<std::string>(argv + 3, argv + argc), std::nullopt);

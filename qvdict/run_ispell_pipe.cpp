@@ -126,7 +126,8 @@ int RunIspellCommandLine(const std::vector<std::string>& arguments) {
   }
   const std::string given = !options->dictionary.empty() ? options->dictionary : Environment("QVDICT_DICTIONARY");
   if (given.empty()) Fail("no dictionary: give -d DICT or set QVDICT_DICTIONARY");
-  const std::string dict = FindDictionary(given, Environment("QVDICT_PATH"));
+  std::string dict;
+  if (const int code = FindDictionary(given, Environment("QVDICT_PATH"), dict); code != 0) FailOnFile(dict, code);
   if (dict.empty()) Fail(given + ": no such dictionary (nor " + given + ".LEX in $QVDICT_PATH)");
   return RunIspellPipe(dict, options->personal, options->encoding, options->mode == IspellOptions::Mode::kList);
 }
