@@ -17,6 +17,7 @@
 #include "spelling/code_page_text.h"
 #include "qvdict/commands.h"
 #include "spelling/dictionary_load.h"
+#include "spelling/dictionary_search.h"
 #include "spelling/dictionary_language.h"
 #include "spelling/folded_word.h"
 #include "spelling/language_tags.h"
@@ -144,8 +145,9 @@ class RecentAnswers {
 
 }  // namespace
 
-int CheckTexts(const std::string& dict, const std::vector<std::string>& files, bool count, EncodingChoice from,
+int CheckTexts(const std::string& named, const std::vector<std::string>& files, bool count, EncodingChoice from,
                const SuggestionOutput& suggest, const std::string& language) {
+  const std::string dict = LocateDictionary(named);
   // Suggestions need every word; a plain check only the chains it meets.
   std::optional<SuggestionIndex> index;
   std::optional<LoadedDictionary> dictionary;

@@ -7,6 +7,7 @@
 #include "spelling/code_page_text.h"
 #include "qvdict/commands.h"
 #include "spelling/dictionary_load.h"
+#include "spelling/dictionary_search.h"
 #include "spelling/dictionary_language.h"
 #include "spelling/folded_word.h"
 #include "spelling/language_tags.h"
@@ -67,8 +68,9 @@ int LookUpWords(const std::string& dict, const std::vector<std::string>& words, 
   return all ? 0 : 1;
 }
 
-int ExplainWords(const std::string& dict, const std::vector<std::string>& words, EncodingChoice from,
+int ExplainWords(const std::string& named, const std::vector<std::string>& words, EncodingChoice from,
                  const std::string& language) {
+  const std::string dict = LocateDictionary(named);
   // A compound may ask for many chains: the file read whole.
   pc::File file;
   if (const int code = file.Open(dict, pc::OpenMode::kRead); code != 0) FailOnFile(dict, code);

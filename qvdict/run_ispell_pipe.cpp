@@ -58,7 +58,7 @@ void FailOnList(const std::string& path, int code) {
 
 int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only,
                   const std::string& language) {
-  const LoadedDictionary loaded(dict);
+  const LoadedDictionary loaded(LocateDictionary(dict));
   // Damage anywhere ends the run here, before the banner.
   CheckedWords words;
   if (const auto damage = words.Load(loaded.Bytes())) FailDamaged(dict, *damage);
@@ -135,8 +135,11 @@ int RunIspellCommandLine(const std::vector<std::string>& arguments) {
   }
   const std::string given = !options->dictionary.empty() ? options->dictionary : Environment("QVDICT_DICTIONARY");
   if (given.empty()) Fail("no dictionary: give -d DICT or set QVDICT_DICTIONARY");
-  const std::string dict = FindDictionary(given, Environment("QVDICT_PATH"));
-  if (dict.empty()) Fail(given + ": no such dictionary (nor " + given + ".LEX in $QVDICT_PATH)");
+  const std::string dict = FindDictionary(
+      given, DictionaryFolders(Environment("QVDICT_PATH"), Environment("XDG_DATA_HOME"), Environment("HOME")));
+  if (dict.empty())
+    Fail(given + ": no such dictionary (nor " + given +
+         ".LEX in $QVDICT_PATH, else $XDG_DATA_HOME/qvdict or ~/.local/share/qvdict)");
   // Editors name a dictionary, not a language: a setting tells it where
   // the dictionary's name does not.
   return RunIspellPipe(dict, options->personal, options->encoding, options->mode == IspellOptions::Mode::kList,

@@ -9,6 +9,7 @@
 
 #include "spelling/code_page_text.h"
 #include "qvdict/commands.h"
+#include "spelling/dictionary_search.h"
 #include "qvdict/suggestion_line.h"
 #include "spelling/language_tags.h"
 #include "spelling/text_words.h"
@@ -17,8 +18,9 @@
 
 namespace dictionary_tool {
 
-int SuggestCorrections(const std::string& dict, const std::vector<std::string>& words, std::size_t count,
+int SuggestCorrections(const std::string& named, const std::vector<std::string>& words, std::size_t count,
                        bool code_page_865, EncodingChoice from, const std::string& language) {
+  const std::string dict = LocateDictionary(named);
   SuggestionIndex index = LoadSuggestionIndex(dict);
   index.SetLanguage(
       LanguageOfDictionary(language, dict, [&]() -> const suggest::Language& { return index.Language(); }));

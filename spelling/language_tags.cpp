@@ -63,6 +63,19 @@ const suggest::Language* LanguageOfFileName(std::string_view path) {
   return name.empty() ? nullptr : LanguageOfTag(name);
 }
 
+std::vector<std::string> TagsOf(const suggest::Language& language) {
+  std::vector<std::string> out;
+  for (const Tag& t : kTags) {
+    if (&t.language() != &language) continue;
+    std::string tag(t.tag);
+    // ll_cc as file names have it: ll_CC.
+    if (const std::size_t bar = tag.find('_'); bar != std::string::npos)
+      for (std::size_t i = bar + 1; i < tag.size(); ++i) tag[i] = static_cast<char>(tag[i] - 'a' + 'A');
+    out.push_back(std::move(tag));
+  }
+  return out;
+}
+
 std::string KnownLanguageTags() {
   std::string out;
   for (const Tag& t : kTags) {

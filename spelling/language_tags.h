@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "spelling/suggest/language.h"
 
@@ -18,6 +19,10 @@ const suggest::Language* LanguageOfTag(std::string_view tag);
 // The file name of a path without its folders and extension, when it is a
 // name or tag in the table.
 const suggest::Language* LanguageOfFileName(std::string_view path);
+
+// The names and tags of a language in the table, in its order (as they
+// would stand in file names: nb_NO).
+std::vector<std::string> TagsOf(const suggest::Language& language);
 
 // The names the table knows, for messages: "en, no, nb, ...".
 std::string KnownLanguageTags();
