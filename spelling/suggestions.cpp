@@ -155,10 +155,23 @@ std::vector<std::string> NearCompounds(const IndexData& data, const WordJudge& j
     const std::string head = typed.substr(0, cut), tail = typed.substr(cut);
     const bool head_passes = judge.Passes(head);
     const bool tail_held = data.words.Contains(tail);
-    if (head_passes && !tail_held && !judge.Passes(tail)) {
-      for (const std::string& t : corrections(tail)) keep(head + t);
+    if (head_passes && !tail_held) {
+      // The end corrected, after the linking letters or without.
+      if (!judge.Passes(tail))
+        for (const std::string& t : corrections(tail)) keep(head + t);
+      for (const std::string_view link : rules.linking) {
+        if (!tail.starts_with(link)) continue;
+        const std::string rest = tail.substr(link.size());
+        if (!data.words.Contains(rest))
+          for (const std::string& t : corrections(rest)) keep(head + std::string(link) + t);
+      }
     } else if (!head_passes && tail_held) {
       for (const std::string& h : corrections(head)) keep(h + tail);
+      for (const std::string_view link : rules.linking) {
+        if (!head.ends_with(link) || head.size() < link.size() + shortest) continue;
+        for (const std::string& h : corrections(head.substr(0, head.size() - link.size())))
+          keep(h + std::string(link) + tail);
+      }
     }
   }
   return found;
