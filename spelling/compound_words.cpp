@@ -24,12 +24,8 @@ class Splitter {
       if (Rest(end, "", parts, head)) return true;
       for (const std::string_view link : rules_.linking) {
         // A part ending in the linking letter already is that part with it
-        // (tegns + ..., not tegns + -s- + ...); a linking letter never
-        // stands beside itself.
+        // (tegns + ..., not tegns + -s- + ...).
         if (head.back() == link.front()) continue;
-        // (protokoll + -n- + namen is a letter typed twice.)
-        const std::size_t after = end + link.size();
-        if (after < word_.size() && word_[after] == link.back()) continue;
         if (word_.substr(end, link.size()) == link && Rest(end + link.size(), link, parts, head)) return true;
       }
     }

@@ -23,8 +23,7 @@ struct CompoundSplit {
 // The split of a folded word into at least two dictionary words, the first
 // part as long as it can be (so the fewest parts); nothing when there is
 // none or the language joins no words. The word itself is not looked up. A
-// linking letter never stands beside the same letter (status + -s- + kode,
-// protokoll + -n- + namen).
+// linking letter never follows a part that ends in it.
 std::optional<CompoundSplit> SplitCompound(std::string_view folded, const suggest::CompoundRules& rules,
                                            const HoldsFolded& holds);
 
