@@ -96,10 +96,10 @@ int Run(int argc, char** argv) {
   lookup->add_flag("--why", why,
                    "judge each WORD as check does and say how it passed: \"WORD: stored\", \"WORD: a compound: A + "
                    "B\", \"WORD: not found\" (exit 0 when all pass)");
-  lookup->add_option("--lang", language, kLanguageHelp);
+  lookup->add_option("--lang", language, std::string("with --why: ") + kLanguageHelp);
   lookup->callback([&] {
-    result = why || !language.empty() ? dictionary_tool::ExplainWords(dict, items, Choice(from), language)
-                                      : dictionary_tool::LookUpWords(dict, items, Choice(from));
+    result = why ? dictionary_tool::ExplainWords(dict, items, Choice(from), language)
+                 : dictionary_tool::LookUpWords(dict, items, Choice(from));
   });
 
   CLI::App* check = app.add_subcommand(

@@ -12,6 +12,7 @@
 #include "qvdict/commands.h"
 #include "spelling/dictionary_load.h"
 #include "ispell_pipe/ispell_command_line.h"
+#include "spelling/dictionary_search.h"
 #include "ispell_pipe/ispell_session.h"
 #include "spelling/checked_words.h"
 #include "spelling/dictionary_language.h"
@@ -56,9 +57,10 @@ void FailOnList(const std::string& path, int code) {
 
 }  // namespace
 
-int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only,
+int RunIspellPipe(const std::string& named, const std::string& personal, EncodingChoice encoding, bool list_only,
                   const std::string& language) {
-  const LoadedDictionary loaded(LocateDictionary(dict));
+  const std::string dict = LocateDictionary(named);
+  const LoadedDictionary loaded(dict);
   // Damage anywhere ends the run here, before the banner.
   CheckedWords words;
   if (const auto damage = words.Load(loaded.Bytes())) FailDamaged(dict, *damage);
