@@ -105,38 +105,6 @@ std::optional<IspellOptions> ParseIspellCommandLine(const std::vector<std::strin
   return options;
 }
 
-int FindDictionary(const std::string& given, std::string_view search_path, std::string& found) {
-  found.clear();
-  if (given.empty()) return 0;
-  // The name on disk when a file is there; a failed look-up ends the search.
-  const auto there = [&found](const std::string& name, bool& yes) {
-    int code = pc::FileExists(name, yes);
-    if (code == 0 && yes) code = pc::ResolveOnDisk(name, found);
-    if (code != 0) found = name;
-    return code;
-  };
-  bool yes = false;
-  if (const int code = there(given, yes); code != 0 || yes) {
-    if (code == 0) found = given;
-    return code;
-  }
-  if (given.find('/') != std::string::npos) return 0;
-  const bool has_extension = given.find('.') != std::string::npos;
-  while (true) {
-    const std::size_t colon = search_path.find(':');
-    const std::string_view folder = search_path.substr(0, colon);
-    if (!folder.empty()) {
-      const std::string base = std::string(folder) + "/" + given;
-      if (const int code = there(base + ".LEX", yes); code != 0 || yes) return code;
-      if (has_extension) {
-        if (const int code = there(base, yes); code != 0 || yes) return code;
-      }
-    }
-    if (colon == std::string_view::npos) return 0;
-    search_path.remove_prefix(colon + 1);
-  }
-}
-
 std::string DefaultPersonalList(std::string_view dictionary, std::string_view xdg_config_home, std::string_view home) {
   std::string folder;
   if (!xdg_config_home.empty() && xdg_config_home.front() == '/') {

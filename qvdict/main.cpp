@@ -23,6 +23,10 @@ namespace {
 using dictionary_change::MergeMode;
 using dictionary_tool::EncodingChoice;
 
+constexpr const char* kLanguageHelp =
+    "the language whose rules judge the words (compounds): a name or tag such as no, nb_NO, norsk, da, de, de-DE, "
+    "en; by default as the dictionary's file name tells (nb_NO.lex), else as its letters do";
+
 constexpr const char* kEncodingHelp =
     "how the input is read: utf8, cp865, latin1 (ISO-8859-1) or cp1252 (Windows-1252); by default "
     "as its bytes show, told on standard error when that is not UTF-8";
@@ -78,7 +82,8 @@ int Run(int argc, char** argv) {
   app.footer("Run 'qvdict COMMAND --help' for the options of a command; 'man qvdict' has examples.");
   const auto encodings = CLI::IsMember({"utf8", "cp865", "latin1", "cp1252"});
 
-  std::string dict, aux, from, encoding = "utf8";
+  std::string dict, aux, from, encoding = "utf8", language;
+  bool why = false;
   std::vector<std::string> items;
   bool count = false;
   int result = 0;
@@ -93,7 +98,14 @@ int Run(int argc, char** argv) {
   lookup->add_option("DICT", dict, "main dictionary")->required();
   lookup->add_option("WORD", items, "words to look up")->required();
   lookup->add_option("--from", from, kEncodingHelp)->check(encodings);
-  lookup->callback([&] { result = dictionary_tool::LookUpWords(dict, items, Choice(from)); });
+  lookup->add_flag("--why", why,
+                   "judge each WORD as check does and say how it passed: \"WORD: stored\", \"WORD: a compound: A + "
+                   "B\", \"WORD: not found\" (exit 0 when all pass)");
+  lookup->add_option("--lang", language, std::string("with --why: ") + kLanguageHelp);
+  lookup->callback([&] {
+    result = why ? dictionary_tool::ExplainWords(dict, items, Choice(from), language)
+                 : dictionary_tool::LookUpWords(dict, items, Choice(from));
+  });
 
   CLI::App* check = app.add_subcommand(
       "check", "the words of texts (FILEs or standard input) that DICT lacks, one a line as they stand in the text "
@@ -106,9 +118,10 @@ int Run(int argc, char** argv) {
   check->add_flag("--suggest", suggestions.wanted, "each missing word followed by its corrections: \"WORD: s1, s2, ...\"");
   check->add_option("--encoding", encoding, "of the words printed with --suggest: utf8 (default) or cp865")
       ->check(CLI::IsMember({"utf8", "cp865"}));
+  check->add_option("--lang", language, kLanguageHelp);
   check->callback([&] {
     suggestions.code_page_865 = encoding == "cp865";
-    result = dictionary_tool::CheckTexts(dict, items, count, Choice(from), suggestions);
+    result = dictionary_tool::CheckTexts(dict, items, count, Choice(from), suggestions, language);
   });
 
   std::size_t suggestion_count = dictionary_tool::kDefaultSuggestionCount;
@@ -122,8 +135,10 @@ int Run(int argc, char** argv) {
   suggest->add_option("--encoding", encoding, "of the words printed: utf8 (default) or cp865")
       ->check(CLI::IsMember({"utf8", "cp865"}));
   suggest->add_option("--from", from, kEncodingHelp)->check(encodings);
+  suggest->add_option("--lang", language, kLanguageHelp);
   suggest->callback([&] {
-    result = dictionary_tool::SuggestCorrections(dict, items, suggestion_count, encoding == "cp865", Choice(from));
+    result = dictionary_tool::SuggestCorrections(dict, items, suggestion_count, encoding == "cp865", Choice(from),
+                                                 language);
   });
 
   std::string personal, pipe_encoding;
@@ -141,9 +156,10 @@ int Run(int argc, char** argv) {
       ->check([](const std::string& name) {
         return dictionary_tool::IspellEncodingNamed(name) ? std::string() : "utf-8, iso-8859-1 or cp865";
       });
+  pipe->add_option("--lang", language, kLanguageHelp);
   pipe->callback([&] {
     result = dictionary_tool::RunIspellPipe(dict, personal, dictionary_tool::IspellEncodingNamed(pipe_encoding),
-                                            list_only);
+                                            list_only, language);
   });
 
   CLI::App* stats = app.add_subcommand("stats", "word count, chain statistics, file size and chain lengths of DICT");
