@@ -93,6 +93,25 @@ void RefuseOwnNames(const std::string& dict) {
        " a run over it would make; rename it first");
 }
 
+// A stopped run's copy of the old dictionary put back before the dictionary
+// is read: the dictionary itself may be part-written. A list under the
+// copy's name would be taken for the old dictionary: refused first.
+void RestoreUnfinished(const std::string& dict, const std::vector<std::string>& inputs) {
+  pc::FileReplacement r;
+  r.Plan(dict, "BAK");
+  const std::string& pending = r.PendingBackupName();
+  for (const std::string& input : inputs)
+    if (input != "-" && pc::SameFile(input, pending))
+      Fail(input + ": the name of a temporary file of " + dict + "; rename it first");
+  if (const int code = r.RestoreUnfinished(); code != 0) {
+    // Only a plain file there is a copy a run made.
+    if (code == EISDIR || code == EEXIST) FailOnFile(pending, code);
+    Fail("cannot put back " + r.FileName() + " from " + pending + ", which a stopped run left: " + Reason(code) +
+         "; the old dictionary is whole in " + pending);
+  }
+  if (r.Restored()) Note(r.FileName() + ": put back from " + pending + ", which a stopped run left");
+}
+
 struct Written {
   std::uint64_t words = 0;
   std::uint64_t old_words = 0;
@@ -109,13 +128,18 @@ std::string FailedReplacement(const pc::FileReplacement& r, int code) {
     case pc::FileReplacement::Step::kReplace:
       if (r.TheWay() == pc::FileReplacement::Way::kRewriteInPlace)
         return "cannot write " + r.NewFileName() + " into " + r.FileName() + ": " + reason + "; the old dictionary is " +
-               r.FileName() + " (and " + r.BackupName() + "), the new one " + r.NewFileName();
+               r.FileName() + ", the new one " + r.NewFileName();
       return "cannot put " + r.NewFileName() + " in the place of " + r.FileName() + ": " + reason +
-             "; the old dictionary is " + (r.KeepsBackup() ? r.BackupName() : r.FileName()) + ", the new one " +
-             r.NewFileName();
+             "; the old dictionary is " + r.FileName() + ", the new one " + r.NewFileName();
     case pc::FileReplacement::Step::kRestore:
       return "cannot write " + r.NewFileName() + " into " + r.FileName() + ": " + reason + "; " + r.FileName() +
-             " is damaged: the old dictionary is whole in " + r.BackupName() + ", the new one in " + r.NewFileName();
+             " is damaged: the old dictionary is whole in " + r.PendingBackupName() + ", the new one in " +
+             r.NewFileName() + "; the next change of " + r.FileName() + " puts the old one back";
+    case pc::FileReplacement::Step::kUndo:
+      return "cannot keep " + r.FileName() + " as " + r.BackupName() + ": " + reason + "; " +
+             (r.TheWay() == pc::FileReplacement::Way::kRewriteInPlace ? r.FileName() + " is damaged: " : "") +
+             "the old dictionary is whole in " + r.PendingBackupName() + ", the new one in " + r.NewFileName() +
+             "; the next change of " + r.FileName() + " puts the old one back";
     case pc::FileReplacement::Step::kSyncFolder:
       return "cannot sync the folder of " + r.FileName() + ": " + reason + "; the new dictionary is " + r.FileName() +
              (r.KeepsBackup() ? ", the old one " + r.BackupName() : "");
@@ -177,7 +201,8 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
     // Past the sync, the message says where the new version stands: it stays.
     const bool keep = replacement.FailedStep() == pc::FileReplacement::Step::kBackup ||
                       replacement.FailedStep() == pc::FileReplacement::Step::kReplace ||
-                      replacement.FailedStep() == pc::FileReplacement::Step::kRestore;
+                      replacement.FailedStep() == pc::FileReplacement::Step::kRestore ||
+                      replacement.FailedStep() == pc::FileReplacement::Step::kUndo;
     SetFailureCleanup([&replacement, keep] { replacement.RemoveLeftovers(keep); });
     Fail(FailedReplacement(replacement, code));
   }
@@ -343,6 +368,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   RefuseOwnNames(dict);
   pc::FolderLocks folder_lock;
   LockFolderOf(dict, folder_lock);
+  RestoreUnfinished(dict, lists);
   pc::File locked;
   // The old dictionary is checked whole by the merge, which reads it once
   // (on the plain path first on its own, then read again by the merge).
@@ -400,6 +426,7 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   if (pc::SameFile(aux, dict)) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");
   pc::FolderLocks folder_lock;
   LockFolderOf(dict, folder_lock);
+  RestoreUnfinished(dict, {aux});
   pc::File locked;
   const std::optional<std::uint64_t> replaced = ExistingWords(dict, locked);
   const bool exists = replaced.has_value();

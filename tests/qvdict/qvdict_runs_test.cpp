@@ -978,24 +978,26 @@ TEST(QvdictRunTest, AReadErrorOnAnyReadOfAnyInputEndsTheRunAndRenamesNothing) {
 // A dictionary with another hard link is rewritten in place, so that every
 // name sees the new one. A full disk at any byte stops the run before the
 // file is touched (its room is reserved first); a failed write or cut of
-// the file gets the old dictionary written back from its synced backup, and
-// only when that fails too is the file damaged, the backup whole, and the
-// message says so.
+// the file gets the old dictionary written back from its synced copy, and
+// only when that fails too is the file damaged, the copy whole, and the
+// message says so. The earlier backup stays as it was at every failure.
 TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItIs) {
   ScratchDir made;
   made.Write("w.txt", Lines(ManyWords(300, 2)));
   ASSERT_EQ(Qvdict(made, {"add", "en.lex", "w.txt"}).exit_code, 0);
   const std::string old = made.Read("en.lex");
+  const std::string older = "the backup before";
   struct Folder {
     ScratchDir dir;
-    explicit Folder(const std::string& old) {
+    Folder(const std::string& old, const std::string& older) {
       dir.Write("en.lex", old);
+      dir.Write("en.bak", older);
       dir.Write("add.txt", "zebra\nyak\n");
       dir.MakeDir("other");
       std::filesystem::create_hard_link(dir.PathOf("en.lex"), dir.PathOf("other/alias.lex"));
     }
   };
-  Folder clean(old);
+  Folder clean(old, older);
   ASSERT_EQ(Qvdict(clean.dir, {"add", "en.lex", "add.txt"}).exit_code, 0);
   const std::string made_new = clean.dir.Read("en.lex");
   ASSERT_EQ(clean.dir.Read("other/alias.lex"), made_new);
@@ -1003,10 +1005,11 @@ TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereIt
   // then in fine ones over the last coarse step (the reservation's edge).
   auto full_after = [&](int n) {
     SCOPED_TRACE("disk full after " + std::to_string(n));
-    Folder f(old);
+    Folder f(old, older);
     const RunResult r = Qvdict(f.dir, {"add", "en.lex", "add.txt"}, "", {{"QV_DISK_FULL_AFTER", std::to_string(n)}});
     const std::string now = f.dir.Read("en.lex");
     EXPECT_EQ(f.dir.Read("other/alias.lex"), now);
+    EXPECT_FALSE(f.dir.Exists("en.$$b"));
     if (r.exit_code == 0) {
       EXPECT_EQ(now, made_new);
       EXPECT_EQ(f.dir.Read("en.bak"), old);
@@ -1015,9 +1018,7 @@ TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereIt
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.stderr_bytes.find("No space left on device"), std::string::npos) << r.stderr_bytes;
     EXPECT_TRUE(SameBytes(now, old));
-    if (f.dir.Exists("en.bak")) {
-      EXPECT_TRUE(SameBytes(f.dir.Read("en.bak"), old));
-    }
+    EXPECT_EQ(f.dir.Read("en.bak"), older);
     return false;
   };
   constexpr int kCoarse = 499;
@@ -1036,23 +1037,28 @@ TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereIt
   run.arguments = {"add", "en.lex", "add.txt"};
   run.timeout_seconds = 120;
   // Each read of the new version as it is written into the file.
-  Folder counted(old);
+  Folder counted(old, older);
   run.working_directory = counted.dir.path();
   const int reads = pc::testing::ReadsOf(run, counted.dir.PathOf("en.$$$"));
   ASSERT_GT(reads, 0);
   for (int n = 1; n <= reads; ++n) {
     SCOPED_TRACE("read " + std::to_string(n) + " of the new version");
-    Folder f(old);
+    Folder f(old, older);
     run.working_directory = f.dir.path();
     const RunResult r = pc::testing::RunWithReadFailing(run, f.dir.PathOf("en.$$$"), n);
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.stderr_bytes.find("; the old dictionary is " + f.dir.PathOf("en.lex")), std::string::npos) << r.stderr_bytes;
+    EXPECT_NE(r.stderr_bytes.find("; the old dictionary is " + f.dir.PathOf("en.lex") + ", the new one " +
+                                  f.dir.PathOf("en.$$$") + "\n"),
+              std::string::npos)
+        << r.stderr_bytes;
     EXPECT_TRUE(SameBytes(f.dir.Read("en.lex"), old));
     EXPECT_TRUE(SameBytes(f.dir.Read("other/alias.lex"), old));
-    EXPECT_TRUE(SameBytes(f.dir.Read("en.bak"), old));
+    EXPECT_EQ(f.dir.Read("en.bak"), older);
+    EXPECT_FALSE(f.dir.Exists("en.$$b"));
     EXPECT_TRUE(SameBytes(f.dir.Read("en.$$$"), made_new));  // where the message says
   }
-  // The cut to the new size fails: written back; it fails again: damaged.
+  // The cut to the new size fails: written back; it fails again: damaged,
+  // and the next run puts the old one back from its copy.
   struct Case {
     const char* when;
     std::string says;
@@ -1061,7 +1067,7 @@ TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereIt
   const Case cases[] = {{"when=1", "; the old dictionary is ", true}, {"when=1+", " is damaged: the old dictionary is whole in ", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
-    Folder f(old);
+    Folder f(old, older);
     pc::testing::RunSpec traced = run;
     traced.working_directory = f.dir.path();
     traced.program = "/usr/bin/strace";
@@ -1074,8 +1080,20 @@ TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereIt
     EXPECT_NE(r.stderr_bytes.find(c.says), std::string::npos) << r.stderr_bytes;
     EXPECT_EQ(SameBytes(f.dir.Read("en.lex"), old), c.old_in_place);
     EXPECT_EQ(f.dir.Read("other/alias.lex"), f.dir.Read("en.lex"));
-    EXPECT_TRUE(SameBytes(f.dir.Read("en.bak"), old));
+    EXPECT_EQ(f.dir.Read("en.bak"), older);
     EXPECT_TRUE(SameBytes(f.dir.Read("en.$$$"), made_new));
+    EXPECT_EQ(f.dir.Exists("en.$$b"), !c.old_in_place);
+    if (!c.old_in_place) {
+      EXPECT_TRUE(SameBytes(f.dir.Read("en.$$b"), old));
+      EXPECT_NE(r.stderr_bytes.find(f.dir.PathOf("en.$$b") + ", the new one in " + f.dir.PathOf("en.$$$")), std::string::npos)
+          << r.stderr_bytes;
+    }
+    const RunResult again = Qvdict(f.dir, {"add", "en.lex", "add.txt"});
+    EXPECT_EQ(again.exit_code, 0) << again.stderr_bytes;
+    EXPECT_TRUE(SameBytes(f.dir.Read("en.lex"), made_new));
+    EXPECT_EQ(f.dir.Read("other/alias.lex"), made_new);
+    EXPECT_TRUE(SameBytes(f.dir.Read("en.bak"), old));
+    EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"add.txt", "en.bak", "en.lex", "other"}));
   }
 }
 

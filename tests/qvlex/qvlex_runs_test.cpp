@@ -1397,19 +1397,25 @@ TEST(QvlexRunTest, EveryHardLinkOfATargetSeesTheNewDictionary) {
 
 // The rewrite in place of a dictionary with another hard link: a full disk
 // at any byte stops the run before the file is touched, and a failed cut of
-// the file gets the old dictionary written back from the backup, or, when
-// that fails too, says that the file is damaged and the backup whole.
+// the file gets the old dictionary written back from its copy, or, when
+// that fails too, says that the file is damaged and the copy whole, which
+// the next run puts back. The earlier backup stays as it was.
 TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItIs) {
   const std::string made_new = DictionaryOf(kOldWordsWithFigAndGrape);
+  const std::string older = "the backup before";
   struct LinkedFolder : OldDictionaryFolder {
-    LinkedFolder() { std::filesystem::create_hard_link(dir.PathOf("QV_MAIN.LEX"), dir.PathOf("OTHER.LEX")); }
+    explicit LinkedFolder(const std::string& older) {
+      std::filesystem::create_hard_link(dir.PathOf("QV_MAIN.LEX"), dir.PathOf("OTHER.LEX"));
+      dir.Write("QV_MAIN.BAK", older);
+    }
   };
   auto full_after = [&](int n) {
     SCOPED_TRACE("disk full after " + std::to_string(n));
-    LinkedFolder f;
+    LinkedFolder f(older);
     const Screen s(f.Run(kAllEnter, DiskFullAfter(static_cast<std::size_t>(n))).stdout_bytes);
     const std::string now = f.dir.Read("QV_MAIN.LEX");
     EXPECT_EQ(f.dir.Read("OTHER.LEX"), now);
+    EXPECT_FALSE(f.dir.Exists("QV_MAIN.$$B"));
     if (s.Shows(" written with ")) {
       EXPECT_TRUE(SameBytes(now, made_new));
       EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
@@ -1417,9 +1423,7 @@ TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItI
     }
     EXPECT_TRUE(s.Shows("IO error 28") || s.Shows("IO ERROR 28")) << s.Flat();
     EXPECT_TRUE(SameBytes(now, f.old));
-    if (f.dir.Exists("QV_MAIN.BAK")) {
-      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
-    }
+    EXPECT_EQ(f.dir.Read("QV_MAIN.BAK"), older);
     return false;
   };
   constexpr int kCoarse = 499;
@@ -1438,15 +1442,15 @@ TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItI
     std::string second_line;
     bool old_in_place;
   };
-  LinkedFolder names;
+  LinkedFolder names(older);
   const Case cases[] = {
-      {"when=1", "Old dictionary is " + names.Name("QV_MAIN.BAK") + ", new dictionary is " + names.Name("QV_MAIN.$$$"), true},
-      {"when=1+", names.Name("QV_MAIN.LEX") + " is damaged; the old dictionary is whole in " + names.Name("QV_MAIN.BAK") +
-                      ", the new one in " + names.Name("QV_MAIN.$$$"), false},
+      {"when=1", "Old dictionary is " + names.Name("QV_MAIN.LEX") + ", new dictionary is " + names.Name("QV_MAIN.$$$"), true},
+      {"when=1+", names.Name("QV_MAIN.LEX") + " is damaged; the old dictionary is whole in " + names.Name("QV_MAIN.$$B") +
+                      ", the new one in " + names.Name("QV_MAIN.$$$") + "; the next run puts the old one back", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
-    LinkedFolder f;
+    LinkedFolder f(older);
     pc::testing::RunSpec run;
     run.program = "/usr/bin/strace";
     run.arguments = {"-f", "-qq", "-o", "/dev/null", "-P", f.dir.PathOf("QV_MAIN.LEX"), "-e",
@@ -1465,8 +1469,19 @@ TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItI
     EXPECT_TRUE(s.ShowsWrapped(second_line)) << s.Flat();
     EXPECT_EQ(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old), c.old_in_place);
     EXPECT_EQ(f.dir.Read("OTHER.LEX"), f.dir.Read("QV_MAIN.LEX"));
-    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+    EXPECT_EQ(f.dir.Read("QV_MAIN.BAK"), older);
     EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.$$$"), made_new));
+    EXPECT_EQ(f.dir.Exists("QV_MAIN.$$B"), !c.old_in_place);
+    if (!c.old_in_place) {
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.$$B"), f.old));
+    }
+    const Screen again(f.Run(kAllEnter).stdout_bytes);
+    EXPECT_TRUE(again.Shows(" written with 7 words")) << again.Flat();
+    EXPECT_EQ(again.ShowsWrapped(f.Name("QV_MAIN.LEX") + " was put back from " + f.Name("QV_MAIN.$$B") + ", which a stopped run left"), !c.old_in_place) << again.Flat();
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), made_new));
+    EXPECT_EQ(f.dir.Read("OTHER.LEX"), made_new);
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+    EXPECT_EQ(f.Files(), (std::vector<std::string>{"OTHER.LEX", "QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX"}));
   }
 }
 
