@@ -884,7 +884,7 @@ TEST(QvdictRunTest, ADictionaryNamedLikeItsBackupOrATemporaryIsRefused) {
   const Case cases[] = {
       {"x.bak", "the backup"},         {"X.BAK", "the backup"},         {"x.Bak", "the backup"},
       {"x.lex.bak", "the backup"},     {"x.$$$", "a temporary file"},   {"x.$$1", "a temporary file"},
-      {"X.$$9", "a temporary file"},
+      {"X.$$9", "a temporary file"},   {"x.$$b", "a temporary file"},
   };
   for (const Case& c : cases) {
     for (const char* command : {"add", "delete", "convert"}) {

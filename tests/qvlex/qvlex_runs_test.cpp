@@ -1485,6 +1485,152 @@ TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItI
   }
 }
 
+// Each step of the finish at its edge, for a plain dictionary and one with
+// another hard link, an earlier backup present: the disk full just before
+// and just at the bytes of the new dictionary, of the room reserved in the
+// file and of the old dictionary's copy. A failed run leaves the dictionary
+// and the earlier backup as they were, nothing of its own but the new
+// dictionary it names, and the next run ends as any other.
+TEST(QvlexRunTest, AFullDiskAtEachStepOfTheFinishLeavesTheEarlierBackupAsItWas) {
+  const std::string made_new = DictionaryOf(kOldWordsWithFigAndGrape);
+  const std::string older = "the backup before";
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a hard-linked dictionary" : "a plain dictionary");
+    struct Prepared : OldDictionaryFolder {
+      Prepared(bool linked, const std::string& older) {
+        if (linked) std::filesystem::create_hard_link(dir.PathOf("QV_MAIN.LEX"), dir.PathOf("OTHER.LEX"));
+        dir.Write("QV_MAIN.BAK", older);
+      }
+    };
+    std::vector<std::string> files = {"QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX"};
+    if (linked) files.insert(files.begin(), "OTHER.LEX");
+    // The bytes a plain run writes up to its new dictionary's last.
+    const auto through = [](std::size_t n) {
+      OldDictionaryFolder f;
+      return Screen(f.Run(kAllEnter, DiskFullAfter(n)).stdout_bytes).Shows(" written with ");
+    };
+    std::size_t low = 0, high = 1 << 20;
+    ASSERT_TRUE(through(high));
+    while (low < high) {
+      const std::size_t mid = (low + high) / 2;
+      if (through(mid)) {
+        high = mid;
+      } else {
+        low = mid + 1;
+      }
+    }
+    const std::size_t written = low;
+    Prepared sizes(linked, older);
+    ASSERT_GT(made_new.size(), sizes.old.size());  // the file grows: its room is reserved
+    const std::size_t room = written + (made_new.size() - sizes.old.size());
+    struct Edge {
+      std::size_t bytes;
+      std::string first, second;  // the lines that say it; empty: the run goes through
+    };
+    const std::string in_place = "Old dictionary is {LEX}, new dictionary is {$$$}";
+    std::vector<Edge> edges = {{written - 1, "IO error 28 writing file {$$$}", ""}};
+    if (linked) {
+      edges.insert(edges.end(), {{written, "IO error 28 writing {LEX}", in_place},
+                                 {room - 1, "IO error 28 writing {LEX}", in_place},
+                                 {room, "IO error 28 keeping {LEX} as {BAK}", in_place},
+                                 {room + sizes.old.size() - 1, "IO error 28 keeping {LEX} as {BAK}", in_place},
+                                 {room + sizes.old.size(), "", ""}});
+    } else {
+      edges.push_back({written, "", ""});
+    }
+    for (const Edge& e : edges) {
+      SCOPED_TRACE("disk full after " + std::to_string(e.bytes));
+      Prepared f(linked, older);
+      const Screen s(f.Run(kAllEnter, DiskFullAfter(e.bytes)).stdout_bytes);
+      const auto named = [&f](std::string line) {
+        for (const auto& [mark, file] : {std::pair<std::string, std::string>{"{LEX}", "QV_MAIN.LEX"},
+                                         {"{BAK}", "QV_MAIN.BAK"}, {"{$$$}", "QV_MAIN.$$$"}})
+          for (std::size_t at; (at = line.find(mark)) != std::string::npos;) line.replace(at, mark.size(), f.Name(file));
+        return line;
+      };
+      if (linked) {
+        EXPECT_EQ(f.dir.Read("OTHER.LEX"), f.dir.Read("QV_MAIN.LEX"));
+      }
+      EXPECT_FALSE(f.dir.Exists("QV_MAIN.$$B"));
+      if (e.first.empty()) {
+        EXPECT_TRUE(s.Shows(" written with 7 words")) << s.Flat();
+        EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), made_new));
+        EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+        EXPECT_EQ(f.Files(), files);
+        continue;
+      }
+      EXPECT_TRUE(s.ShowsWrapped(named(e.first))) << s.Flat();
+      if (!e.second.empty()) {
+        EXPECT_TRUE(s.ShowsWrapped(named(e.second))) << s.Flat();
+        EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.$$$"), made_new));  // where the message says
+      }
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old));
+      EXPECT_EQ(f.dir.Read("QV_MAIN.BAK"), older);
+      const Screen again(f.Run(kAllEnter).stdout_bytes);
+      EXPECT_TRUE(again.Shows(" written with 7 words")) << again.Flat();
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), made_new));
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+      EXPECT_EQ(f.Files(), files);
+    }
+  }
+}
+
+// What a stopped run leaves under NAME.$$B is the old dictionary, whole,
+// while the dictionary may be part-written: the next run puts it back
+// before it reads the dictionary (written into the file, so that every
+// hard link sees it), says so, and goes on from it. A link planted there is
+// removed, never followed; a folder there ends the run; a change file under
+// that name is refused.
+TEST(QvlexRunTest, TheOldDictionaryAStoppedRunLeftIsPutBackFirst) {
+  const std::string made_new = DictionaryOf(kOldWordsWithFigAndGrape);
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a hard-linked dictionary" : "a plain dictionary");
+    OldDictionaryFolder f;
+    f.dir.Write("QV_MAIN.BAK", "the backup before");
+    f.dir.Write("QV_MAIN.$$B", f.old);
+    f.dir.Write("QV_MAIN.LEX", made_new.substr(0, made_new.size() / 2) + f.old.substr(made_new.size() / 2));
+    if (linked) std::filesystem::create_hard_link(f.dir.PathOf("QV_MAIN.LEX"), f.dir.PathOf("OTHER.LEX"));
+    const Screen s(f.Run(kAllEnter).stdout_bytes);
+    EXPECT_TRUE(s.ShowsWrapped(f.Name("QV_MAIN.LEX") + " was put back from " + f.Name("QV_MAIN.$$B") +
+                               ", which a stopped run left"))
+        << s.Flat();
+    EXPECT_EQ(s.Row(12), "Old dictionary saved as " + f.Name("QV_MAIN.BAK") + " contains 5 words");
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), made_new));
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+    std::vector<std::string> files = {"QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX"};
+    if (linked) {
+      EXPECT_EQ(f.dir.Read("OTHER.LEX"), made_new);
+      files.insert(files.begin(), "OTHER.LEX");
+    }
+    EXPECT_EQ(f.Files(), files);
+  }
+  {
+    OldDictionaryFolder f;
+    f.dir.Write("VICTIM", "precious");
+    f.dir.Symlink("VICTIM", "QV_MAIN.$$B");
+    const Screen s(f.Run(kAllEnter).stdout_bytes);
+    EXPECT_TRUE(s.Shows(" written with 7 words")) << s.Flat();
+    EXPECT_FALSE(s.Shows("put back"));
+    EXPECT_EQ(f.dir.Read("VICTIM"), "precious");
+    EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX", "VICTIM"}));
+  }
+  {
+    OldDictionaryFolder f;
+    f.dir.MakeDir("QV_MAIN.$$B");
+    const Screen s(f.Run(kAllEnter).stdout_bytes);
+    EXPECT_TRUE(s.ShowsWrapped("IO error 21 on file " + f.Name("QV_MAIN.$$B"))) << s.Flat();
+    EXPECT_TRUE(f.OldIntact());
+  }
+  {
+    OldDictionaryFolder f;
+    f.dir.Write("QV_MAIN.$$B", "fig\ngrape\n");
+    const Screen s(f.Run(kEnter + kEnter + kEnter + Replace("qv_main.$$b") + kEnter).stdout_bytes);
+    EXPECT_EQ(s.Row(6), "    Change file must not be a temporary file of the run") << s.Flat();
+    EXPECT_EQ(f.dir.Read("QV_MAIN.$$B"), "fig\ngrape\n");
+    EXPECT_TRUE(f.OldIntact());
+  }
+}
+
 // A change file that cannot be read twice (a pipe) is read once, its
 // encoding judged from the whole of it; a pipe that gets no writer ends the
 // run with "no such device" instead of holding it forever.
