@@ -56,6 +56,8 @@ void FinishRun() {
   pc::FileReplacement& replacement = run.replacement;
   const std::string file = dictionary::CompleteName(replacement.FileName());
   const std::string backup = replacement.KeepsBackup() ? dictionary::CompleteName(replacement.BackupName()) : "";
+  const std::string pending =
+      replacement.KeepsBackup() ? dictionary::CompleteName(replacement.PendingBackupName()) : "";
   const std::uint32_t replaced_words =
       run.replacing_target && replacement.KeepsBackup() ? WordsIn(replacement.FileName()) : 0;
   if (const int code = replacement.Commit(); code != 0) {
@@ -68,14 +70,24 @@ void FinishRun() {
         StopRenames(replacement.TheWay() == pc::FileReplacement::Way::kRewriteInPlace
                         ? "writing " + file
                         : "renaming " + run.target_name + " to " + file,
-                    code, backup.empty() ? file : backup, run.target_name);
+                    code, file, run.target_name);
       case pc::FileReplacement::Step::kRestore:
         KeepNewDictionary();
         WriteLine("IO error " + Number(code) + " writing " + file);
-        WriteLine(file + " is damaged; the old dictionary is whole in " + backup + ", the new one in " +
-                  run.target_name);
+        WriteLine(file + " is damaged; the old dictionary is whole in " + pending + ", the new one in " +
+                  run.target_name + "; the next run puts the old one back");
         WaitForEnter();
         EndRun();
+      case pc::FileReplacement::Step::kUndo: {
+        KeepNewDictionary();
+        const bool in_place = replacement.TheWay() == pc::FileReplacement::Way::kRewriteInPlace;
+        WriteLine("IO error " + Number(code) + " keeping " + file + " as " + backup);
+        WriteLine((in_place ? file + " is damaged; the" : "The") + std::string(" old dictionary is whole in ") + pending +
+                  ", the new one in " + dictionary::CompleteName(replacement.NewFileName()) +
+                  "; the next run puts the old one back");
+        WaitForEnter();
+        EndRun();
+      }
       case pc::FileReplacement::Step::kSyncFolder:
         StopRenames("syncing the folder of " + file, code, backup.empty() ? "gone" : backup, file);
       default:
@@ -113,6 +125,9 @@ void FinishRun() {
       WriteLine(Number(static_cast<long long>(skipped)) + " words skipped: characters outside code page 865");
   }
   if (!work_note.empty()) WriteLine(work_note);
+  if (replacement.Restored())
+    WriteLine(file + " was put back from " + dictionary::CompleteName(replacement.PendingBackupName()) +
+              ", which a stopped run left");
   screen::ShowCursor();
 }
 

@@ -122,6 +122,28 @@ void RefuseOwnNameClash(const pc::FileReplacement& replacement) {
     RefuseNames("Target dictionary must not be named like its backup or a temporary");
 }
 
+// A stopped run's copy of the old dictionary put back before anything reads
+// the dictionary, which may be part-written. A source or change file under
+// the copy's name would be taken for the old dictionary: refused first.
+void RestoreUnfinished(pc::FileReplacement& replacement) {
+  const RunState& run = Run();
+  if (replacement.PendingBackupName().empty()) return;
+  const std::string pending = dictionary::CompleteName(replacement.PendingBackupName());
+  if (SameFileName(pending, run.source_name)) RefuseNames("Source dictionary must not be a temporary file of the run");
+  if (Mode() != 'C' && SameFileName(pending, run.change_name))
+    RefuseNames("Change file must not be a temporary file of the run");
+  const int code = replacement.RestoreUnfinished();
+  if (code == 0) return;
+  WriteAt(1, 6, "");
+  // Only a plain file there is a copy a run made.
+  if (code == EISDIR || code == EEXIST) EndWithMessage(IoErrorOnFile(code, pending), true, code);
+  WriteLine("IO error " + Number(code) + " putting back " + dictionary::CompleteName(replacement.FileName()) +
+            " from " + pending);
+  WriteLine("Old dictionary is whole in " + pending);
+  WaitForEnter(code);
+  EndRun();
+}
+
 void ReportWriteFailure(int io_code, const std::string& file_name) {
   EndWithMessage(dictionary::WriteErrorMessage(io_code, file_name), true, io_code);
 }
@@ -169,6 +191,13 @@ void CheckNames() {
 void OpenFiles() {
   RunState& run = Run();
   LockRunFolders();
+  // The file the new dictionary replaces: the source when the target names
+  // it, else the target; either is kept as its backup when it is there.
+  run.temporary_target = SameName(run.target_name, run.source_name);
+  pc::FileReplacement& replacement = run.replacement;
+  const std::string& replaced = run.temporary_target ? run.source_name : run.target_name;
+  if (const int code = replacement.Plan(replaced, "BAK"); code != 0) EndWithOpeningError(code, replaced);
+  RestoreUnfinished(replacement);
   if (Mode() != 'C') {
     const int code = run.change_file.Open(run.change_name);
     if (code != 0) EndWithOpeningError(code, run.change_name);
@@ -199,12 +228,6 @@ void OpenFiles() {
       EndWithOpeningError(code, run.source_name);
     }
   }
-  // The file the new dictionary replaces: the source when the target names
-  // it, else the target; either is kept as its backup when it is there.
-  run.temporary_target = SameName(run.target_name, run.source_name);
-  pc::FileReplacement& replacement = run.replacement;
-  const std::string& replaced = run.temporary_target ? run.source_name : run.target_name;
-  if (const int code = replacement.Plan(replaced, "BAK"); code != 0) EndWithOpeningError(code, replaced);
   const bool target_there = replacement.TheWay() == pc::FileReplacement::Way::kRename ||
                             replacement.TheWay() == pc::FileReplacement::Way::kRewriteInPlace;
   if (!run.temporary_target && target_there) {

@@ -33,19 +33,26 @@ bool ReadOnly(const struct stat& info) {
 std::size_t File::OwnBytesAhead(std::size_t count) const {
   struct stat info {};
   const off_t at = ::lseek(fd_, 0, SEEK_CUR);
-  if (at < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= at) return 0;
-  const auto own = static_cast<std::uint64_t>(info.st_size - at);
+  if (at < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  // Room reserved past the end is the file's own too.
+  const auto end = std::max(static_cast<std::uint64_t>(info.st_size), reserved_);
+  if (end <= static_cast<std::uint64_t>(at)) return 0;
+  const std::uint64_t own = end - static_cast<std::uint64_t>(at);
   return own < count ? static_cast<std::size_t>(own) : count;
 }
 
 File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), error_(other.error_), name_(std::move(other.name_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      error_(other.error_),
+      reserved_(std::exchange(other.reserved_, 0)),
+      name_(std::move(other.name_)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
     error_ = other.error_;
+    reserved_ = std::exchange(other.reserved_, 0);
     name_ = std::move(other.name_);
   }
   return *this;
@@ -252,12 +259,18 @@ int File::Reserve(std::uint64_t size) {
     const auto needed = static_cast<std::size_t>(size - static_cast<std::uint64_t>(now));
     if (faults::WriteAllowance(needed) < needed) return error_ = ENOSPC;
   }
+  // The size stays: a stop before the file is written leaves its bytes as
+  // they were, with nothing added behind them.
   int result;
   do {
-    result = ::posix_fallocate(fd_, 0, static_cast<off_t>(size));
+    result = ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0 ? 0 : errno;
   } while (result == EINTR);
-  // A reservation that failed part-way gives back what it added.
-  if (result != 0 && result != EOPNOTSUPP && result != EINVAL) (void)::ftruncate(fd_, static_cast<off_t>(now));
+  if (result == 0) {
+    reserved_ = std::max(reserved_, size);
+  } else if (result != EOPNOTSUPP && result != EINVAL) {
+    // A reservation that failed part-way gives back what it added.
+    (void)::ftruncate(fd_, static_cast<off_t>(now));
+  }
   return error_ = result;
 }
 
@@ -270,6 +283,7 @@ int File::Sync() {
 int File::Close() {
   if (fd_ < 0) return error_ = 0;
   int fd = std::exchange(fd_, -1);
+  reserved_ = 0;
   // The descriptor is gone after close whatever it says; EINTR is not retried.
   return error_ = (::close(fd) == 0 ? 0 : errno);
 }

@@ -42,6 +42,9 @@ int CopyContents(File& from, File& to) {
   return to.Truncate(total);
 }
 
+// The extension of the backup's copy while it waits for the backup's name.
+constexpr std::string_view kPendingExtension = "$$B";
+
 // A name that only a stop or an error before it can leave behind.
 bool OwnLeftover(EntryKind kind) { return kind == EntryKind::kFile || kind == EntryKind::kLink; }
 
@@ -77,19 +80,23 @@ std::string WithExtensionLike(std::string_view path, std::string_view ext) {
 }
 
 int FileReplacement::Plan(std::string_view name, std::string_view backup_extension, Links links) {
-  file_.clear();
-  backup_.clear();
   taken_ = -1;
+  pending_made_ = false;
+  restored_ = false;
   new_name_.clear();
   failed_ = Step::kNone;
+  file_.clear();
+  backup_.clear();
+  pending_.clear();
+  links_ = links;
+  backup_extension_ = std::string(backup_extension);
   std::string file;
   if (const int code = LinkedFile(name, file); code != 0) return code;
-  FileFacts facts;
-  if (const int code = FactsOf(file, facts); code != 0) return code;
   // An existing backup under another spelling is the one replaced.
-  std::string backup;
+  std::string backup, pending;
   if (!backup_extension.empty()) {
     if (const int code = ResolveOnDisk(WithExtensionLike(file, backup_extension), backup); code != 0) return code;
+    if (const int code = ResolveOnDisk(WithExtensionLike(file, kPendingExtension), pending); code != 0) return code;
   }
   std::array<std::string, kTemporaryNameCount> temporaries;
   for (int i = 0; i < kTemporaryNameCount; ++i) {
@@ -98,15 +105,44 @@ int FileReplacement::Plan(std::string_view name, std::string_view backup_extensi
   }
   file_ = std::move(file);
   backup_ = std::move(backup);
+  pending_ = std::move(pending);
   temporaries_ = std::move(temporaries);
-  backup_extension_ = std::string(backup_extension);
+  if (const int code = Decide(); code != 0) {
+    file_.clear();
+    backup_.clear();
+    pending_.clear();
+    return code;
+  }
+  return 0;
+}
+
+int FileReplacement::Decide() {
+  FileFacts facts;
+  if (const int code = FactsOf(file_, facts); code != 0) return code;
+  bool other = false;
+  if (facts.exists && facts.regular && links_ == Links::kEveryName) {
+    if (const int code = HasOtherNames(other); code != 0) return code;
+  }
   if (!facts.exists) {
     way_ = Way::kNew;
   } else if (!facts.regular) {
     way_ = Way::kStraightThrough;
   } else {
-    way_ = facts.links > 1 && links == Links::kEveryName ? Way::kRewriteInPlace : Way::kRename;
+    way_ = other ? Way::kRewriteInPlace : Way::kRename;
   }
+  return 0;
+}
+
+int FileReplacement::HasOtherNames(bool& other) const {
+  other = false;
+  FileFacts facts;
+  if (const int code = FactsOf(file_, facts); code != 0) return code;
+  // The backup's name, when it is one of them, is replaced anyway.
+  bool backup_is_one = false;
+  if (!backup_.empty()) {
+    if (const int code = SameFile(backup_, file_, backup_is_one); code != 0) return code;
+  }
+  other = facts.links > (backup_is_one ? 2u : 1u);
   return 0;
 }
 
@@ -115,10 +151,59 @@ std::string FileReplacement::OwnNameClash() const {
   if (!backup_extension_.empty()) {
     const std::string backup = WithExtension(file_, backup_extension_);
     if (EqualIgnoringCase(backup, file_)) return backup_;
+    if (EqualIgnoringCase(WithExtension(file_, kPendingExtension), file_)) return pending_;
   }
   for (int i = 0; i < kTemporaryNameCount; ++i)
     if (EqualIgnoringCase(TemporaryNameOf(file_, i), file_)) return temporaries_[static_cast<std::size_t>(i)];
   return {};
+}
+
+int FileReplacement::RestoreUnfinished() {
+  restored_ = false;
+  if (pending_.empty()) return 0;
+  EntryKind kind = EntryKind::kNothing;
+  if (const int looked = KindOf(pending_, kind); looked != 0) return looked;
+  if (kind == EntryKind::kNothing) return 0;
+  // Only a plain file is ever left there by a run; a link was planted.
+  if (kind == EntryKind::kLink) return RemoveOwnFile(pending_);
+  if (kind != EntryKind::kFile) return kind == EntryKind::kFolder ? EISDIR : EEXIST;
+  bool same = false, other = false;
+  FileFacts facts;
+  int code = SameFile(pending_, file_, same);
+  if (code == 0) code = FactsOf(file_, facts);
+  if (code == 0 && facts.exists) code = HasOtherNames(other);
+  if (code != 0) return code;
+  if (same) {
+    // Linked just before the new version was to take the name: the file is
+    // still the old version itself.
+    code = RemoveOwnFile(pending_);
+  } else if (facts.exists && other) {
+    // Every name of the file sees the old version again; the copy goes only
+    // once that is on the device.
+    File from, into;
+    code = from.Open(pending_, OpenMode::kRead);
+    if (code == 0) code = into.Open(file_, OpenMode::kReadWrite);
+    const std::int64_t size = code == 0 ? from.Size() : -1;
+    if (code == 0 && size < 0) code = from.Error();
+    if (code == 0) code = into.Reserve(static_cast<std::uint64_t>(size));
+    if (code == EOPNOTSUPP || code == EINVAL) code = 0;
+    if (code == 0) {
+      faults::FileStep();
+      code = CopyContents(from, into);
+    }
+    if (code == 0) code = into.Sync();
+    if (const int closed = into.Close(); code == 0) code = closed;
+    from.Close();
+    if (code == 0) code = RemoveOwnFile(pending_);
+    if (code == 0) code = SyncFolderOf(file_);
+    restored_ = code == 0;
+  } else {
+    code = RenameOver(pending_, file_);
+    if (code == 0) code = SyncFolderOf(file_);
+    restored_ = code == 0;
+  }
+  if (const int decided = Decide(); code == 0) code = decided;
+  return code;
 }
 
 int FileReplacement::Begin() {
@@ -128,15 +213,27 @@ int FileReplacement::Begin() {
     const int code = new_file_.Open(file_, OpenMode::kReadWrite);
     return code == 0 ? 0 : Fail(Step::kBegin, code);
   }
+  // The old version of a stopped run, not yet put back: the caller has not
+  // called RestoreUnfinished, and the file may not be whole.
+  if (!pending_.empty()) {
+    EntryKind kind = EntryKind::kNothing;
+    const int looked = KindOf(pending_, kind);
+    if (looked != 0 || kind != EntryKind::kNothing) {
+      new_name_ = pending_;
+      return Fail(Step::kBegin, looked != 0 ? looked : EEXIST);
+    }
+  }
   // A killed run's leftovers first: a hard link among them would count as one
   // more name of the file.
   RemoveLeftovers(false);
-  FileFacts facts;
-  if (const int code = FactsOf(file_, facts); code != 0) {
-    new_name_ = file_;
-    return Fail(Step::kBegin, code);
+  if (way_ == Way::kRewriteInPlace) {
+    bool other = false;
+    if (const int code = HasOtherNames(other); code != 0) {
+      new_name_ = file_;
+      return Fail(Step::kBegin, code);
+    }
+    if (!other) way_ = Way::kRename;
   }
-  if (way_ == Way::kRewriteInPlace && facts.links == 1) way_ = Way::kRename;
   int first_error = 0;
   for (int i = 0; i < kTemporaryNameCount; ++i) {
     const std::string& name = temporaries_[static_cast<std::size_t>(i)];
@@ -177,39 +274,48 @@ int FileReplacement::Commit() {
     return RenameIntoPlace();
   }
   if (KeepsBackup()) {
-    if (const int code = KeepBackup(way_ == Way::kRewriteInPlace); code != 0) return Fail(Step::kBackup, code);
+    if (const int code = BackupReplaceable(); code != 0) return Fail(Step::kBackup, code);
   }
-  // The backup may have been the file's other name.
-  FileFacts facts;
-  if (const int code = FactsOf(file_, facts); code != 0) return Fail(Step::kReplace, code);
-  if (way_ == Way::kRewriteInPlace && facts.links > 1) return RewriteInPlace();
+  if (way_ == Way::kRewriteInPlace) return RewriteInPlace();
   if (const int code = CopyPermissions(file_, new_name_); code != 0) return Fail(Step::kReplace, code);
-  return RenameIntoPlace();
+  // A backup that is the file's other name holds the old version already.
+  bool same = false;
+  if (KeepsBackup()) {
+    if (const int code = SameFile(backup_, file_, same); code != 0) return Fail(Step::kBackup, code);
+  }
+  if (!KeepsBackup() || same) return RenameIntoPlace();
+  return RenameKeepingBackup();
 }
 
-int FileReplacement::KeepBackup(bool by_copy) {
-  FileFacts there;
-  if (const int code = FactsOf(backup_, there); code != 0) return code;
+int FileReplacement::BackupReplaceable() const {
   EntryKind kind = EntryKind::kNothing;
   if (const int code = KindOf(backup_, kind); code != 0) return code;
   if (kind == EntryKind::kFolder) return EISDIR;
+  FileFacts facts;
+  if (const int code = FactsOf(backup_, facts); code != 0) return code;
   // As the system this stands in for would not delete a read-only file.
-  if (there.read_only) return EACCES;
-  std::string temporary;
-  for (int i = taken_ + 1; i < kTemporaryNameCount && temporary.empty(); ++i) {
-    const std::string& name = temporaries_[static_cast<std::size_t>(i)];
-    EntryKind kind = EntryKind::kNothing;
-    if (const int code = KindOf(name, kind); code != 0) return code;
-    if (kind != EntryKind::kFolder && RemoveOwnFile(name) == 0) temporary = name;
-  }
-  if (temporary.empty()) return EEXIST;
+  if (facts.read_only) return EACCES;
+  return 0;
+}
+
+int FileReplacement::MakePendingBackup(bool by_copy) {
   int code = 0;
   if (!by_copy) {
-    code = LinkFile(file_, temporary);
+    code = LinkFile(file_, pending_);
     // A file system without hard links, or with no more room for them.
     by_copy = code == EPERM || code == EOPNOTSUPP || code == EXDEV || code == EMLINK || code == ENOSYS;
   }
   if (by_copy) {
+    // Copied under a temporary first: the pending name only ever holds a
+    // whole copy, which the next run may take for the old version.
+    std::string temporary;
+    for (int i = taken_ + 1; i < kTemporaryNameCount && temporary.empty(); ++i) {
+      const std::string& name = temporaries_[static_cast<std::size_t>(i)];
+      EntryKind kind = EntryKind::kNothing;
+      if (const int looked = KindOf(name, kind); looked != 0) return looked;
+      if (kind != EntryKind::kFolder && RemoveOwnFile(name) == 0) temporary = name;
+    }
+    if (temporary.empty()) return EEXIST;
     File old, copy;
     code = old.Open(file_, OpenMode::kRead);
     if (code == 0) code = copy.CreateNew(temporary);
@@ -217,13 +323,22 @@ int FileReplacement::KeepBackup(bool by_copy) {
     if (code == 0) code = copy.Sync();
     if (code == 0) code = copy.Close();
     if (code == 0) code = CopyPermissions(file_, temporary);
+    if (code == 0) code = RenameOver(temporary, pending_);
+    if (code != 0) {
+      RemoveOwnFile(temporary);
+      return code;
+    }
   }
-  if (code == 0) code = RenameOver(temporary, backup_);
-  if (code != 0) {
-    RemoveOwnFile(temporary);
-    return code;
-  }
-  return SyncFolderOf(backup_);
+  if (code != 0) return code;
+  pending_made_ = true;
+  // On the device before the file is touched.
+  code = SyncFolderOf(pending_);
+  if (code != 0) DropPendingBackup();
+  return code;
+}
+
+void FileReplacement::DropPendingBackup() {
+  if (pending_made_ && RemoveOwnFile(pending_) == 0) pending_made_ = false;
 }
 
 int FileReplacement::RenameIntoPlace() {
@@ -233,40 +348,85 @@ int FileReplacement::RenameIntoPlace() {
   return 0;
 }
 
+int FileReplacement::RenameKeepingBackup() {
+  if (const int code = MakePendingBackup(false); code != 0) return Fail(Step::kBackup, code);
+  if (const int code = RenameOver(new_name_, file_); code != 0) {
+    DropPendingBackup();
+    return Fail(Step::kReplace, code);
+  }
+  // The earlier backup goes only now that the new version has its name.
+  if (const int code = RenameOver(pending_, backup_); code != 0) {
+    // Both versions back under the names they had before the commit.
+    const std::string temporary = new_name_;
+    new_name_ = file_;
+    int undone = RenameOver(file_, temporary);
+    if (undone == 0) {
+      new_name_ = temporary;
+      undone = RenameOver(pending_, file_);
+    }
+    if (undone == 0) {
+      pending_made_ = false;
+      (void)SyncFolderOf(file_);
+      return Fail(Step::kBackup, code);
+    }
+    return Fail(Step::kUndo, code);
+  }
+  pending_made_ = false;
+  taken_ = -1;
+  if (const int code = SyncFolderOf(file_); code != 0) return Fail(Step::kSyncFolder, code);
+  return 0;
+}
+
 int FileReplacement::RewriteInPlace() {
-  faults::FileStep();
   File from, into;
   int code = from.Open(new_name_, OpenMode::kRead);
   if (code == 0) code = into.Open(file_, OpenMode::kReadWrite);
   const std::int64_t new_size = code == 0 ? from.Size() : -1;
   if (code == 0 && new_size < 0) code = from.Error();
   if (code == 0) {
-    // The room first: a full disk stops the run before the file is touched.
-    // Where the file system cannot reserve, the rewrite goes on without.
+    // The room first: a full disk stops the run before the file or the
+    // backup is touched. Where the file system cannot reserve, the rewrite
+    // goes on without.
     code = into.Reserve(static_cast<std::uint64_t>(new_size));
     if (code == EOPNOTSUPP || code == EINVAL) code = 0;
   }
   if (code != 0) return Fail(Step::kReplace, code);
+  // The copy of the old version waits beside the earlier backup, which
+  // stays until the new version is in place.
+  if (KeepsBackup()) {
+    if (const int copied = MakePendingBackup(true); copied != 0) return Fail(Step::kBackup, copied);
+  }
+  faults::FileStep();
   code = CopyContents(from, into);
   if (code == 0) code = into.Sync();
   if (code == 0) code = into.Close();
   if (code != 0) {
     // The old version back from its synced copy, into the same file.
-    const int restored = WriteBack(into);
-    return Fail(restored == 0 ? Step::kReplace : Step::kRestore, code);
+    if (WriteBack(into) != 0) return Fail(Step::kRestore, code);
+    DropPendingBackup();
+    return Fail(Step::kReplace, code);
   }
   from.Close();
+  if (pending_made_) {
+    if (const int renamed = RenameOver(pending_, backup_); renamed != 0) {
+      File again;
+      if (WriteBack(again) != 0) return Fail(Step::kUndo, renamed);
+      DropPendingBackup();
+      return Fail(Step::kBackup, renamed);
+    }
+    pending_made_ = false;
+  }
   // The new version is in place; its temporary is only a leftover now.
   RemoveOwnFile(new_name_);
   taken_ = -1;
-  SyncFolderOf(new_name_);
+  if (const int synced = SyncFolderOf(file_); synced != 0 && KeepsBackup()) return Fail(Step::kSyncFolder, synced);
   return 0;
 }
 
 int FileReplacement::WriteBack(File& into) {
   int code = into.IsOpen() ? 0 : into.Open(file_, OpenMode::kReadWrite);
   File old;
-  if (code == 0) code = old.Open(backup_, OpenMode::kRead);
+  if (code == 0) code = pending_made_ ? old.Open(pending_, OpenMode::kRead) : ENOENT;
   if (code == 0) code = CopyContents(old, into);
   if (code == 0) code = into.Sync();
   if (const int closed = into.Close(); code == 0) code = closed;

@@ -2,14 +2,19 @@
 // stopped (killed, the power gone), the file's name holds the old version or
 // the new one, each whole and on the device, and the backup's name the old
 // version or the backup it had before. What a stopped run leaves besides is
-// only its temporaries, under fixed names that the next run removes.
+// only its temporaries, under fixed names that the next run removes, and the
+// old version's copy under NAME.$$B, from which the next run puts the old
+// version back. A run that fails leaves the earlier backup as it was.
 //
 // Use (qvlex's finish and the dictionary tool replace their files this way):
 //   FileReplacement r;
 //   if (int e = r.Plan(name, "BAK")) ...  // names only; nothing on disk changes
 //   ...refuse a user's file standing under r.BackupName() (when
-//      r.KeepsBackup()) or under one of r.Temporaries(): Begin removes what
-//      stands under those names, and Commit replaces the backup...
+//      r.KeepsBackup()), r.PendingBackupName() or one of r.Temporaries():
+//      Begin removes what stands under the temporaries, RestoreUnfinished
+//      takes the pending backup for the old version, and Commit replaces
+//      the backup...
+//   if (int e = r.RestoreUnfinished()) ...  // before the file is read
 //   if (int e = r.Begin()) ...  // e: error number; r.NewFileName() the name
 //   write the new version into r.NewFile() (it may be moved into a writer
 //   that takes over an open file; close it when done)
@@ -40,19 +45,23 @@
 //
 // The ways (TheWay()):
 // - kNew: nothing under the name; the complete new file is renamed to it.
-// - kRename: a plain file. The backup is made without giving up the name (a
-//   hard link under a temporary name renamed onto the backup's name, or a
-//   synced copy where the file system has no hard links); then the complete,
-//   synced new file is renamed over the name in one step, and the folder is
-//   synced.
-// - kRewriteInPlace: a file with other hard links, which must all see the new
-//   version: the backup is a synced copy; the room for the new version is
-//   reserved in the file (a full disk stops here, the file untouched), then
-//   the new version is written into the file itself and synced. When that
-//   fails, the old version is written back from the backup (kReplace); when
-//   that fails too, the file is damaged (kRestore). A stop during the
-//   rewrite can leave the file part-written; the backup then holds the old
-//   version whole.
+// - kRename: a plain file. The old version waits under the pending backup's
+//   name without giving up its own (a hard link, or a synced copy made under
+//   a temporary and renamed where the file system has no hard links), and
+//   the folder is synced; then the complete, synced new file is renamed over
+//   the name in one step, the pending backup over the backup's name, and the
+//   folder is synced.
+// - kRewriteInPlace: a file with other hard links (the backup's name aside),
+//   which must all see the new version: the room for the new version is
+//   reserved in the file (a full disk stops here, nothing touched), the
+//   pending backup is a synced copy (made under a temporary and renamed),
+//   then the new version is written into the file itself and synced, and
+//   only then does the pending backup take the backup's name. When the
+//   rewrite fails, the old version is written back from the pending backup
+//   (kReplace); when that fails too, the file is damaged (kRestore). A stop
+//   during the rewrite can leave the file part-written; the pending backup
+//   then holds the old version whole, and the next run's RestoreUnfinished
+//   writes it back.
 // - kStraightThrough: not a plain file (a device, a pipe): written directly,
 //   no backup, no rename.
 #pragma once
@@ -78,33 +87,52 @@ class FileReplacement {
   enum class Way { kNew, kRename, kRewriteInPlace, kStraightThrough };
   // kSync: the new version could not be synced or closed (nothing has changed);
   // kBackup: the old version is still under its name, the new one under the
-  // temporary; kReplace: the same, the backup made; kSyncFolder: the new
-  // version has its name, but the folder could not be synced; kRestore (an
-  // in-place rewrite only): the rewrite failed and so did the writing back
-  // of the old version: the file is damaged, the backup holds the old
-  // version whole and the temporary the new one.
-  enum class Step { kNone, kBegin, kSync, kBackup, kReplace, kSyncFolder, kRestore };
+  // temporary; kReplace: the same; kSyncFolder: the new version has its
+  // name, the old one the backup's, but the folder could not be synced.
+  // The earlier backup is as it was at each of these. kRestore (an in-place
+  // rewrite only): the rewrite failed and so did the writing back of the old
+  // version: the file is damaged, the pending backup holds the old version
+  // whole and the temporary the new one. kUndo: the backup's name could not
+  // be replaced, nor both versions put back under their names: the old
+  // version is whole under the pending backup's name only (the file, when
+  // rewritten in place, is damaged), the new one under NewFileName(). After
+  // kRestore and kUndo the next run's RestoreUnfinished puts the old version
+  // back.
+  enum class Step { kNone, kBegin, kSync, kBackup, kReplace, kSyncFolder, kRestore, kUndo };
 
   // kEveryName: a file with other hard links is rewritten in place, so that
   // all of them see the new version; kThisName: it is replaced by a rename
   // as any other file is, and the other links keep the old version.
   enum class Links { kEveryName, kThisName };
 
-  // backup_extension empty: the old version is not kept. 0, or the error
-  // number of a look-up of the name, its backup's or a temporary's (the
-  // plan is then empty).
+  // backup_extension empty: the old version is not kept.
+  // 0, or the error number of a look-up of the name, its backup's or a
+  // temporary's (the plan is then not to be used).
   [[nodiscard]] int Plan(std::string_view name, std::string_view backup_extension, Links links = Links::kEveryName);
   Way TheWay() const { return way_; }
   const std::string& FileName() const { return file_; }      // on disk, link followed
   const std::string& BackupName() const { return backup_; }  // empty: none is made
   bool KeepsBackup() const { return !backup_.empty() && (way_ == Way::kRename || way_ == Way::kRewriteInPlace); }
   const std::array<std::string, kTemporaryNameCount>& Temporaries() const { return temporaries_; }
+  // NAME.$$B beside the file (empty: no backup is kept): the old version's
+  // copy while it waits for the backup's name.
+  const std::string& PendingBackupName() const { return pending_; }
   // The name of the backup or of a temporary (letter case aside) that the
   // file's own name is, or empty: such a file would be replaced by, or
   // removed as, the run's own, so the caller refuses it before Begin.
   std::string OwnNameClash() const;
 
-  // Creates the file the new version is written into. 0 or the error number.
+  // What a stopped run left under the pending backup's name is the old
+  // version, whole, while the file may be part-written: it is put back into
+  // the file (written in, when the file has other names; else renamed over
+  // it). A link planted there is removed. Called after Plan, before the file
+  // is read, under the folder's lock. 0 or the error number (the pending
+  // backup then stays).
+  int RestoreUnfinished();
+  bool Restored() const { return restored_; }  // by the last RestoreUnfinished
+
+  // Creates the file the new version is written into. 0 or the error number
+  // (EEXIST, naming the pending backup, when one waits unrestored).
   int Begin();
   File& NewFile() { return new_file_; }
   // The temporary taken (the file itself when written straight through); after
@@ -127,15 +155,26 @@ class FileReplacement {
     failed_ = step;
     return code;
   }
-  int KeepBackup(bool by_copy);
+  int Decide();
+  // Whether the file has names beside its own and its backup's; 0 or the
+  // error number of their look-up.
+  int HasOtherNames(bool& other) const;
+  int BackupReplaceable() const;
+  int MakePendingBackup(bool by_copy);
+  void DropPendingBackup();
   int RenameIntoPlace();
+  int RenameKeepingBackup();
   int RewriteInPlace();
-  int WriteBack(File& into);
+  int WriteBack(File& into);  // from the pending backup
 
   Way way_ = Way::kNew;
   std::string file_;
   std::string backup_;
   std::string backup_extension_;
+  Links links_ = Links::kEveryName;
+  std::string pending_;
+  bool pending_made_ = false;  // by this run's Commit, and still there
+  bool restored_ = false;
   std::array<std::string, kTemporaryNameCount> temporaries_;
   int taken_ = -1;  // the temporary in use
   File new_file_;

@@ -51,7 +51,8 @@ TEST(FileReplacementNames, AFileNamedLikeItsBackupOrATemporaryIsTold) {
       {"x.bak", "BAK", true},  {"X.BAK", "BAK", true},  {"x.Bak", "BAK", true},  {"x.lex.bak", "BAK", true},
       {"x.$$$", "BAK", true},  {"x.$$1", "BAK", true},  {"x.$$9", "BAK", true},  {"x.$$$", "", true},
       {"x.bak", "", false},    {"x.lex", "BAK", false}, {"x", "BAK", false},     {"x.$$0", "BAK", false},
-      {"bak", "BAK", false},   {"x.bak.lex", "BAK", false},
+      {"bak", "BAK", false},   {"x.bak.lex", "BAK", false}, {"x.$$b", "BAK", true},  {"X.$$B", "BAK", true},
+      {"x.$$b", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -204,6 +205,125 @@ TEST(FileReplacement, ABackupThatCannotBeReplacedLeavesBothVersions) {
     r.RemoveLeftovers(true);
     EXPECT_EQ(dir.ListFiles(), (Names{"EN.$$$", "EN.BAK", "EN.LEX"}));
   }
+}
+
+// The old version a stopped run left under NAME.$$B is put back before the
+// file is read: renamed over a plain file (or where the file is gone),
+// written into one with other hard links, so that every name sees it. A
+// hard link of the file itself there is only a leftover, a symbolic link a
+// planted one: both removed, nothing followed. A folder there is an error.
+TEST(FileReplacement, TheOldVersionAStoppedRunLeftIsPutBack) {
+  struct Case {
+    const char* name;
+    void (*prepare)(const ScratchDir&);
+    int code;
+    bool restored;
+    Names files;
+    const char* now;  // what EN.LEX then holds
+  };
+  const auto part_written = [](const ScratchDir& d) {
+    d.Write("EN.LEX", "new bytes over the old");
+    d.Write("EN.$$B", "the old version");
+  };
+  const Case cases[] = {
+      {"a plain file", part_written, 0, true, {"EN.BAK", "EN.LEX"}, "the old version"},
+      {"a file with another hard link",
+       [](const ScratchDir& d) {
+         d.Write("EN.LEX", "new bytes over the old");
+         std::filesystem::create_hard_link(d.PathOf("EN.LEX"), d.PathOf("OTHER"));
+         d.Write("EN.$$B", "the old version");
+       },
+       0, true, {"EN.BAK", "EN.LEX", "OTHER"}, "the old version"},
+      {"the file gone", [](const ScratchDir& d) { d.Write("EN.$$B", "the old version"); }, 0, true, {"EN.BAK", "EN.LEX"},
+       "the old version"},
+      {"a hard link of the file",
+       [](const ScratchDir& d) {
+         d.Write("EN.LEX", "the old version");
+         std::filesystem::create_hard_link(d.PathOf("EN.LEX"), d.PathOf("EN.$$B"));
+       },
+       0, false, {"EN.BAK", "EN.LEX"}, "the old version"},
+      {"a symbolic link",
+       [](const ScratchDir& d) {
+         d.Write("EN.LEX", "the file");
+         d.Write("VICTIM", "precious");
+         d.Symlink("VICTIM", "EN.$$B");
+       },
+       0, false, {"EN.BAK", "EN.LEX", "VICTIM"}, "the file"},
+      {"a folder",
+       [](const ScratchDir& d) {
+         d.Write("EN.LEX", "the file");
+         d.MakeDir("EN.$$B");
+       },
+       EISDIR, false, {"EN.$$B", "EN.BAK", "EN.LEX"}, "the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.Write("EN.BAK", "the backup before");
+    c.prepare(dir);
+    FileReplacement r;
+    r.Plan(dir.PathOf("EN.LEX"), "BAK");
+    EXPECT_EQ(r.PendingBackupName(), dir.PathOf("EN.$$B"));
+    EXPECT_EQ(r.RestoreUnfinished(), c.code);
+    EXPECT_EQ(r.Restored(), c.restored);
+    EXPECT_EQ(dir.ListFiles(), c.files);
+    EXPECT_EQ(dir.Read("EN.LEX"), c.now);
+    EXPECT_EQ(dir.Read("EN.BAK"), "the backup before");
+    if (dir.Exists("OTHER")) {
+      EXPECT_EQ(dir.Read("OTHER"), c.now);
+    }
+    if (dir.Exists("VICTIM")) {
+      EXPECT_EQ(dir.Read("VICTIM"), "precious");
+    }
+    // Not put back, the copy stops Begin: the file may be no whole version.
+    EXPECT_EQ(r.Begin(), c.code == 0 ? 0 : EEXIST);
+    r.RemoveLeftovers(false);
+  }
+  // Without a backup there is no copy to wait for.
+  ScratchDir dir;
+  dir.Write("words", "list");
+  FileReplacement r;
+  r.Plan(dir.PathOf("words"), "");
+  EXPECT_EQ(r.PendingBackupName(), "");
+  EXPECT_EQ(r.RestoreUnfinished(), 0);
+  EXPECT_FALSE(r.Restored());
+}
+
+// The earlier backup is replaced only once the new version has its name,
+// and the copy that waited for its name is gone.
+TEST(FileReplacement, TheEarlierBackupGoesOnlyWhenTheNewVersionIsInPlace) {
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "in place" : "by rename");
+    ScratchDir dir;
+    dir.Write("en.lex", "the old version");
+    dir.Write("en.bak", "the backup before");
+    if (linked) std::filesystem::create_hard_link(dir.PathOf("en.lex"), dir.PathOf("OTHER"));
+    FileReplacement r;
+    r.Plan(dir.PathOf("en.lex"), "BAK");
+    EXPECT_EQ(r.PendingBackupName(), dir.PathOf("en.$$b"));
+    ASSERT_EQ(r.RestoreUnfinished(), 0);
+    ASSERT_EQ(r.Begin(), 0);
+    EXPECT_EQ(r.TheWay(), linked ? FileReplacement::Way::kRewriteInPlace : FileReplacement::Way::kRename);
+    ASSERT_EQ(r.NewFile().Write("new", 3), 3u);
+    EXPECT_EQ(dir.Read("en.bak"), "the backup before");
+    ASSERT_EQ(r.Commit(), 0);
+    r.RemoveLeftovers(false);
+    EXPECT_EQ(dir.Read("en.lex"), "new");
+    EXPECT_EQ(dir.Read("en.bak"), "the old version");
+    EXPECT_EQ(dir.ListFiles(), linked ? (Names{"OTHER", "en.bak", "en.lex"}) : (Names{"en.bak", "en.lex"}));
+  }
+  // A backup that is the file's only other name is no reason to rewrite in
+  // place: it holds the old version already.
+  ScratchDir dir;
+  dir.Write("en.lex", "the old version");
+  std::filesystem::create_hard_link(dir.PathOf("en.lex"), dir.PathOf("en.bak"));
+  FileReplacement r;
+  ASSERT_EQ(Replace(r, dir.PathOf("en.lex"), "new"), 0);
+  EXPECT_EQ(r.TheWay(), FileReplacement::Way::kRename);
+  r.RemoveLeftovers(false);
+  EXPECT_EQ(dir.Read("en.lex"), "new");
+  EXPECT_EQ(dir.Read("en.bak"), "the old version");
+  EXPECT_EQ(dir.ListFiles(), (Names{"en.bak", "en.lex"}));
 }
 
 TEST(FileReplacement, ADeviceIsWrittenStraightThrough) {

@@ -205,6 +205,24 @@ TEST(File, LargeBlocksMoveWhole) {
   EXPECT_EQ(file.Close(), 0);
 }
 
+// A reservation takes room past the end without growing the file: a stop
+// before the file is written leaves its bytes and size as they were.
+TEST(File, ReserveKeepsTheFilesBytesAndSize) {
+  ScratchDir dir;
+  dir.Write("F", "old bytes");
+  File file;
+  ASSERT_EQ(file.Open(dir.PathOf("F"), OpenMode::kReadWrite), 0);
+  const int code = file.Reserve(1 << 20);
+  if (code == EOPNOTSUPP) GTEST_SKIP() << "the file system cannot reserve";
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(file.Size(), 9);
+  EXPECT_EQ(file.Close(), 0);
+  EXPECT_EQ(dir.Read("F"), "old bytes");
+  struct stat info {};
+  ASSERT_EQ(::stat(dir.PathOf("F").c_str(), &info), 0);
+  EXPECT_GE(info.st_blocks * 512, 1 << 20);  // the room is taken all the same
+}
+
 TEST(File, CreateNewNeverWritesThroughWhatStandsUnderTheName) {
   ScratchDir dir;
   dir.Write("VICTIM", "precious");

@@ -51,8 +51,9 @@ class File {
   std::int64_t Position();  // -1 on error
   std::int64_t Size();      // -1 on error
   int Truncate(std::uint64_t size);
-  // Room on the device for the file's first size bytes, taken now (a shorter
-  // file grows to size), so that writes within them cannot meet a full disk.
+  // Room on the device for the file's first size bytes, taken now (the size
+  // and the bytes of the file stay as they are), so that writes within them
+  // cannot meet a full disk.
   // 0, ENOSPC, or EOPNOTSUPP or EINVAL where the file system cannot reserve.
   int Reserve(std::uint64_t size);
   int Sync();               // data reaches the device
@@ -72,6 +73,7 @@ class File {
   std::size_t OwnBytesAhead(std::size_t count) const;
   int fd_ = -1;
   int error_ = 0;
+  std::uint64_t reserved_ = 0;  // room taken by Reserve, past the end too
   std::string name_;
 };
 

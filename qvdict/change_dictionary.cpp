@@ -110,6 +110,29 @@ void RefuseMissingFolder(const std::string& given, const std::string& dict) {
   if (facts.regular) Fail(given + ": " + folder + " is a file, not a folder");
 }
 
+// A stopped run's copy of the old dictionary put back before the dictionary
+// is read: the dictionary itself may be part-written. A list under the
+// copy's name would be taken for the old dictionary: refused first.
+void RestoreUnfinished(const std::string& dict, const std::vector<std::string>& inputs) {
+  pc::FileReplacement r;
+  if (const int code = r.Plan(dict, "BAK"); code != 0) FailOnFile(dict, code);
+  const std::string& pending = r.PendingBackupName();
+  for (const std::string& input : inputs) {
+    if (input == "-") continue;
+    bool same = false;
+    std::string failed;
+    if (const int code = pc::SameFile(input, pending, same, &failed); code != 0) FailOnFile(failed, code);
+    if (same) Fail(input + ": the name of a temporary file of " + dict + "; rename it first");
+  }
+  if (const int code = r.RestoreUnfinished(); code != 0) {
+    // Only a plain file there is a copy a run made.
+    if (code == EISDIR || code == EEXIST) FailOnFile(pending, code);
+    Fail("cannot put back " + r.FileName() + " from " + pending + ", which a stopped run left: " + Reason(code) +
+         "; the old dictionary is whole in " + pending);
+  }
+  if (r.Restored()) Note(r.FileName() + ": put back from " + pending + ", which a stopped run left");
+}
+
 struct Written {
   std::uint64_t words = 0;
   std::uint64_t old_words = 0;
@@ -126,13 +149,18 @@ std::string FailedReplacement(const pc::FileReplacement& r, int code) {
     case pc::FileReplacement::Step::kReplace:
       if (r.TheWay() == pc::FileReplacement::Way::kRewriteInPlace)
         return "cannot write " + r.NewFileName() + " into " + r.FileName() + ": " + reason + "; the old dictionary is " +
-               r.FileName() + " (and " + r.BackupName() + "), the new one " + r.NewFileName();
+               r.FileName() + ", the new one " + r.NewFileName();
       return "cannot put " + r.NewFileName() + " in the place of " + r.FileName() + ": " + reason +
-             "; the old dictionary is " + (r.KeepsBackup() ? r.BackupName() : r.FileName()) + ", the new one " +
-             r.NewFileName();
+             "; the old dictionary is " + r.FileName() + ", the new one " + r.NewFileName();
     case pc::FileReplacement::Step::kRestore:
       return "cannot write " + r.NewFileName() + " into " + r.FileName() + ": " + reason + "; " + r.FileName() +
-             " is damaged: the old dictionary is whole in " + r.BackupName() + ", the new one in " + r.NewFileName();
+             " is damaged: the old dictionary is whole in " + r.PendingBackupName() + ", the new one in " +
+             r.NewFileName() + "; the next change of " + r.FileName() + " puts the old one back";
+    case pc::FileReplacement::Step::kUndo:
+      return "cannot keep " + r.FileName() + " as " + r.BackupName() + ": " + reason + "; " +
+             (r.TheWay() == pc::FileReplacement::Way::kRewriteInPlace ? r.FileName() + " is damaged: " : "") +
+             "the old dictionary is whole in " + r.PendingBackupName() + ", the new one in " + r.NewFileName() +
+             "; the next change of " + r.FileName() + " puts the old one back";
     case pc::FileReplacement::Step::kSyncFolder:
       return "cannot sync the folder of " + r.FileName() + ": " + reason + "; the new dictionary is " + r.FileName() +
              (r.KeepsBackup() ? ", the old one " + r.BackupName() : "");
@@ -200,7 +228,8 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
     // Past the sync, the message says where the new version stands: it stays.
     const bool keep = replacement.FailedStep() == pc::FileReplacement::Step::kBackup ||
                       replacement.FailedStep() == pc::FileReplacement::Step::kReplace ||
-                      replacement.FailedStep() == pc::FileReplacement::Step::kRestore;
+                      replacement.FailedStep() == pc::FileReplacement::Step::kRestore ||
+                      replacement.FailedStep() == pc::FileReplacement::Step::kUndo;
     SetFailureCleanup([&replacement, keep] { replacement.RemoveLeftovers(keep); });
     Fail(FailedReplacement(replacement, code));
   }
@@ -433,6 +462,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   RefuseMissingFolder(given, dict);
   pc::FolderLocks folder_lock;
   LockFolderOf(dict, folder_lock);
+  RestoreUnfinished(dict, lists);
   pc::File locked;
   // The old dictionary is checked whole by the merge, which reads it once
   // (on the plain path first on its own, then read again by the merge).
@@ -464,6 +494,12 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   }
   for (const std::string& note : notes) Note(note);
   if (exists && mode != MergeMode::kConvert && ChangesNoWord(mode, *loaded, words)) {
+    // Unchanged is said only of a dictionary found sound whole, as a change
+    // would have checked it; a killed run's leftovers go as they would.
+    if (const dictionary::WalkResult walked = dictionary::WalkMainDict(loaded->Bytes()); !walked.ok)
+      FailDamaged(dict, walked.damage);
+    pc::FileReplacement leftovers;
+    if (leftovers.Plan(dict, "BAK") == 0) leftovers.RemoveLeftovers(false);
     std::string out = UnchangedReport(mode, dict) + report + "0 words " + (mode == MergeMode::kAdd ? "added\n" : "deleted\n");
     if (skipped > 0) out += Words(skipped) + " skipped: characters outside code page 865\n";
     if (too_long.Count() > 0) out += too_long.Line("too long to store") + "\n";
@@ -519,6 +555,7 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   if (same) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");
   pc::FolderLocks folder_lock;
   LockFolderOf(dict, folder_lock);
+  RestoreUnfinished(dict, {aux});
   pc::File locked;
   const std::optional<std::uint64_t> replaced = ExistingWords(dict, locked);
   const bool exists = replaced.has_value();

@@ -95,7 +95,15 @@ void ExpectEveryFailedLookUpAnErrorOrTheWholeChange(const Change& c) {
           }
           EXPECT_EQ(r.exit_code, 2);
           EXPECT_TRUE(Has(r.stderr_bytes, "Input/output error")) << r.stderr_bytes;
-          EXPECT_TRUE(SameBytes(f.dir.Read("en.lex"), model.old));
+          // A failure once the new version stands (its folder's sync) says
+          // so, and where the old one is.
+          if (Has(r.stderr_bytes, "the new dictionary is " + f.dir.PathOf("en.lex") + ", the old one " +
+                                      f.dir.PathOf("en.bak"))) {
+            EXPECT_TRUE(SameBytes(f.dir.Read("en.lex"), made_new));
+            EXPECT_TRUE(SameBytes(f.dir.Read("en.bak"), model.old));
+            continue;
+          }
+          EXPECT_TRUE(SameBytes(f.dir.Read("en.lex"), model.old)) << r.stderr_bytes;
           // Whether a failure late in the replacement keeps the older backup
           // is the replacement's own matter; the old words are never lost.
           const std::string backup = f.dir.Read("en.bak");

@@ -976,7 +976,7 @@ TEST(QvdictRunTest, ADictionaryNamedLikeItsBackupOrATemporaryIsRefused) {
   const Case cases[] = {
       {"x.bak", "the backup"},         {"X.BAK", "the backup"},         {"x.Bak", "the backup"},
       {"x.lex.bak", "the backup"},     {"x.$$$", "a temporary file"},   {"x.$$1", "a temporary file"},
-      {"X.$$9", "a temporary file"},
+      {"X.$$9", "a temporary file"},   {"x.$$b", "a temporary file"},
   };
   for (const Case& c : cases) {
     for (const char* command : {"add", "delete", "convert"}) {
@@ -1071,24 +1071,26 @@ TEST(QvdictRunTest, AReadErrorOnAnyReadOfAnyInputEndsTheRunAndRenamesNothing) {
 // A dictionary with another hard link is rewritten in place, so that every
 // name sees the new one. A full disk at any byte stops the run before the
 // file is touched (its room is reserved first); a failed write or cut of
-// the file gets the old dictionary written back from its synced backup, and
-// only when that fails too is the file damaged, the backup whole, and the
-// message says so.
+// the file gets the old dictionary written back from its synced copy, and
+// only when that fails too is the file damaged, the copy whole, and the
+// message says so. The earlier backup stays as it was at every failure.
 TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItIs) {
   ScratchDir made;
   made.Write("w.txt", Lines(ManyWords(300, 2)));
   ASSERT_EQ(Qvdict(made, {"add", "en.lex", "w.txt"}).exit_code, 0);
   const std::string old = made.Read("en.lex");
+  const std::string older = "the backup before";
   struct Folder {
     ScratchDir dir;
-    explicit Folder(const std::string& old) {
+    Folder(const std::string& old, const std::string& older) {
       dir.Write("en.lex", old);
+      dir.Write("en.bak", older);
       dir.Write("add.txt", "zebra\nyak\n");
       dir.MakeDir("other");
       std::filesystem::create_hard_link(dir.PathOf("en.lex"), dir.PathOf("other/alias.lex"));
     }
   };
-  Folder clean(old);
+  Folder clean(old, older);
   ASSERT_EQ(Qvdict(clean.dir, {"add", "en.lex", "add.txt"}).exit_code, 0);
   const std::string made_new = clean.dir.Read("en.lex");
   ASSERT_EQ(clean.dir.Read("other/alias.lex"), made_new);
@@ -1096,10 +1098,11 @@ TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereIt
   // then in fine ones over the last coarse step (the reservation's edge).
   auto full_after = [&](int n) {
     SCOPED_TRACE("disk full after " + std::to_string(n));
-    Folder f(old);
+    Folder f(old, older);
     const RunResult r = Qvdict(f.dir, {"add", "en.lex", "add.txt"}, "", {{"QV_DISK_FULL_AFTER", std::to_string(n)}});
     const std::string now = f.dir.Read("en.lex");
     EXPECT_EQ(f.dir.Read("other/alias.lex"), now);
+    EXPECT_FALSE(f.dir.Exists("en.$$b"));
     if (r.exit_code == 0) {
       EXPECT_EQ(now, made_new);
       EXPECT_EQ(f.dir.Read("en.bak"), old);
@@ -1108,9 +1111,7 @@ TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereIt
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.stderr_bytes.find("No space left on device"), std::string::npos) << r.stderr_bytes;
     EXPECT_TRUE(SameBytes(now, old));
-    if (f.dir.Exists("en.bak")) {
-      EXPECT_TRUE(SameBytes(f.dir.Read("en.bak"), old));
-    }
+    EXPECT_EQ(f.dir.Read("en.bak"), older);
     return false;
   };
   constexpr int kCoarse = 499;
@@ -1129,23 +1130,28 @@ TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereIt
   run.arguments = {"add", "en.lex", "add.txt"};
   run.timeout_seconds = 120;
   // Each read of the new version as it is written into the file.
-  Folder counted(old);
+  Folder counted(old, older);
   run.working_directory = counted.dir.path();
   const int reads = pc::testing::ReadsOf(run, counted.dir.PathOf("en.$$$"));
   ASSERT_GT(reads, 0);
   for (int n = 1; n <= reads; ++n) {
     SCOPED_TRACE("read " + std::to_string(n) + " of the new version");
-    Folder f(old);
+    Folder f(old, older);
     run.working_directory = f.dir.path();
     const RunResult r = pc::testing::RunWithReadFailing(run, f.dir.PathOf("en.$$$"), n);
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.stderr_bytes.find("; the old dictionary is " + f.dir.PathOf("en.lex")), std::string::npos) << r.stderr_bytes;
+    EXPECT_NE(r.stderr_bytes.find("; the old dictionary is " + f.dir.PathOf("en.lex") + ", the new one " +
+                                  f.dir.PathOf("en.$$$") + "\n"),
+              std::string::npos)
+        << r.stderr_bytes;
     EXPECT_TRUE(SameBytes(f.dir.Read("en.lex"), old));
     EXPECT_TRUE(SameBytes(f.dir.Read("other/alias.lex"), old));
-    EXPECT_TRUE(SameBytes(f.dir.Read("en.bak"), old));
+    EXPECT_EQ(f.dir.Read("en.bak"), older);
+    EXPECT_FALSE(f.dir.Exists("en.$$b"));
     EXPECT_TRUE(SameBytes(f.dir.Read("en.$$$"), made_new));  // where the message says
   }
-  // The cut to the new size fails: written back; it fails again: damaged.
+  // The cut to the new size fails: written back; it fails again: damaged,
+  // and the next run puts the old one back from its copy.
   struct Case {
     const char* when;
     std::string says;
@@ -1154,7 +1160,7 @@ TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereIt
   const Case cases[] = {{"when=1", "; the old dictionary is ", true}, {"when=1+", " is damaged: the old dictionary is whole in ", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
-    Folder f(old);
+    Folder f(old, older);
     pc::testing::RunSpec traced = run;
     traced.working_directory = f.dir.path();
     traced.program = "/usr/bin/strace";
@@ -1167,8 +1173,215 @@ TEST(QvdictRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereIt
     EXPECT_NE(r.stderr_bytes.find(c.says), std::string::npos) << r.stderr_bytes;
     EXPECT_EQ(SameBytes(f.dir.Read("en.lex"), old), c.old_in_place);
     EXPECT_EQ(f.dir.Read("other/alias.lex"), f.dir.Read("en.lex"));
-    EXPECT_TRUE(SameBytes(f.dir.Read("en.bak"), old));
+    EXPECT_EQ(f.dir.Read("en.bak"), older);
     EXPECT_TRUE(SameBytes(f.dir.Read("en.$$$"), made_new));
+    EXPECT_EQ(f.dir.Exists("en.$$b"), !c.old_in_place);
+    if (!c.old_in_place) {
+      EXPECT_TRUE(SameBytes(f.dir.Read("en.$$b"), old));
+      EXPECT_NE(r.stderr_bytes.find(f.dir.PathOf("en.$$b") + ", the new one in " + f.dir.PathOf("en.$$$")), std::string::npos)
+          << r.stderr_bytes;
+    }
+    const RunResult again = Qvdict(f.dir, {"add", "en.lex", "add.txt"});
+    EXPECT_EQ(again.exit_code, 0) << again.stderr_bytes;
+    EXPECT_TRUE(SameBytes(f.dir.Read("en.lex"), made_new));
+    EXPECT_EQ(f.dir.Read("other/alias.lex"), made_new);
+    EXPECT_TRUE(SameBytes(f.dir.Read("en.bak"), old));
+    EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"add.txt", "en.bak", "en.lex", "other"}));
+  }
+}
+
+// Each step of a replacement at its edge, for a plain file and one with
+// another hard link, an earlier backup present: the disk full just before
+// and just at the bytes of each step (the new version, the room reserved
+// in the file, the old version's copy), a kill before each step that
+// changes a name or rewrites the file, and (under a tracer) the backup's
+// rename failing, with the undoing of the commit failing too. After each,
+// the dictionary holds a whole version and the backup's name the earlier
+// backup, or the old version once the new one has its name; the next run
+// puts back the old version a stopped run left, removes the rest, and ends
+// as any other.
+TEST(QvdictRunTest, EachStepOfAReplacementLeavesTheDictionaryAndTheEarlierBackupWhole) {
+  ScratchDir made;
+  made.Write("w.txt", Lines(ManyWords(300, 2)));
+  ASSERT_EQ(Qvdict(made, {"add", "en.lex", "w.txt"}).exit_code, 0);
+  const std::string old = made.Read("en.lex");
+  made.Write("add.txt", "zebra\nyak\n");
+  ASSERT_EQ(Qvdict(made, {"add", "en.lex", "add.txt"}).exit_code, 0);
+  const std::string made_new = made.Read("en.lex");
+  ASSERT_GT(made_new.size(), old.size());
+  const std::string older = "the backup before";
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a hard-linked file" : "a plain file");
+    const auto prepare = [&](ScratchDir& dir) {
+      dir.Write("en.lex", old);
+      dir.Write("en.bak", older);
+      dir.Write("add.txt", "zebra\nyak\n");
+      if (linked) {
+        dir.MakeDir("other");
+        std::filesystem::create_hard_link(dir.PathOf("en.lex"), dir.PathOf("other/alias.lex"));
+      }
+    };
+    std::vector<std::string> files = {"add.txt", "en.bak", "en.lex"};
+    if (linked) files.push_back("other");
+    // What a failed or stopped run left, and the next run over it.
+    const auto whole_then_again = [&](ScratchDir& dir) {
+      const std::string now = dir.Read("en.lex");
+      const std::string kept = dir.Read("en.bak");
+      EXPECT_TRUE(now == old || now == made_new) << "en.lex holds " << now.size() << " bytes";
+      EXPECT_TRUE(kept == older || (kept == old && now == made_new)) << "en.bak holds " << kept.size() << " bytes";
+      if (linked) {
+        EXPECT_EQ(dir.Read("other/alias.lex"), now);
+      }
+      const bool waiting = dir.Exists("en.$$b") &&
+                           !std::filesystem::equivalent(dir.PathOf("en.$$b"), dir.PathOf("en.lex"));
+      if (waiting) {
+        EXPECT_TRUE(SameBytes(dir.Read("en.$$b"), old));
+      }
+      const RunResult again = Qvdict(dir, {"add", "en.lex", "add.txt"});
+      EXPECT_EQ(again.exit_code, 0) << again.stderr_bytes;
+      EXPECT_EQ(again.stderr_bytes.find(": put back from " + dir.PathOf("en.$$b") + ", which a stopped run left\n") !=
+                    std::string::npos,
+                waiting)
+          << again.stderr_bytes;
+      EXPECT_TRUE(SameBytes(dir.Read("en.lex"), made_new));
+      // A stopped run whose new version stood with the old one as its
+      // backup leaves the next run nothing to change: it writes nothing.
+      EXPECT_TRUE(SameBytes(dir.Read("en.bak"), old));
+      if (linked) {
+        EXPECT_EQ(dir.Read("other/alias.lex"), made_new);
+      }
+      EXPECT_EQ(dir.ListFiles(), files);
+    };
+
+    // The bytes of the new version: the first count that lets a plain run through.
+    const auto full_after = [&](std::size_t n, bool link) {
+      ScratchDir dir;
+      dir.Write("en.lex", old);
+      dir.Write("add.txt", "zebra\nyak\n");
+      if (link) std::filesystem::create_hard_link(dir.PathOf("en.lex"), dir.PathOf("alias.lex"));
+      return Qvdict(dir, {"add", "en.lex", "add.txt"}, "", {{"QV_DISK_FULL_AFTER", std::to_string(n)}}).exit_code == 0;
+    };
+    std::size_t low = 0, high = 4 * made_new.size();
+    ASSERT_TRUE(full_after(high, false));
+    while (low < high) {
+      const std::size_t mid = (low + high) / 2;
+      if (full_after(mid, false)) {
+        high = mid;
+      } else {
+        low = mid + 1;
+      }
+    }
+    const std::size_t written = low;
+    const std::size_t room = written + (made_new.size() - old.size());
+    const std::string keep = "cannot keep " + std::string("{}en.lex as {}en.bak: No space left on device");
+    struct Edge {
+      std::size_t bytes;
+      std::string says;  // empty: the run goes through
+    };
+    std::vector<Edge> edges = {{written - 1, "en.$$$: No space left on device"}};
+    if (linked) {
+      const std::string reserve = "cannot write {}en.$$$ into {}en.lex: No space left on device";
+      const std::string copy = "cannot keep {}en.lex as {}en.bak: No space left on device";
+      edges.insert(edges.end(), {{written, reserve}, {room - 1, reserve}, {room, copy}, {room + old.size() - 1, copy},
+                                 {room + old.size(), ""}});
+    } else {
+      edges.push_back({written, ""});
+    }
+    for (const Edge& e : edges) {
+      SCOPED_TRACE("disk full after " + std::to_string(e.bytes));
+      ScratchDir dir;
+      prepare(dir);
+      const RunResult r = Qvdict(dir, {"add", "en.lex", "add.txt"}, "", {{"QV_DISK_FULL_AFTER", std::to_string(e.bytes)}});
+      if (e.says.empty()) {
+        EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+        EXPECT_TRUE(SameBytes(dir.Read("en.lex"), made_new));
+        EXPECT_TRUE(SameBytes(dir.Read("en.bak"), old));
+        EXPECT_EQ(dir.ListFiles(), files);
+        continue;
+      }
+      std::string says = e.says;
+      for (std::size_t at; (at = says.find("{}")) != std::string::npos;) says.replace(at, 2, dir.path() + "/");
+      EXPECT_EQ(r.exit_code, 2);
+      EXPECT_NE(r.stderr_bytes.find(says), std::string::npos) << r.stderr_bytes;
+      EXPECT_TRUE(SameBytes(dir.Read("en.lex"), old));
+      EXPECT_EQ(dir.Read("en.bak"), older);
+      whole_then_again(dir);
+    }
+
+    bool finished = false;
+    for (int step = 1; step < 20 && !finished; ++step) {
+      SCOPED_TRACE("killed at step " + std::to_string(step));
+      ScratchDir dir;
+      prepare(dir);
+      const RunResult r = Qvdict(dir, {"add", "en.lex", "add.txt"}, "", {{"QV_KILL_AT_FILE_STEP", std::to_string(step)}});
+      finished = r.exit_code == 0;
+      if (finished) {
+        EXPECT_TRUE(SameBytes(dir.Read("en.lex"), made_new));
+        EXPECT_TRUE(SameBytes(dir.Read("en.bak"), old));
+        EXPECT_EQ(dir.ListFiles(), files);
+        break;
+      }
+      EXPECT_EQ(r.exit_code, -9);
+      whole_then_again(dir);
+    }
+    EXPECT_TRUE(finished);
+
+    if (!pc::testing::TracingWorks()) continue;
+    // The rename onto the backup's name (the run's second rename either
+    // way) fails: the commit is undone, both versions back under the names
+    // they had; the undoing fails too (the next rename, or the writing back
+    // into the file, the run's third cut of a file): the old version waits
+    // under its copy's name, and the next run puts it back.
+    struct Injected {
+      const char* name;
+      std::vector<std::string> faults;
+      bool undone;
+    };
+    const std::vector<Injected> injected = {
+        {"the backup's rename", {"inject=rename:error=EIO:when=2"}, true},
+        {"and the undoing",
+         linked ? std::vector<std::string>{"inject=rename:error=EIO:when=2", "inject=ftruncate:error=EIO:when=3"}
+                : std::vector<std::string>{"inject=rename:error=EIO:when=2+"},
+         false},
+    };
+    for (const Injected& c : injected) {
+      SCOPED_TRACE(c.name);
+      ScratchDir dir;
+      prepare(dir);
+      pc::testing::RunSpec traced;
+      traced.program = "/usr/bin/strace";
+      traced.arguments = {"-f", "-qq", "-o", "/dev/null"};
+      for (const std::string& fault : c.faults) traced.arguments.insert(traced.arguments.end(), {"-e", fault});
+      traced.arguments.insert(traced.arguments.end(), {pc::testing::ProgramPath("qvdict"), "add", "en.lex", "add.txt"});
+      // The leak check of a sanitizer build cannot run under a tracer.
+      traced.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+      traced.working_directory = dir.path();
+      const RunResult r = pc::testing::RunProgram(traced);
+      EXPECT_EQ(r.exit_code, 2);
+      const std::string cause = "cannot keep " + dir.PathOf("en.lex") + " as " + dir.PathOf("en.bak") + ": Input/output error; ";
+      const std::string where =
+          c.undone ? "the old dictionary is " + dir.PathOf("en.lex") + ", the new one " + dir.PathOf("en.$$$") + "\n"
+                   : std::string(linked ? dir.PathOf("en.lex") + " is damaged: " : "") + "the old dictionary is whole in " +
+                         dir.PathOf("en.$$b") + ", the new one in " + dir.PathOf(linked ? "en.$$$" : "en.lex") +
+                         "; the next change of " + dir.PathOf("en.lex") + " puts the old one back\n";
+      EXPECT_NE(r.stderr_bytes.find(cause + where), std::string::npos) << r.stderr_bytes;
+      EXPECT_EQ(dir.Read("en.bak"), older);
+      EXPECT_TRUE(SameBytes(dir.Read(c.undone || linked ? "en.$$$" : "en.lex"), made_new));
+      if (c.undone) {
+        EXPECT_TRUE(SameBytes(dir.Read("en.lex"), old));
+        EXPECT_FALSE(dir.Exists("en.$$b"));
+        whole_then_again(dir);
+        continue;
+      }
+      EXPECT_TRUE(SameBytes(dir.Read("en.$$b"), old));
+      // The damaged file is no whole version: the next run puts it back.
+      const RunResult again = Qvdict(dir, {"add", "en.lex", "add.txt"});
+      EXPECT_EQ(again.exit_code, 0) << again.stderr_bytes;
+      EXPECT_NE(again.stderr_bytes.find("put back from " + dir.PathOf("en.$$b")), std::string::npos) << again.stderr_bytes;
+      EXPECT_TRUE(SameBytes(dir.Read("en.lex"), made_new));
+      EXPECT_TRUE(SameBytes(dir.Read("en.bak"), old));
+      EXPECT_EQ(dir.ListFiles(), files);
+    }
   }
 }
 

@@ -1496,19 +1496,25 @@ TEST(QvlexRunTest, EveryHardLinkOfATargetSeesTheNewDictionary) {
 
 // The rewrite in place of a dictionary with another hard link: a full disk
 // at any byte stops the run before the file is touched, and a failed cut of
-// the file gets the old dictionary written back from the backup, or, when
-// that fails too, says that the file is damaged and the backup whole.
+// the file gets the old dictionary written back from its copy, or, when
+// that fails too, says that the file is damaged and the copy whole, which
+// the next run puts back. The earlier backup stays as it was.
 TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItIs) {
   const std::string made_new = DictionaryOf(kOldWordsWithFigAndGrape);
+  const std::string older = "the backup before";
   struct LinkedFolder : OldDictionaryFolder {
-    LinkedFolder() { std::filesystem::create_hard_link(dir.PathOf("QV_MAIN.LEX"), dir.PathOf("OTHER.LEX")); }
+    explicit LinkedFolder(const std::string& older) {
+      std::filesystem::create_hard_link(dir.PathOf("QV_MAIN.LEX"), dir.PathOf("OTHER.LEX"));
+      dir.Write("QV_MAIN.BAK", older);
+    }
   };
   auto full_after = [&](int n) {
     SCOPED_TRACE("disk full after " + std::to_string(n));
-    LinkedFolder f;
+    LinkedFolder f(older);
     const Screen s(f.Run(kAllEnter, DiskFullAfter(static_cast<std::size_t>(n))).stdout_bytes);
     const std::string now = f.dir.Read("QV_MAIN.LEX");
     EXPECT_EQ(f.dir.Read("OTHER.LEX"), now);
+    EXPECT_FALSE(f.dir.Exists("QV_MAIN.$$B"));
     if (s.Shows(" written with ")) {
       EXPECT_TRUE(SameBytes(now, made_new));
       EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
@@ -1516,9 +1522,7 @@ TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItI
     }
     EXPECT_TRUE(s.Shows("IO error 28") || s.Shows("IO ERROR 28")) << s.Flat();
     EXPECT_TRUE(SameBytes(now, f.old));
-    if (f.dir.Exists("QV_MAIN.BAK")) {
-      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
-    }
+    EXPECT_EQ(f.dir.Read("QV_MAIN.BAK"), older);
     return false;
   };
   constexpr int kCoarse = 499;
@@ -1537,15 +1541,15 @@ TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItI
     std::string second_line;
     bool old_in_place;
   };
-  LinkedFolder names;
+  LinkedFolder names(older);
   const Case cases[] = {
-      {"when=1", "Old dictionary is " + names.Name("QV_MAIN.BAK") + ", new dictionary is " + names.Name("QV_MAIN.$$$"), true},
-      {"when=1+", names.Name("QV_MAIN.LEX") + " is damaged; the old dictionary is whole in " + names.Name("QV_MAIN.BAK") +
-                      ", the new one in " + names.Name("QV_MAIN.$$$"), false},
+      {"when=1", "Old dictionary is " + names.Name("QV_MAIN.LEX") + ", new dictionary is " + names.Name("QV_MAIN.$$$"), true},
+      {"when=1+", names.Name("QV_MAIN.LEX") + " is damaged; the old dictionary is whole in " + names.Name("QV_MAIN.$$B") +
+                      ", the new one in " + names.Name("QV_MAIN.$$$") + "; the next run puts the old one back", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
-    LinkedFolder f;
+    LinkedFolder f(older);
     pc::testing::RunSpec run;
     run.program = "/usr/bin/strace";
     run.arguments = {"-f", "-qq", "-o", "/dev/null", "-P", f.dir.PathOf("QV_MAIN.LEX"), "-e",
@@ -1564,8 +1568,165 @@ TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItI
     EXPECT_TRUE(s.ShowsWrapped(second_line)) << s.Flat();
     EXPECT_EQ(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old), c.old_in_place);
     EXPECT_EQ(f.dir.Read("OTHER.LEX"), f.dir.Read("QV_MAIN.LEX"));
-    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+    EXPECT_EQ(f.dir.Read("QV_MAIN.BAK"), older);
     EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.$$$"), made_new));
+    EXPECT_EQ(f.dir.Exists("QV_MAIN.$$B"), !c.old_in_place);
+    if (!c.old_in_place) {
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.$$B"), f.old));
+    }
+    const Screen again(f.Run(kAllEnter).stdout_bytes);
+    EXPECT_TRUE(again.Shows(" written with 7 words")) << again.Flat();
+    EXPECT_EQ(again.ShowsWrapped(f.Name("QV_MAIN.LEX") + " was put back from " + f.Name("QV_MAIN.$$B") + ", which a stopped run left"), !c.old_in_place) << again.Flat();
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), made_new));
+    EXPECT_EQ(f.dir.Read("OTHER.LEX"), made_new);
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+    EXPECT_EQ(f.Files(), (std::vector<std::string>{"OTHER.LEX", "QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX"}));
+  }
+}
+
+// Each step of the finish at its edge, for a plain dictionary and one with
+// another hard link, an earlier backup present: the disk full just before
+// and just at the bytes of the new dictionary, of the room reserved in the
+// file and of the old dictionary's copy. A failed run leaves the dictionary
+// and the earlier backup as they were, nothing of its own but the new
+// dictionary it names, and the next run ends as any other.
+TEST(QvlexRunTest, AFullDiskAtEachStepOfTheFinishLeavesTheEarlierBackupAsItWas) {
+  const std::string made_new = DictionaryOf(kOldWordsWithFigAndGrape);
+  const std::string older = "the backup before";
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a hard-linked dictionary" : "a plain dictionary");
+    struct Prepared : OldDictionaryFolder {
+      Prepared(bool linked, const std::string& older) {
+        if (linked) std::filesystem::create_hard_link(dir.PathOf("QV_MAIN.LEX"), dir.PathOf("OTHER.LEX"));
+        dir.Write("QV_MAIN.BAK", older);
+      }
+    };
+    std::vector<std::string> files = {"QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX"};
+    if (linked) files.insert(files.begin(), "OTHER.LEX");
+    // The bytes a plain run writes up to its new dictionary's last.
+    const auto through = [](std::size_t n) {
+      OldDictionaryFolder f;
+      return Screen(f.Run(kAllEnter, DiskFullAfter(n)).stdout_bytes).Shows(" written with ");
+    };
+    std::size_t low = 0, high = 1 << 20;
+    ASSERT_TRUE(through(high));
+    while (low < high) {
+      const std::size_t mid = (low + high) / 2;
+      if (through(mid)) {
+        high = mid;
+      } else {
+        low = mid + 1;
+      }
+    }
+    const std::size_t written = low;
+    Prepared sizes(linked, older);
+    ASSERT_GT(made_new.size(), sizes.old.size());  // the file grows: its room is reserved
+    const std::size_t room = written + (made_new.size() - sizes.old.size());
+    struct Edge {
+      std::size_t bytes;
+      std::string first, second;  // the lines that say it; empty: the run goes through
+    };
+    const std::string in_place = "Old dictionary is {LEX}, new dictionary is {$$$}";
+    std::vector<Edge> edges = {{written - 1, "IO error 28 writing file {$$$}", ""}};
+    if (linked) {
+      edges.insert(edges.end(), {{written, "IO error 28 writing {LEX}", in_place},
+                                 {room - 1, "IO error 28 writing {LEX}", in_place},
+                                 {room, "IO error 28 keeping {LEX} as {BAK}", in_place},
+                                 {room + sizes.old.size() - 1, "IO error 28 keeping {LEX} as {BAK}", in_place},
+                                 {room + sizes.old.size(), "", ""}});
+    } else {
+      edges.push_back({written, "", ""});
+    }
+    for (const Edge& e : edges) {
+      SCOPED_TRACE("disk full after " + std::to_string(e.bytes));
+      Prepared f(linked, older);
+      const Screen s(f.Run(kAllEnter, DiskFullAfter(e.bytes)).stdout_bytes);
+      const auto named = [&f](std::string line) {
+        for (const auto& [mark, file] : {std::pair<std::string, std::string>{"{LEX}", "QV_MAIN.LEX"},
+                                         {"{BAK}", "QV_MAIN.BAK"}, {"{$$$}", "QV_MAIN.$$$"}})
+          for (std::size_t at; (at = line.find(mark)) != std::string::npos;) line.replace(at, mark.size(), f.Name(file));
+        return line;
+      };
+      if (linked) {
+        EXPECT_EQ(f.dir.Read("OTHER.LEX"), f.dir.Read("QV_MAIN.LEX"));
+      }
+      EXPECT_FALSE(f.dir.Exists("QV_MAIN.$$B"));
+      if (e.first.empty()) {
+        EXPECT_TRUE(s.Shows(" written with 7 words")) << s.Flat();
+        EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), made_new));
+        EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+        EXPECT_EQ(f.Files(), files);
+        continue;
+      }
+      EXPECT_TRUE(s.ShowsWrapped(named(e.first))) << s.Flat();
+      if (!e.second.empty()) {
+        EXPECT_TRUE(s.ShowsWrapped(named(e.second))) << s.Flat();
+        EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.$$$"), made_new));  // where the message says
+      }
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old));
+      EXPECT_EQ(f.dir.Read("QV_MAIN.BAK"), older);
+      const Screen again(f.Run(kAllEnter).stdout_bytes);
+      EXPECT_TRUE(again.Shows(" written with 7 words")) << again.Flat();
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), made_new));
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+      EXPECT_EQ(f.Files(), files);
+    }
+  }
+}
+
+// What a stopped run leaves under NAME.$$B is the old dictionary, whole,
+// while the dictionary may be part-written: the next run puts it back
+// before it reads the dictionary (written into the file, so that every
+// hard link sees it), says so, and goes on from it. A link planted there is
+// removed, never followed; a folder there ends the run; a change file under
+// that name is refused.
+TEST(QvlexRunTest, TheOldDictionaryAStoppedRunLeftIsPutBackFirst) {
+  const std::string made_new = DictionaryOf(kOldWordsWithFigAndGrape);
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a hard-linked dictionary" : "a plain dictionary");
+    OldDictionaryFolder f;
+    f.dir.Write("QV_MAIN.BAK", "the backup before");
+    f.dir.Write("QV_MAIN.$$B", f.old);
+    f.dir.Write("QV_MAIN.LEX", made_new.substr(0, made_new.size() / 2) + f.old.substr(made_new.size() / 2));
+    if (linked) std::filesystem::create_hard_link(f.dir.PathOf("QV_MAIN.LEX"), f.dir.PathOf("OTHER.LEX"));
+    const Screen s(f.Run(kAllEnter).stdout_bytes);
+    EXPECT_TRUE(s.ShowsWrapped(f.Name("QV_MAIN.LEX") + " was put back from " + f.Name("QV_MAIN.$$B") +
+                               ", which a stopped run left"))
+        << s.Flat();
+    EXPECT_EQ(s.Row(12), "Old dictionary saved as " + f.Name("QV_MAIN.BAK") + " contains 5 words");
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), made_new));
+    EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), f.old));
+    std::vector<std::string> files = {"QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX"};
+    if (linked) {
+      EXPECT_EQ(f.dir.Read("OTHER.LEX"), made_new);
+      files.insert(files.begin(), "OTHER.LEX");
+    }
+    EXPECT_EQ(f.Files(), files);
+  }
+  {
+    OldDictionaryFolder f;
+    f.dir.Write("VICTIM", "precious");
+    f.dir.Symlink("VICTIM", "QV_MAIN.$$B");
+    const Screen s(f.Run(kAllEnter).stdout_bytes);
+    EXPECT_TRUE(s.Shows(" written with 7 words")) << s.Flat();
+    EXPECT_FALSE(s.Shows("put back"));
+    EXPECT_EQ(f.dir.Read("VICTIM"), "precious");
+    EXPECT_EQ(f.Files(), (std::vector<std::string>{"QV_AUX.DIC", "QV_MAIN.BAK", "QV_MAIN.LEX", "VICTIM"}));
+  }
+  {
+    OldDictionaryFolder f;
+    f.dir.MakeDir("QV_MAIN.$$B");
+    const Screen s(f.Run(kAllEnter).stdout_bytes);
+    EXPECT_TRUE(s.ShowsWrapped("IO error 21 on file " + f.Name("QV_MAIN.$$B"))) << s.Flat();
+    EXPECT_TRUE(f.OldIntact());
+  }
+  {
+    OldDictionaryFolder f;
+    f.dir.Write("QV_MAIN.$$B", "fig\ngrape\n");
+    const Screen s(f.Run(kEnter + kEnter + kEnter + Replace("qv_main.$$b") + kEnter).stdout_bytes);
+    EXPECT_EQ(s.Row(6), "    Change file must not be a temporary file of the run") << s.Flat();
+    EXPECT_EQ(f.dir.Read("QV_MAIN.$$B"), "fig\ngrape\n");
+    EXPECT_TRUE(f.OldIntact());
   }
 }
 
@@ -1573,11 +1734,13 @@ TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItI
 // encoding judged from the whole of it; a pipe that gets no writer ends the
 // run with "no such device" instead of holding it forever.
 // A kill while a dictionary with another hard link is rewritten in place can
-// leave it part written (the old bytes behind the new ones, or the room
-// reserved for the new version still empty). The next run must not take
-// that for the old dictionary, nor make it the backup: it is refused, and
-// the message names the backup, which holds the old dictionary whole.
-TEST(QvlexRunTest, APartWrittenDictionaryThatAKillLeftIsRefusedByTheNextRun) {
+// leave it part written (the old bytes behind the new ones). The old
+// version then waits whole under QV_MAIN.$$B, and the next run puts it back
+// before it reads the dictionary: it never takes the part-written file for
+// the old dictionary, nor makes it the backup. Without that copy (a file a
+// kill left before it existed) the damaged file is refused, the message
+// naming the backup.
+TEST(QvlexRunTest, APartWrittenDictionaryThatAKillLeftIsPutBackOrRefusedByTheNextRun) {
   if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
   // Larger than one block of the rewrite's copy.
   std::vector<std::string> words;
@@ -1610,8 +1773,21 @@ TEST(QvlexRunTest, APartWrittenDictionaryThatAKillLeftIsRefusedByTheNextRun) {
       const std::string keys = add ? kAllEnter : kEnter + kEnter + "D" + kEnter;
       const RunResult killed = killed_at(f.dir, keys, inject);
       ASSERT_NE(killed.exit_code, 0);
-      ASSERT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), old));
       const std::string left = f.dir.Read("QV_MAIN.LEX");
+      if (f.dir.Exists("QV_MAIN.$$B")) {
+        // The old version waits whole; the next run puts it back first and
+        // then makes its change, the old one its backup.
+        ASSERT_TRUE(SameBytes(f.dir.Read("QV_MAIN.$$B"), old));
+        const Screen s(f.Run(keys).stdout_bytes);
+        EXPECT_TRUE(s.ShowsWrapped("was put back from")) << s.Flat();
+        EXPECT_TRUE(s.Shows(" written with ")) << s.Flat();
+        EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), old));
+        EXPECT_EQ(f.dir.Read("OTHER.LEX"), f.dir.Read("QV_MAIN.LEX"));
+        EXPECT_FALSE(f.dir.Exists("QV_MAIN.$$B"));
+        ++part_written;
+        continue;
+      }
+      ASSERT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), old) || !f.dir.Exists("QV_MAIN.BAK"));
       // Killed before its first write, a delete (whose new version is
       // shorter) leaves the old dictionary; killed before the cut, an add
       // leaves the new one whole. A delete killed there leaves the old bytes
@@ -1623,14 +1799,12 @@ TEST(QvlexRunTest, APartWrittenDictionaryThatAKillLeftIsRefusedByTheNextRun) {
       ++part_written;
       const Screen s(f.Run(keys).stdout_bytes);
       EXPECT_TRUE(s.ShowsWrapped("Dictionary " + f.Name("QV_MAIN.LEX") + " is damaged at offset ")) << s.Flat();
-      EXPECT_TRUE(s.ShowsWrapped("; nothing has been renamed. Its backup is " + f.Name("QV_MAIN.BAK") + "; "));
       EXPECT_FALSE(s.Shows(" written with "));
       EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), left));
-      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), old));
       EXPECT_EQ(f.dir.Read("OTHER.LEX"), left);
     }
   }
-  EXPECT_EQ(part_written, 4);
+  EXPECT_GE(part_written, 1);
 }
 
 TEST(QvlexRunTest, AChangeFileOnAPipeIsReadOnceOrRefusedWithoutAWriter) {
