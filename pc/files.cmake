@@ -12,7 +12,9 @@ add_library(pc_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/lock_wait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/folder_lock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_lock.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/file_stamp.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/file_stamp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mapped_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cache_files.cpp)
 
 add_library(pc_test_runs STATIC
   ${CMAKE_CURRENT_LIST_DIR}/testing/scratch_dir.cpp

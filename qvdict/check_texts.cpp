@@ -14,6 +14,7 @@
 #include "dictionary/word_coding.h"
 #include "dictionary_change/word_normalisation.h"
 #include "spelling/code_page_text.h"
+#include "qvdict/cached_index.h"
 #include "qvdict/commands.h"
 #include "spelling/dictionary_load.h"
 #include "spelling/folded_word.h"
@@ -143,7 +144,7 @@ int CheckTexts(const std::string& dict, const std::vector<std::string>& files, b
   std::optional<SuggestionIndex> index;
   std::optional<LoadedDictionary> dictionary;
   if (suggest.wanted) {
-    index.emplace(LoadSuggestionIndex(dict));
+    index.emplace(LoadCachedSuggestionIndex(dict));
   } else {
     dictionary.emplace(dict);
   }

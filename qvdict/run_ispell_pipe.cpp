@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "dictionary/main_dict_decoder.h"
+#include "qvdict/cached_index.h"
 #include "qvdict/commands.h"
+#include "spelling/dictionary_index.h"
 #include "spelling/dictionary_load.h"
 #include "ispell_pipe/ispell_command_line.h"
 #include "ispell_pipe/ispell_session.h"
@@ -31,15 +33,19 @@ std::string Environment(const char* name) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
-// The suggestion index of a large dictionary takes a good second to build:
-// it is built beside the pipe, which answers correct words at once and waits
-// for the index only at the first misspelt one.
+// The suggestion index of a large dictionary takes a while to build (or,
+// cached, to check): it is made beside the pipe, which answers correct
+// words at once and waits for the index only at the first misspelt one.
+// Null when there is none (the bytes found damaged after all).
 using IndexOnTheWay = std::shared_future<std::shared_ptr<const SuggestionIndex>>;
 
-IndexOnTheWay BuildIndexAside(const std::string& bytes) {
-  // The file was checked whole before the banner.
+IndexOnTheWay BuildIndexAside(const std::string& bytes, const suggest::DictionaryKey& key, const IndexCache& cache) {
   return std::async(std::launch::async,
-                    [&bytes] { return std::make_shared<const SuggestionIndex>(SuggestionIndexOfCheckedFile(bytes)); })
+                    [&bytes, key, &cache]() -> std::shared_ptr<const SuggestionIndex> {
+                      DictionaryIndex got = IndexOfDictionary(bytes, key, cache);
+                      if (!got.index) return nullptr;
+                      return std::make_shared<const SuggestionIndex>(std::move(*got.index));
+                    })
       .share();
 }
 
@@ -52,9 +58,15 @@ void FailOnList(const std::string& path, int code) {
 
 int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only) {
   const LoadedDictionary loaded(dict);
-  // Damage anywhere ends the run here, before the banner.
+  // Damage anywhere ends the run here, before the banner; bytes found
+  // sound before (the cache says so by their hash) are not checked again.
+  const suggest::DictionaryKey key = KeyOfDictionary(loaded.Bytes());
+  const IndexCache cache = CacheOfTheUser();
+  const bool found_sound = cache.FoundSound(key);
   CheckedWords words;
-  if (const auto damage = words.Load(loaded.Bytes())) FailDamaged(dict, *damage);
+  if (!found_sound) {
+    if (const auto damage = words.Load(loaded.Bytes())) FailDamaged(dict, *damage);
+  }
   const std::string list_path =
       !personal.empty() ? personal : DefaultPersonalList(dict, Environment("XDG_CONFIG_HOME"), Environment("HOME"));
   PersonalList list;
@@ -63,9 +75,20 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
   }
   PipeDictionary dictionary;
   IndexOnTheWay index;
-  dictionary.holds = [&words](std::string_view folded) { return words.Holds(folded); };
+  // Bytes found sound before are looked up in their chains until the index
+  // is here, then in its words.
+  std::shared_ptr<const SuggestionIndex> ready;
+  dictionary.holds = [&](std::string_view folded) {
+    if (!found_sound) return words.Holds(folded);
+    if (!ready && index.valid() && index.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      ready = index.get();
+    }
+    return ready ? ready->Data().words.Contains(folded) : loaded.Holds(folded);
+  };
   dictionary.suggest = [&index](std::string_view word) {
-    std::vector<std::string> found = SuggestWords(*index.get(), word);
+    const std::shared_ptr<const SuggestionIndex> got = index.get();
+    if (!got) return std::vector<std::string>{};
+    std::vector<std::string> found = SuggestWords(*got, word);
     for (std::string& s : found) s = SpellLikeTyped(word, s);
     return found;
   };
@@ -78,7 +101,7 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
   if (!list_only) {
     Out(IspellBanner() + "\n");
     FinishOutput();
-    index = BuildIndexAside(loaded.Bytes());
+    index = BuildIndexAside(loaded.Bytes(), key, cache);
     // A run that fails from here on must not end the program under the
     // index's walk, which reads what the end tears down.
     SetFailureCleanup([index] { index.wait(); });

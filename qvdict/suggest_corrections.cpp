@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "spelling/code_page_text.h"
+#include "qvdict/cached_index.h"
 #include "qvdict/commands.h"
 #include "qvdict/suggestion_line.h"
 #include "spelling/text_words.h"
@@ -15,7 +16,7 @@ namespace dictionary_tool {
 
 int SuggestCorrections(const std::string& dict, const std::vector<std::string>& words, std::size_t count,
                        bool code_page_865, EncodingChoice from) {
-  const SuggestionIndex index = LoadSuggestionIndex(dict);
+  const SuggestionIndex index = LoadCachedSuggestionIndex(dict);
   bool all = true;
   std::string out;
   // A text repeats its words: each is weighed once.
