@@ -1,48 +1,133 @@
 #include "spelling/content_hash.h"
 
+#include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dictionary_tool {
 namespace {
 
-// Four independent lanes of 8 bytes a step (the multiplies of one do not
-// wait for another's), mixed as xxHash64 mixes them.
-constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull, kP2 = 0xC2B2AE3D27D4EB4Full, kP3 = 0x165667B19E3779F9ull,
-                        kP4 = 0x85EBCA77C2B2AE63ull, kP5 = 0x27D4EB2F165667C5ull;
+// Eight 64-bit lanes take a stripe of 64 bytes at a time, each adding its
+// word to its neighbour and the product of its two halves (mixed with a
+// key that differs from stripe to stripe) to itself; every 16 stripes the
+// lanes are scrambled, so that neither stripes nor blocks may change places
+// unseen. The lanes are independent: the machine works on several at once
+// (two a step with SSE2), about a fifth of an instruction a byte.
+constexpr std::size_t kStripe = 64, kStripesPerBlock = 16, kBlock = kStripe * kStripesPerBlock;
+constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull, kP2 = 0xC2B2AE3D27D4EB4Full, kP3 = 0x165667B19E3779F9ull;
+constexpr std::uint32_t kScrambler = 0x9E3779B1u;
 
-std::uint64_t Rotl(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
-std::uint64_t Load64(const char* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
+constexpr std::array<std::uint64_t, 8 + kStripesPerBlock + 16> MakeKey() {
+  std::array<std::uint64_t, 8 + kStripesPerBlock + 16> key{};
+  std::uint64_t x = 0x51ED270B27D4EB2Full;
+  for (std::uint64_t& k : key) {
+    x += kP1;
+    std::uint64_t z = x;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    k = z ^ (z >> 31);
+  }
+  return key;
 }
-std::uint64_t Round(std::uint64_t acc, std::uint64_t input) { return Rotl(acc + input * kP2, 31) * kP1; }
+constexpr auto kKey = MakeKey();
+
+// The lanes after a stripe; `key` the stripe's eight key words.
+void Accumulate(std::uint64_t* acc, const char* p, const std::uint64_t* key) {
+#if defined(__SSE2__)
+  for (int i = 0; i < 4; ++i) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc) + i);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + i);
+    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key) + i);
+    const __m128i dk = _mm_xor_si128(d, k);
+    const __m128i high = _mm_shuffle_epi32(dk, _MM_SHUFFLE(0, 3, 0, 1));
+    a = _mm_add_epi64(a, _mm_mul_epu32(dk, high));
+    a = _mm_add_epi64(a, _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 3, 2)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(acc) + i, a);
+  }
+#else
+  for (int i = 0; i < 8; ++i) {
+    std::uint64_t d;
+    std::memcpy(&d, p + 8 * i, 8);
+    const std::uint64_t dk = d ^ key[i];
+    acc[i ^ 1] += d;
+    acc[i] += (dk & 0xFFFFFFFFu) * (dk >> 32);
+  }
+#endif
+}
+
+// A whole block's stripes, the lanes kept in registers.
+void AccumulateBlock(std::uint64_t* acc, const char* p) {
+#if defined(__SSE2__)
+  __m128i a[4];
+  for (int i = 0; i < 4; ++i) a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc) + i);
+  for (std::size_t s = 0; s < kStripesPerBlock; ++s) {
+    const std::uint64_t* key = &kKey[s];
+    for (int i = 0; i < 4; ++i) {
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + s * kStripe) + i);
+      const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key) + i);
+      const __m128i dk = _mm_xor_si128(d, k);
+      const __m128i high = _mm_shuffle_epi32(dk, _MM_SHUFFLE(0, 3, 0, 1));
+      a[i] = _mm_add_epi64(a[i], _mm_mul_epu32(dk, high));
+      a[i] = _mm_add_epi64(a[i], _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 3, 2)));
+    }
+  }
+  for (int i = 0; i < 4; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(acc) + i, a[i]);
+#else
+  for (std::size_t s = 0; s < kStripesPerBlock; ++s) Accumulate(acc, p + s * kStripe, &kKey[s]);
+#endif
+}
+
+void Scramble(std::uint64_t* acc, const std::uint64_t* key) {
+  for (int i = 0; i < 8; ++i) {
+    std::uint64_t a = acc[i];
+    a ^= a >> 47;
+    a ^= key[i];
+    acc[i] = a * kScrambler;
+  }
+}
+
+std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
 std::uint64_t Avalanche(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= kP2;
-  h ^= h >> 29;
-  h *= kP3;
+  h ^= h >> 37;
+  h *= 0x165667919E3779F9ull;
   h ^= h >> 32;
   return h;
+}
+
+std::uint64_t Merge(const std::uint64_t* acc, const std::uint64_t* key, std::uint64_t start) {
+  std::uint64_t h = start;
+  for (int i = 0; i < 4; ++i) h += Fold(acc[2 * i] ^ key[2 * i], acc[2 * i + 1] ^ key[2 * i + 1]);
+  return Avalanche(h);
 }
 
 }  // namespace
 
 ContentHash HashContent(std::string_view bytes) {
+  alignas(16) std::uint64_t acc[8] = {kP3, kP1, kP2, 0 - kP3, kP1 ^ kP2, kP2 ^ kP3, 0 - kP1, kP3 ^ kP1};
   const char* p = bytes.data();
   const std::size_t n = bytes.size();
-  std::uint64_t v[4] = {kP1 + kP2, kP2, 0, 0 - kP1};
-  std::size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    for (int k = 0; k < 4; ++k) v[k] = Round(v[k], Load64(p + i + 8 * k));
+  std::size_t at = 0;
+  for (; at + kBlock <= n; at += kBlock) {
+    AccumulateBlock(acc, p + at);
+    Scramble(acc, &kKey[kStripesPerBlock]);
   }
-  std::uint64_t tail[4] = {};
-  std::memcpy(tail, p + i, n - i);
-  for (int k = 0; k < 4; ++k) v[k] = Round(v[k], tail[k] ^ kP5);
-  const std::uint64_t length = static_cast<std::uint64_t>(n) * kP4;
+  std::size_t s = 0;
+  for (; at + kStripe <= n; at += kStripe, ++s) Accumulate(acc, p + at, &kKey[s]);
+  // The last part of a stripe, made whole with zeros (the length tells it
+  // from a file that has them), under a key of its own.
+  alignas(16) char last[kStripe] = {};
+  std::memcpy(last, p + at, n - at);
+  Accumulate(acc, last, &kKey[kStripesPerBlock + 8]);
+  const std::uint64_t length = static_cast<std::uint64_t>(n);
   ContentHash h;
-  h.low = Avalanche(Rotl(v[0], 1) + Rotl(v[1], 7) + Rotl(v[2], 12) + Rotl(v[3], 18) + length);
-  h.high = Avalanche((v[0] ^ Rotl(v[2], 29)) * kP3 + (v[1] ^ Rotl(v[3], 41)) * kP5 + length + kP1);
+  h.low = Merge(acc, &kKey[0], length * kP1);
+  h.high = Merge(acc, &kKey[kStripesPerBlock], ~length * kP2);
   return h;
 }
 

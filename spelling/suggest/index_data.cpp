@@ -25,9 +25,7 @@ IndexData::IndexData(const WordList& given, const WordList::Share& share)
       const std::size_t from = words.size() * r / kRuns, to = words.size() * (r + 1) / kRuns;
       for (std::size_t i = from; i < to; ++i) runs[r].Add(sounds_like.Key(words[i]));
     });
-    for (const WordList& run : runs) {
-      for (std::size_t i = 0; i < run.size(); ++i) all_keys.Add(run[i]);
-    }
+    for (const WordList& run : runs) all_keys.Append(run);
   }
   const std::vector<std::uint32_t> order = all_keys.Order(share);
   own_key_of_.resize(words.size());

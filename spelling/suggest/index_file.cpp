@@ -1,5 +1,6 @@
 #include "spelling/suggest/index_file.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -31,54 +32,121 @@ struct Header {
   std::uint64_t offset[kSections];
   std::uint64_t count[kSections];  // elements
   std::uint64_t hash[kSections][2];
-  std::uint64_t header_hash[2];  // of all before
 };
-static_assert(sizeof(Header) <= kIndexHeaderBytes);
-constexpr std::size_t kHashed = offsetof(Header, header_hash);
+// The hash of the header's whole room before it ends the room.
+constexpr std::size_t kHashed = kIndexHeaderBytes - 16;
+static_assert(sizeof(Header) <= kHashed);
+
+ContentHash HashOfHeader(std::string_view room) { return HashContent(room.substr(0, kHashed)); }
+void SealHeader(std::string& file, const Header& h) {
+  std::memset(file.data(), 0, kIndexHeaderBytes);
+  std::memcpy(file.data(), &h, sizeof h);
+  const ContentHash self = HashOfHeader(file);
+  std::memcpy(file.data() + kHashed, &self.low, 8);
+  std::memcpy(file.data() + kHashed + 8, &self.high, 8);
+}
+
+std::uint64_t Aligned(std::uint64_t n) { return (n + 7) / 8 * 8; }
 
 std::string_view AsBytes(const void* data, std::size_t size) { return {static_cast<const char*>(data), size}; }
 
-// Nodes as they lie in memory, with their one byte of padding made 0 (so
-// that the same index always gives the same bytes).
+// Nodes as they lie in memory, renumbered breadth first (so that the
+// children of the nodes follow one another in the nodes' order, which a
+// reader checks in one pass), their one byte of padding made 0 (so that the
+// same index always gives the same bytes).
 std::string NodeBytes(std::span<const TrieNode> nodes) {
   std::string out(nodes.size() * sizeof(TrieNode), '\0');
-  if (!nodes.empty()) std::memcpy(out.data(), nodes.data(), out.size());
-  for (std::size_t i = 0; i < nodes.size(); ++i) out[i * sizeof(TrieNode) + 11] = '\0';
+  if (nodes.empty()) return out;
+  // The nodes to come, as runs of siblings in the old numbering: a node's
+  // children are taken whole when it is written.
+  struct Siblings {
+    std::uint32_t first, count;
+  };
+  std::vector<Siblings> queue;
+  queue.reserve(nodes.size() / 2 + 1);
+  queue.push_back({0, 1});
+  std::size_t written = 0;
+  std::uint32_t tail = 1;  // where the next children go
+  char* to = out.data();
+  for (std::size_t q = 0; q < queue.size(); ++q) {
+    const Siblings run = queue[q];
+    for (std::uint32_t o = run.first; o < run.first + run.count; ++o) {
+      TrieNode n = nodes[o];
+      if (n.child_count != 0) {
+        queue.push_back({n.first_child, n.child_count});
+        n.first_child = tail;
+        tail += n.child_count;
+      } else {
+        n.first_child = 0;
+      }
+      std::memcpy(to + written * sizeof(TrieNode), &n, sizeof n);
+      to[written * sizeof(TrieNode) + 11] = '\0';
+      ++written;
+    }
+  }
   return out;
 }
 
-bool EndsFit(std::span<const std::uint32_t> ends, std::size_t bytes) {
-  std::uint32_t before = 0;
-  bool ok = true;
-  for (const std::uint32_t e : ends) {
-    ok &= e >= before;
-    before = e;
+// Sections are hashed by chunks, which the checks share out, and the hash
+// of a section is that of its chunks' hashes. A chunk holds whole elements
+// of every size.
+constexpr std::size_t kChunk = std::size_t{12} << 16;
+
+ContentHash ChunkedHash(std::string_view bytes) {
+  std::vector<std::uint64_t> hashes;
+  for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
+    const ContentHash h = HashContent(bytes.substr(at, kChunk));
+    hashes.push_back(h.low);
+    hashes.push_back(h.high);
   }
-  return ok && before == bytes;
+  return HashContent(AsBytes(hashes.data(), hashes.size() * 8));
 }
 
-bool AllBelow(std::span<const std::uint32_t> values, std::uint64_t limit) {
+// ends[from, to) never fall and never pass `bytes`.
+bool EndsFit(std::span<const std::uint32_t> ends, std::size_t from, std::size_t to, std::size_t bytes) {
+  std::uint32_t before = from == 0 ? 0 : ends[from - 1];
   bool ok = true;
-  for (const std::uint32_t v : values) ok &= v < limit;
+  for (std::size_t i = from; i < to; ++i) {
+    ok &= ends[i] >= before;
+    before = ends[i];
+  }
+  return ok && before <= bytes;
+}
+
+bool AllBelow(std::span<const std::uint32_t> values, std::size_t from, std::size_t to, std::uint64_t limit) {
+  bool ok = true;
+  for (std::size_t i = from; i < to; ++i) ok &= values[i] < limit;
   return ok;
 }
 
-// A tree: every node's children lie after it and have no other parent, so
-// that a walk down it ends; every word number names a word.
-bool IsTree(std::span<const TrieNode> nodes, std::uint64_t words) {
-  std::vector<std::uint8_t> has_parent(nodes.size(), 0);
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
+// What one chunk of nodes shows of the tree: every node's children lie
+// after it and within the nodes, every word number names a word, and the
+// children of the nodes follow one another, from `start` on (the first
+// child of the chunk's first parent) for `children` nodes.
+struct NodeRun {
+  bool ok = true;
+  bool parents = false;  // a node of the run has children
+  std::uint64_t start = 0, children = 0;
+};
+
+NodeRun CheckNodes(std::span<const TrieNode> nodes, std::size_t from, std::size_t to, std::uint64_t words) {
+  NodeRun run;
+  std::uint64_t next = 0;  // where the next parent's children must start, run.start + the children so far
+  bool ok = true;
+  for (std::size_t i = from; i < to; ++i) {
     const TrieNode& n = nodes[i];
-    if (n.word != kNoWord && n.word >= words) return false;
+    ok &= n.word == kNoWord || n.word < words;
     if (n.child_count == 0) continue;
-    const std::uint64_t first = n.first_child, end = first + n.child_count;
-    if (first <= i || end > nodes.size()) return false;
-    for (std::uint64_t c = first; c < end; ++c) {
-      if (has_parent[c] != 0) return false;
-      has_parent[c] = 1;
+    if (!run.parents) {
+      run.parents = true;
+      run.start = next = n.first_child;
     }
+    ok &= n.first_child == next && n.first_child > i;
+    next += n.child_count;
   }
-  return true;
+  run.children = next - run.start;
+  run.ok = ok && next <= nodes.size();
+  return run;
 }
 
 }  // namespace
@@ -110,16 +178,13 @@ IndexFileImage ImageOfIndex(const IndexData& index, const DictionaryKey& diction
   for (std::size_t s = 0; s < kSections; ++s) {
     h.offset[s] = at;
     h.count[s] = body[s].size() / kElement[s];
-    const ContentHash hash = HashContent(body[s]);
+    const ContentHash hash = ChunkedHash(body[s]);
     h.hash[s][0] = hash.low;
     h.hash[s][1] = hash.high;
-    at += (body[s].size() + 7) / 8 * 8;
+    at = Aligned(at + body[s].size());
   }
-  const ContentHash self = HashContent(AsBytes(&h, kHashed));
-  h.header_hash[0] = self.low;
-  h.header_hash[1] = self.high;
   std::string& header = image.own.emplace_back(kIndexHeaderBytes, '\0');
-  std::memcpy(header.data(), &h, sizeof h);
+  SealHeader(header, h);
   image.pieces.push_back(header);
   static constexpr char kZeros[8] = {};
   for (std::size_t s = 0; s < kSections; ++s) {
@@ -132,11 +197,13 @@ IndexFileImage ImageOfIndex(const IndexData& index, const DictionaryKey& diction
 namespace {
 
 IndexFileVerdict ReadHeader(std::string_view start, const DictionaryKey& dictionary, Header& h) {
-  if (start.size() < sizeof(Header)) return IndexFileVerdict::kNotAnIndex;
+  if (start.size() < kIndexHeaderBytes) return IndexFileVerdict::kNotAnIndex;
   std::memcpy(&h, start.data(), sizeof h);
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.layout != kLayout) return IndexFileVerdict::kNotAnIndex;
-  const ContentHash self = HashContent(start.substr(0, kHashed));
-  if (self.low != h.header_hash[0] || self.high != h.header_hash[1]) return IndexFileVerdict::kDamaged;
+  const ContentHash self = HashOfHeader(start);
+  std::uint64_t stored[2];
+  std::memcpy(stored, start.data() + kHashed, sizeof stored);
+  if (self.low != stored[0] || self.high != stored[1]) return IndexFileVerdict::kDamaged;
   if (h.dictionary_size != dictionary.size || h.dictionary_hash[0] != dictionary.hash.low ||
       h.dictionary_hash[1] != dictionary.hash.high)
     return IndexFileVerdict::kOtherDictionary;
@@ -161,14 +228,22 @@ std::unique_ptr<IndexData> IndexOfFile(std::string_view bytes, const DictionaryK
   verdict = IndexFileVerdict::kDamaged;
   const Language* language = LanguageNamed(std::string_view(h.language, strnlen(h.language, sizeof h.language)));
   if (language == nullptr) return nullptr;
+  // The arrays one after the other from the header's end, each on its
+  // eight-byte boundary, the bytes between them 0, nothing after the last:
+  // no byte of the file goes unchecked.
   std::array<std::string_view, kSections> body;
+  std::uint64_t at = kIndexHeaderBytes;
   for (std::size_t s = 0; s < kSections; ++s) {
-    // Within the file, after the header, aligned for its elements.
-    if (h.offset[s] < kIndexHeaderBytes || h.offset[s] % 8 != 0 || h.offset[s] > bytes.size() ||
-        h.count[s] > (bytes.size() - h.offset[s]) / kElement[s])
-      return nullptr;
-    body[s] = bytes.substr(h.offset[s], h.count[s] * kElement[s]);
+    if (h.offset[s] != at || at > bytes.size() || h.count[s] > (bytes.size() - at) / kElement[s]) return nullptr;
+    body[s] = bytes.substr(at, h.count[s] * kElement[s]);
+    const std::uint64_t end = at + body[s].size();
+    at = Aligned(end);
+    if (at > bytes.size()) return nullptr;
+    for (std::uint64_t i = end; i < at; ++i) {
+      if (bytes[i] != '\0') return nullptr;
+    }
   }
+  if (at != bytes.size()) return nullptr;
   const std::uint64_t words = h.count[kWordEnds], keys = h.count[kKeyEnds];
   if (h.count[kKeyOf] != words || h.count[kKeyWords] != words || h.count[kKeyStart] != keys + 1) return nullptr;
   // A mapped file starts on a page, so its aligned offsets hold aligned
@@ -179,40 +254,76 @@ std::unique_ptr<IndexData> IndexOfFile(std::string_view bytes, const DictionaryK
   const auto nodes = [&](Section s) {
     return std::span<const TrieNode>(reinterpret_cast<const TrieNode*>(body[s].data()), h.count[s]);
   };
-  // Each array's hash and its numbers, side by side.
+  // Each chunk's hash and numbers, side by side; then what ties the chunks
+  // of an array together.
+  struct Job {
+    Section section;
+    std::size_t chunk;
+  };
+  std::vector<Job> jobs;
+  std::array<std::size_t, kSections> first_job{};
+  for (std::size_t s = 0; s < kSections; ++s) {
+    first_job[s] = jobs.size();
+    for (std::size_t at = 0; at < body[s].size(); at += kChunk) jobs.push_back({static_cast<Section>(s), at / kChunk});
+  }
+  std::vector<ContentHash> hashes(jobs.size());
+  std::vector<NodeRun> runs(jobs.size());
   std::atomic<bool> sound{true};
-  std::atomic<std::size_t> next{0};
-  const auto check = [&](std::size_t s) {
-    const ContentHash hash = HashContent(body[s]);
-    if (hash.low != h.hash[s][0] || hash.high != h.hash[s][1]) return false;
-    switch (s) {
-      case kWordEnds: return EndsFit(u32s(kWordEnds), body[kWordBytes].size());
-      case kKeyEnds: return EndsFit(u32s(kKeyEnds), body[kKeyBytes].size());
-      case kTrie: return IsTree(nodes(kTrie), words);
-      case kKeyTrie: return IsTree(nodes(kKeyTrie), keys);
-      case kKeyOf: return AllBelow(u32s(kKeyOf), keys);
-      case kKeyWords: return AllBelow(u32s(kKeyWords), words);
-      case kKeyStart: {
-        const std::span<const std::uint32_t> starts = u32s(kKeyStart);
-        return starts.front() == 0 && EndsFit(starts, static_cast<std::size_t>(words));
+  const auto check = [&](const Job& job) {
+    const std::size_t per = kChunk / kElement[job.section];
+    const std::size_t from = job.chunk * per, to = std::min<std::size_t>(from + per, h.count[job.section]);
+    switch (job.section) {
+      case kWordEnds: return EndsFit(u32s(kWordEnds), from, to, body[kWordBytes].size());
+      case kKeyEnds: return EndsFit(u32s(kKeyEnds), from, to, body[kKeyBytes].size());
+      case kKeyStart: return EndsFit(u32s(kKeyStart), from, to, static_cast<std::size_t>(words));
+      case kKeyOf: return AllBelow(u32s(kKeyOf), from, to, keys);
+      case kKeyWords: return AllBelow(u32s(kKeyWords), from, to, words);
+      case kTrie:
+      case kKeyTrie: {
+        const std::size_t i = static_cast<std::size_t>(&job - jobs.data());
+        runs[i] = CheckNodes(nodes(job.section), from, to, job.section == kTrie ? words : keys);
+        return runs[i].ok;
       }
       default: return true;
     }
   };
-  // The largest first, so that the last job started is a short one.
-  static constexpr std::array<std::size_t, kSections> kOrder = {kTrie,     kKeyTrie, kWordBytes, kWordEnds, kKeyOf,
-                                                                kKeyWords, kKeyBytes, kKeyEnds,  kKeyStart};
-  const auto job = [&](std::size_t) {
-    for (std::size_t i; (i = next.fetch_add(1)) < kSections;) {
-      if (!check(kOrder[i])) sound = false;
+  std::atomic<std::size_t> next{0};
+  const auto work = [&](std::size_t) {
+    for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+      hashes[i] = HashContent(body[jobs[i].section].substr(jobs[i].chunk * kChunk, kChunk));
+      if (!check(jobs[i])) sound = false;
     }
   };
-  if (share) {
-    share(4, job);
+  if (share && jobs.size() > 1) {
+    share(8, work);
   } else {
-    job(0);
+    work(0);
   }
   if (!sound) return nullptr;
+  for (std::size_t s = 0; s < kSections; ++s) {
+    const std::size_t end = s + 1 < kSections ? first_job[s + 1] : jobs.size();
+    std::vector<std::uint64_t> parts;
+    for (std::size_t i = first_job[s]; i < end; ++i) {
+      parts.push_back(hashes[i].low);
+      parts.push_back(hashes[i].high);
+    }
+    const ContentHash hash = HashContent(AsBytes(parts.data(), parts.size() * 8));
+    if (hash.low != h.hash[s][0] || hash.high != h.hash[s][1]) return nullptr;
+    if (s == kTrie || s == kKeyTrie) {
+      // The children of all parents follow one another from node 1 on.
+      std::uint64_t expect = 1;
+      for (std::size_t i = first_job[s]; i < end; ++i) {
+        if (!runs[i].parents) continue;
+        if (runs[i].start != expect) return nullptr;
+        expect += runs[i].children;
+      }
+      if (expect > h.count[s]) return nullptr;
+    }
+  }
+  const auto last = [&](Section s) { return h.count[s] == 0 ? 0 : u32s(s)[h.count[s] - 1]; };
+  if (last(kWordEnds) != body[kWordBytes].size() || last(kKeyEnds) != body[kKeyBytes].size() ||
+      u32s(kKeyStart).front() != 0 || last(kKeyStart) != words)
+    return nullptr;
   IndexData::Parts parts{WordList::View(body[kWordBytes], u32s(kWordEnds)),
                          WordTrie::View(nodes(kTrie)),
                          WordList::View(body[kKeyBytes], u32s(kKeyEnds)),
@@ -222,6 +333,26 @@ std::unique_ptr<IndexData> IndexOfFile(std::string_view bytes, const DictionaryK
                          u32s(kKeyWords)};
   verdict = IndexFileVerdict::kSound;
   return std::make_unique<IndexData>(*language, std::move(parts), std::move(keep));
+}
+
+std::string ResealedIndexFile(std::string_view bytes, const DictionaryKey& dictionary) {
+  std::string out(bytes);
+  if (out.size() < kIndexHeaderBytes) return out;
+  Header h{};
+  std::memcpy(&h, out.data(), sizeof h);
+  h.dictionary_size = dictionary.size;
+  h.dictionary_hash[0] = dictionary.hash.low;
+  h.dictionary_hash[1] = dictionary.hash.high;
+  for (std::size_t s = 0; s < kSections; ++s) {
+    if (h.offset[s] > out.size() || h.count[s] > (out.size() - h.offset[s]) / kElement[s]) continue;
+    const ContentHash hash = ChunkedHash(std::string_view(out).substr(h.offset[s], h.count[s] * kElement[s]));
+    h.hash[s][0] = hash.low;
+    h.hash[s][1] = hash.high;
+  }
+  std::string header(kIndexHeaderBytes, '\0');
+  SealHeader(header, h);
+  std::memcpy(out.data(), header.data(), kIndexHeaderBytes);
+  return out;
 }
 
 }  // namespace dictionary_tool::suggest

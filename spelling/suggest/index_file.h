@@ -50,4 +50,10 @@ std::unique_ptr<IndexData> IndexOfFile(std::string_view bytes, const DictionaryK
                                        std::shared_ptr<const void> keep, const WordList::Share& share,
                                        IndexFileVerdict& verdict);
 
+// For tests and the fuzz target: the bytes with a header made to fit them
+// (the dictionary's name and every hash), as a forger would make it, so
+// that the checks behind the hashes are reached. Bytes too short for a
+// header come back as they are.
+std::string ResealedIndexFile(std::string_view bytes, const DictionaryKey& dictionary);
+
 }  // namespace dictionary_tool::suggest

@@ -75,6 +75,14 @@ WordList& WordList::operator=(WordList&& other) noexcept {
   return *this;
 }
 
+void WordList::Append(const WordList& other) {
+  const auto base = static_cast<std::uint32_t>(bytes_.size());
+  bytes_.append(other.shown_bytes_);
+  ends_.reserve(ends_.size() + other.size());
+  for (const std::uint32_t e : other.shown_ends_) ends_.push_back(base + e);
+  Show();
+}
+
 WordList WordList::View(std::string_view bytes, std::span<const std::uint32_t> ends) {
   WordList list;
   list.shown_bytes_ = bytes;

@@ -39,6 +39,8 @@ class WordList {
     ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     Show();
   }
+  // The words of another list after these.
+  void Append(const WordList& other);
   std::size_t size() const { return shown_ends_.size(); }
   bool empty() const { return shown_ends_.empty(); }
   std::string_view operator[](std::size_t i) const {
