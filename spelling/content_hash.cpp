@@ -79,6 +79,28 @@ void AccumulateBlock(std::uint64_t* acc, const char* p) {
 #endif
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QV_HASH_AVX2 1
+#include <immintrin.h>
+// The same block with AVX2: four lanes a step instead of two, the same sums.
+__attribute__((target("avx2"))) void AccumulateBlockAvx2(std::uint64_t* acc, const char* p) {
+  __m256i a[2];
+  for (int i = 0; i < 2; ++i) a[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc) + i);
+  for (std::size_t s = 0; s < kStripesPerBlock; ++s) {
+    const std::uint64_t* key = &kKey[s];
+    for (int i = 0; i < 2; ++i) {
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + s * kStripe) + i);
+      const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key) + i);
+      const __m256i dk = _mm256_xor_si256(d, k);
+      const __m256i high = _mm256_shuffle_epi32(dk, _MM_SHUFFLE(0, 3, 0, 1));
+      a[i] = _mm256_add_epi64(a[i], _mm256_mul_epu32(dk, high));
+      a[i] = _mm256_add_epi64(a[i], _mm256_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 3, 2)));
+    }
+  }
+  for (int i = 0; i < 2; ++i) _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc) + i, a[i]);
+}
+#endif
+
 void Scramble(std::uint64_t* acc, const std::uint64_t* key) {
   for (int i = 0; i < 8; ++i) {
     std::uint64_t a = acc[i];
@@ -113,8 +135,22 @@ ContentHash HashContent(std::string_view bytes) {
   const char* p = bytes.data();
   const std::size_t n = bytes.size();
   std::size_t at = 0;
+#if defined(QV_HASH_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+#else
+  constexpr bool avx2 = false;
+#endif
   for (; at + kBlock <= n; at += kBlock) {
+#if defined(QV_HASH_AVX2)
+    if (avx2) {
+      AccumulateBlockAvx2(acc, p + at);
+    } else {
+      AccumulateBlock(acc, p + at);
+    }
+#else
+    (void)avx2;
     AccumulateBlock(acc, p + at);
+#endif
     Scramble(acc, &kKey[kStripesPerBlock]);
   }
   std::size_t s = 0;

@@ -5,7 +5,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <climits>
+#include <cstdint>
 #include <span>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dictionary_tool::suggest {
 namespace {
@@ -102,20 +107,40 @@ ContentHash ChunkedHash(std::string_view bytes) {
   return HashContent(AsBytes(hashes.data(), hashes.size() * 8));
 }
 
+// Unsigned comparisons four at a time with SSE2's signed ones.
+#if defined(__SSE2__)
+__m128i Biased(const std::uint32_t* p) {
+  return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi32(INT32_MIN));
+}
+#endif
+
 // ends[from, to) never fall and never pass `bytes`.
 bool EndsFit(std::span<const std::uint32_t> ends, std::size_t from, std::size_t to, std::size_t bytes) {
-  std::uint32_t before = from == 0 ? 0 : ends[from - 1];
-  bool ok = true;
-  for (std::size_t i = from; i < to; ++i) {
-    ok &= ends[i] >= before;
-    before = ends[i];
-  }
-  return ok && before <= bytes;
+  if (from == to) return true;
+  bool ok = from == 0 || ends[from] >= ends[from - 1];
+  std::size_t i = from + 1;
+#if defined(__SSE2__)
+  __m128i fall = _mm_setzero_si128();
+  for (; i + 4 <= to; i += 4) fall = _mm_or_si128(fall, _mm_cmpgt_epi32(Biased(&ends[i - 1]), Biased(&ends[i])));
+  ok &= _mm_movemask_epi8(fall) == 0;
+#endif
+  for (; i < to; ++i) ok &= ends[i] >= ends[i - 1];
+  return ok && ends[to - 1] <= bytes;
 }
 
 bool AllBelow(std::span<const std::uint32_t> values, std::size_t from, std::size_t to, std::uint64_t limit) {
+  if (from == to) return true;
+  if (limit == 0) return false;
+  const std::uint32_t most = limit - 1 > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(limit - 1);
   bool ok = true;
-  for (std::size_t i = from; i < to; ++i) ok &= values[i] < limit;
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i top = _mm_set1_epi32(static_cast<std::int32_t>(most ^ 0x80000000u));
+  __m128i over = _mm_setzero_si128();
+  for (; i + 4 <= to; i += 4) over = _mm_or_si128(over, _mm_cmpgt_epi32(Biased(&values[i]), top));
+  ok = _mm_movemask_epi8(over) == 0;
+#endif
+  for (; i < to; ++i) ok &= values[i] <= most;
   return ok;
 }
 
