@@ -74,7 +74,7 @@ DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::Diction
     return out;
   }
   auto built = std::make_unique<suggest::IndexData>(words, share);
-  out.store_error = cache.Store(*built, key);
+  out.store_error = cache.Store(*built, key, share);
   out.index.emplace(std::move(built));
   return out;
 }

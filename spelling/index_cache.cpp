@@ -43,10 +43,11 @@ std::unique_ptr<suggest::IndexData> IndexCache::Find(const suggest::DictionaryKe
   return index;
 }
 
-int IndexCache::Store(const suggest::IndexData& index, const suggest::DictionaryKey& dictionary) const {
+int IndexCache::Store(const suggest::IndexData& index, const suggest::DictionaryKey& dictionary,
+                      const suggest::WordList::Share& share) const {
   if (folder_.empty()) return ENOENT;
   if (const int code = pc::MakeCacheFolder(folder_); code != 0) return code;
-  const suggest::IndexFileImage image = suggest::ImageOfIndex(index, dictionary);
+  const suggest::IndexFileImage image = suggest::ImageOfIndex(index, dictionary, share);
   const std::string path = PathOf(dictionary);
   // A run that maps the old file keeps it: the rename only takes the name.
   if (const int code = pc::WriteCacheFile(path, image.pieces); code != 0) return code;

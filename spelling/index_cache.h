@@ -38,7 +38,8 @@ class IndexCache {
                                            const suggest::WordList::Share& share) const;
   // The index written into the cache, then the oldest files removed while
   // the cache holds more than its most. 0 or the error number.
-  int Store(const suggest::IndexData& index, const suggest::DictionaryKey& dictionary) const;
+  int Store(const suggest::IndexData& index, const suggest::DictionaryKey& dictionary,
+            const suggest::WordList::Share& share = {}) const;
 
   const std::string& Folder() const { return folder_; }
   std::string PathOf(const suggest::DictionaryKey& dictionary) const;

@@ -176,7 +176,7 @@ NodeRun CheckNodes(std::span<const TrieNode> nodes, std::size_t from, std::size_
 
 }  // namespace
 
-IndexFileImage ImageOfIndex(const IndexData& index, const DictionaryKey& dictionary) {
+IndexFileImage ImageOfIndex(const IndexData& index, const DictionaryKey& dictionary, const WordList::Share& share) {
   IndexFileImage image;
   image.own.reserve(kSections * 2 + 3);
   std::array<std::string_view, kSections> body = {
@@ -191,6 +191,27 @@ IndexFileImage ImageOfIndex(const IndexData& index, const DictionaryKey& diction
       AsBytes(index.key_words.data(), index.key_words.size_bytes())};
   body[kTrie] = image.own.emplace_back(NodeBytes(index.trie.nodes));
   body[kKeyTrie] = image.own.emplace_back(NodeBytes(index.key_trie.nodes));
+  // The chunks' hashes side by side.
+  std::vector<std::pair<std::size_t, std::size_t>> chunks;  // section, chunk
+  for (std::size_t s = 0; s < kSections; ++s) {
+    for (std::size_t at = 0; at < body[s].size(); at += kChunk) chunks.emplace_back(s, at / kChunk);
+  }
+  std::vector<ContentHash> chunk_hashes(chunks.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&](std::size_t) {
+    for (std::size_t i; (i = next.fetch_add(1)) < chunks.size();)
+      chunk_hashes[i] = HashContent(body[chunks[i].first].substr(chunks[i].second * kChunk, kChunk));
+  };
+  if (share && chunks.size() > 1) {
+    share(8, work);
+  } else {
+    work(0);
+  }
+  std::array<std::vector<std::uint64_t>, kSections> section_hashes;
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    section_hashes[chunks[i].first].push_back(chunk_hashes[i].low);
+    section_hashes[chunks[i].first].push_back(chunk_hashes[i].high);
+  }
 
   Header h{};
   std::memcpy(h.magic, kMagic, sizeof kMagic);
@@ -203,7 +224,7 @@ IndexFileImage ImageOfIndex(const IndexData& index, const DictionaryKey& diction
   for (std::size_t s = 0; s < kSections; ++s) {
     h.offset[s] = at;
     h.count[s] = body[s].size() / kElement[s];
-    const ContentHash hash = ChunkedHash(body[s]);
+    const ContentHash hash = HashContent(AsBytes(section_hashes[s].data(), section_hashes[s].size() * 8));
     h.hash[s][0] = hash.low;
     h.hash[s][1] = hash.high;
     at = Aligned(at + body[s].size());

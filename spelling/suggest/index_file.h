@@ -27,13 +27,15 @@ struct DictionaryKey {
 // The header's room at the start of a file; the arrays follow.
 inline constexpr std::size_t kIndexHeaderBytes = 512;
 
-// The file's bytes: pieces to write one after the other (some point into
+// The file's bytes: pieces to write one after the other (most point into
 // the index, which must outlive them).
 struct IndexFileImage {
   std::vector<std::string_view> pieces;
   std::vector<std::string> own;  // what the pieces show that the index does not hold as it is written
 };
-IndexFileImage ImageOfIndex(const IndexData& index, const DictionaryKey& dictionary);
+// `share` hashes the arrays side by side.
+IndexFileImage ImageOfIndex(const IndexData& index, const DictionaryKey& dictionary,
+                            const WordList::Share& share = {});
 
 enum class IndexFileVerdict { kSound, kNotAnIndex, kOtherDictionary, kDamaged };
 

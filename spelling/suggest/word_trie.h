@@ -18,6 +18,7 @@ struct TrieNode {
   std::uint32_t word = kNoWord;   // the word that ends here (its number in the sorted list)
   std::uint16_t child_count = 0;
   char letter = 0;
+  char unused = 0;  // so that a node's every byte is known: an index file holds them as they are
 };
 
 static_assert(sizeof(TrieNode) == 12, "a mapped index holds the nodes as they lie in memory");
