@@ -108,9 +108,10 @@ echo recieve > "$work/one.txt"
 : > "$work/t1.cached"; : > "$work/t1.cold"; : > "$work/t1.aspell"
 "$qvdict" suggest "$work/insane.lex" recieve > /dev/null || true
 for _ in $(seq "$runs"); do
-  out=/dev/null seconds "$qvdict" suggest "$work/insane.lex" recieve >> "$work/t1.cached"
+  # Each through a shell, as aspell is started.
+  out=/dev/null seconds sh -c "'$qvdict' suggest '$work/insane.lex' < '$work/one.txt'" >> "$work/t1.cached"
   rm -rf "$XDG_CACHE_HOME"
-  out=/dev/null seconds "$qvdict" suggest "$work/insane.lex" recieve >> "$work/t1.cold"
+  out=/dev/null seconds sh -c "'$qvdict' suggest '$work/insane.lex' < '$work/one.txt'" >> "$work/t1.cold"
   out=/dev/null seconds sh -c "aspell -a --lang=en --master='$work/insane.rws' < '$work/one.txt'" >> "$work/t1.aspell"
 done
 echo "One word (recieve) on $(wc -l < "$insane") words of $(basename "$insane"), ms a run: median (range), $runs rounds"
@@ -118,9 +119,10 @@ printf '  %-34s %s\n' "qvdict suggest, index cached" "$(per_word 1 < "$work/t1.c
 printf '  %-34s %s\n' "qvdict suggest, first run" "$(per_word 1 < "$work/t1.cold")"
 printf '  %-34s %s\n' "aspell -a (same words)" "$(per_word 1 < "$work/t1.aspell")"
 if [ -z "${NO_CALLGRIND:-}" ] && command -v valgrind >/dev/null; then
-  count() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null | awk '/Collected/ { print $NF }'; }
-  printf '  instructions (callgrind): qvdict cached %s, aspell %s\n' "$(count "$qvdict" suggest "$work/insane.lex" recieve)" \
-    "$(count sh -c "aspell -a --lang=en --master='$work/insane.rws' < '$work/one.txt'")"
+  count() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" < "$work/one.txt" 2>&1 >/dev/null |
+    awk '/Collected/ { print $NF }'; }
+  printf '  instructions (callgrind): qvdict cached %s, aspell %s\n' "$(count "$qvdict" suggest "$work/insane.lex")" \
+    "$(count aspell -a --lang=en --master="$work/insane.rws")"
 fi
 
 # German.
