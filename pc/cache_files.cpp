@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <ctime>
 
@@ -35,12 +34,16 @@ int MakeCacheFolder(const std::string& path) {
 }
 
 int WriteCacheFile(const std::string& path, std::span<const std::string_view> pieces) {
-  // Unique among the runs at once (the process) and the threads of one.
-  static std::atomic<unsigned> serial{0};
-  const std::string beside =
-      path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1));
-  const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return errno;
+  // A name of this run's own (the process and the clock; the exclusive
+  // create tells two threads of one run apart).
+  std::string beside;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+    beside = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(CacheClockNs() + attempt);
+    fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) return errno;
+  }
+  if (fd < 0) return EEXIST;
   int code = 0;
   for (const std::string_view piece : pieces) {
     std::size_t done = 0;
