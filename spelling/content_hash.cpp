@@ -124,7 +124,7 @@ std::uint64_t Avalanche(std::uint64_t h) {
 
 std::uint64_t Merge(const std::uint64_t* acc, const std::uint64_t* key, std::uint64_t start) {
   std::uint64_t h = start;
-  for (int i = 0; i < 4; ++i) h += Fold(acc[2 * i] ^ key[2 * i], acc[2 * i + 1] ^ key[2 * i + 1]);
+  for (std::size_t i = 0; i < 8; i += 2) h += Fold(acc[i] ^ key[i], acc[i + 1] ^ key[i + 1]);
   return Avalanche(h);
 }
 
@@ -170,9 +170,9 @@ ContentHash HashContent(std::string_view bytes) {
 std::string ContentHash::Hex() const {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string out(32, '0');
-  for (int i = 0; i < 16; ++i) {
-    out[static_cast<std::size_t>(i)] = kDigits[(high >> (60 - 4 * i)) & 15];
-    out[static_cast<std::size_t>(16 + i)] = kDigits[(low >> (60 - 4 * i)) & 15];
+  for (std::size_t i = 0; i < 16; ++i) {
+    out[i] = kDigits[(high >> (60 - 4 * i)) & 15];
+    out[16 + i] = kDigits[(low >> (60 - 4 * i)) & 15];
   }
   return out;
 }

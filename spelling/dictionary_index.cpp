@@ -15,11 +15,11 @@ namespace {
 std::optional<dictionary::DictDamage> CheckedWordsOf(std::string_view file, suggest::WordList& words) {
   dictionary::MainDictDirectory directory;
   if (!directory.Load(file, file.size())) return directory.Damage();
-  const unsigned threads = WorkerThreads(file.size(), std::size_t{1} << 18);
+  const std::size_t most_runs = std::size_t{2} * WorkerThreads(file.size(), std::size_t{1} << 18);
   // Runs of about equal bytes: chains lie in bin order.
   std::vector<int> bounds{0};
-  const std::uint64_t share = file.size() / (threads * 2) + 1;
-  for (int bin = 0; bin < dictionary::kBinCount && bounds.size() < threads * 2; ++bin) {
+  const std::uint64_t share = file.size() / most_runs + 1;
+  for (int bin = 0; bin < dictionary::kBinCount && bounds.size() < most_runs; ++bin) {
     if (directory.Chain(bin).start >= share * bounds.size()) bounds.push_back(bin);
   }
   bounds.push_back(dictionary::kBinCount);

@@ -90,7 +90,7 @@ TEST(IndexFileTest, WhatIsMappedAnswersAsWhatWasBuiltAloneOrSideBySide) {
 
 TEST(IndexFileTest, EveryChangedByteAndEveryCutIsRefused) {
   suggest::WordList words;
-  for (const char* w : {"receive", "relieve", "the", "then", "hello", "world", "bl\x86" "b\x91r", "ogs\x86"}) words.Add(w);
+  for (const char* w : {"receive", "relieve", "the", "then", "hello", "world", "bl\206b\221r", "ogs\x86"}) words.Add(w);
   const IndexData index(words);
   const std::string file = FileOf(index, kKey);
   IndexFileVerdict verdict{};
