@@ -36,17 +36,29 @@ std::string Environment(const char* name) {
 // The suggestion index of a large dictionary takes a while to build (or,
 // cached, to check): it is made beside the pipe, which answers correct
 // words at once and waits for the index only at the first misspelt one.
-// Null when there is none (the bytes found damaged after all).
+// Null when there is none (the bytes found damaged after all). An index
+// built is stored in the cache after it is handed over, so that the first
+// answer does not wait for the writing.
 using IndexOnTheWay = std::shared_future<std::shared_ptr<const SuggestionIndex>>;
 
-IndexOnTheWay BuildIndexAside(const std::string& bytes, const suggest::DictionaryKey& key, const IndexCache& cache) {
-  return std::async(std::launch::async,
-                    [&bytes, key, &cache]() -> std::shared_ptr<const SuggestionIndex> {
-                      DictionaryIndex got = IndexOfDictionary(bytes, key, cache);
-                      if (!got.index) return nullptr;
-                      return std::make_shared<const SuggestionIndex>(std::move(*got.index));
-                    })
-      .share();
+struct IndexAside {
+  IndexOnTheWay index;
+  std::shared_future<void> stored;  // the work's end, the storing included
+};
+
+IndexAside BuildIndexAside(const std::string& bytes, const suggest::DictionaryKey& key, IndexCache cache) {
+  auto promise = std::make_shared<std::promise<std::shared_ptr<const SuggestionIndex>>>();
+  IndexAside aside;
+  aside.index = promise->get_future().share();
+  aside.stored = std::async(std::launch::async, [&bytes, key, cache = std::move(cache), promise] {
+    DictionaryIndex got = IndexOfDictionary(bytes, key, cache, false);
+    std::shared_ptr<const SuggestionIndex> index;
+    if (got.index) index = std::make_shared<const SuggestionIndex>(std::move(*got.index));
+    promise->set_value(index);
+    // A cache that cannot be written only means building again next time.
+    if (index && !got.from_cache) (void)cache.Store(index->Data(), key, IndexShare(key.size / 4));
+  }).share();
+  return aside;
 }
 
 void FailOnList(const std::string& path, int code) {
@@ -74,6 +86,7 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
     if (const int code = list.Load(list_path); code != 0) FailOnList(list_path, code);
   }
   PipeDictionary dictionary;
+  IndexAside aside;
   IndexOnTheWay index;
   // Bytes found sound before are looked up in their chains until the index
   // is here, then in its words.
@@ -101,10 +114,11 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
   if (!list_only) {
     Out(IspellBanner() + "\n");
     FinishOutput();
-    index = BuildIndexAside(loaded.Bytes(), key, cache);
+    aside = BuildIndexAside(loaded.Bytes(), key, cache);
+    index = aside.index;
     // A run that fails from here on must not end the program under the
-    // index's walk, which reads what the end tears down.
-    SetFailureCleanup([index] { index.wait(); });
+    // index's walk or its storing, which read what the end tears down.
+    SetFailureCleanup([stored = aside.stored] { stored.wait(); });
   }
   for (;;) {
     std::string_view line;
@@ -134,6 +148,8 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
   // An index still on the way when the editor closes the pipe is of no use:
   // the run ends without waiting for it (the answers are all written).
   if (index.valid() && index.wait_for(std::chrono::seconds(0)) != std::future_status::ready) std::_Exit(0);
+  // An index built is in the cache before the run ends.
+  if (aside.stored.valid()) aside.stored.wait();
   return 0;
 }
 

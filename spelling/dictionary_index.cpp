@@ -59,7 +59,7 @@ suggest::WordList::Share IndexShare(std::size_t items) {
 }
 
 DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::DictionaryKey& key,
-                                  const IndexCache& cache) {
+                                  const IndexCache& cache, bool store) {
   DictionaryIndex out;
   // A dictionary's file takes a few bytes a word.
   const suggest::WordList::Share share = IndexShare(bytes.size() / 4);
@@ -74,7 +74,7 @@ DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::Diction
     return out;
   }
   auto built = std::make_unique<suggest::IndexData>(words, share);
-  out.store_error = cache.Store(*built, key, share);
+  if (store) out.store_error = cache.Store(*built, key, share);
   out.index.emplace(std::move(built));
   return out;
 }

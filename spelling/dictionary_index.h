@@ -25,7 +25,9 @@ struct DictionaryIndex {
   int store_error = 0;  // why an index built was not stored; 0 when it was (or was found)
 };
 
+// `store` false: an index built is not stored (the caller stores it when
+// it has used it: IndexCache::Store with IndexShare).
 DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::DictionaryKey& key,
-                                  const IndexCache& cache);
+                                  const IndexCache& cache, bool store = true);
 
 }  // namespace dictionary_tool
