@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pc/testing/program_run.h"
+#include "pc/testing/runs_together.h"
 #include "pc/testing/scratch_dir.h"
 #include "tests/qvdict/qvdict_run.h"
 
@@ -136,6 +137,26 @@ TEST(QvdictIndexCacheTest, ACacheThatCannotBeWrittenMeansBuildingInMemory) {
   const RunResult r =
       Qvdict(d.dir, {"suggest", "t.lex", "recieve", "helo", "wrold"}, "", {{"XDG_CACHE_HOME", ""}, {"HOME", ""}});
   EXPECT_EQ(r.stdout_bytes, kExpected);
+}
+
+TEST(QvdictIndexCacheTest, RunsAtOnceOnAColdCacheAllAnswerAndLeaveOneWholeFile) {
+  Dictionary d;
+  pc::testing::RunSpec run;
+  run.program = pc::testing::ProgramPath("qvdict");
+  run.arguments = {"suggest", "t.lex", "recieve", "helo", "wrold"};
+  run.working_directory = d.dir.path();
+  run.environment = {{"XDG_CACHE_HOME", d.dir.PathOf("cache")}, {"HOME", d.dir.path()}};
+  run.timeout_seconds = 120;
+  std::vector<pc::testing::RunSpec> runs(4, run);
+  // One run held up just before its rename, while the others write theirs.
+  if (pc::testing::CanDelaySystemCalls()) runs[0] = pc::testing::DelayedAt(run, "rename", 1, 400);
+  for (const RunResult& r : pc::testing::RunTogether(runs, 0)) {
+    EXPECT_EQ(r.stdout_bytes, kExpected);
+    EXPECT_EQ(r.exit_code, 1);
+  }
+  ASSERT_EQ(d.CacheFiles().size(), 1u);  // nothing written beside is left
+  EXPECT_EQ(d.CacheFiles()[0].extension(), ".index");
+  EXPECT_EQ(d.Suggest(), kExpected);
 }
 
 const char kBanner[] = "@(#) International Ispell Version 3.1.20 (but really qvdict 3.0)\n";
