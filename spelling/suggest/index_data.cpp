@@ -7,10 +7,31 @@
 
 namespace dictionary_tool::suggest {
 
+namespace {
+
+// The letter tree and the language, side by side when shared (the language
+// is a count over all the words, on one thread).
+const Language& TreeAndLanguage(const WordList& words, const WordList::Share& share, WordTrie& trie) {
+  if (!share) {
+    trie = BuildWordTrie(words);
+    return GuessLanguage(words);
+  }
+  const Language* language = nullptr;
+  share(2, [&](std::size_t job) {
+    if (job == 0) {
+      language = &GuessLanguage(words);
+    } else {
+      trie = BuildWordTrie(words, share);
+    }
+  });
+  return *language;
+}
+
+}  // namespace
+
 IndexData::IndexData(const WordList& given, const WordList::Share& share)
     : words(given.SortedUnique(share)),
-      trie(BuildWordTrie(words, share)),
-      language(GuessLanguage(words)),
+      language(TreeAndLanguage(words, share, trie)),
       sounds_like(language),
       typing(language, SlipCosts{}),
       plain(language, kPlainEdits) {

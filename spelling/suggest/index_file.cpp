@@ -178,7 +178,7 @@ NodeRun CheckNodes(std::span<const TrieNode> nodes, std::size_t from, std::size_
 
 IndexFileImage ImageOfIndex(const IndexData& index, const DictionaryKey& dictionary, const WordList::Share& share) {
   IndexFileImage image;
-  image.own.reserve(kSections * 2 + 3);
+  image.own.reserve(3);  // the pieces point into them: no moving
   std::array<std::string_view, kSections> body = {
       index.words.Bytes(),
       AsBytes(index.words.Ends().data(), index.words.Ends().size_bytes()),
@@ -189,8 +189,19 @@ IndexFileImage ImageOfIndex(const IndexData& index, const DictionaryKey& diction
       AsBytes(index.key_of.data(), index.key_of.size_bytes()),
       AsBytes(index.key_start.data(), index.key_start.size_bytes()),
       AsBytes(index.key_words.data(), index.key_words.size_bytes())};
-  body[kTrie] = image.own.emplace_back(NodeBytes(index.trie.nodes));
-  body[kKeyTrie] = image.own.emplace_back(NodeBytes(index.key_trie.nodes));
+  // The two trees renumbered side by side.
+  image.own.resize(2);
+  const auto renumber = [&](std::size_t t) {
+    image.own[t] = NodeBytes(t == 0 ? index.trie.nodes : index.key_trie.nodes);
+  };
+  if (share) {
+    share(2, renumber);
+  } else {
+    renumber(0);
+    renumber(1);
+  }
+  body[kTrie] = image.own[0];
+  body[kKeyTrie] = image.own[1];
   // The chunks' hashes side by side.
   std::vector<std::pair<std::size_t, std::size_t>> chunks;  // section, chunk
   for (std::size_t s = 0; s < kSections; ++s) {
