@@ -55,42 +55,9 @@ std::uint64_t Aligned(std::uint64_t n) { return (n + 7) / 8 * 8; }
 
 std::string_view AsBytes(const void* data, std::size_t size) { return {static_cast<const char*>(data), size}; }
 
-// Nodes as they lie in memory, renumbered breadth first (so that the
-// children of the nodes follow one another in the nodes' order, which a
-// reader checks in one pass), their one byte of padding made 0 (so that the
-// same index always gives the same bytes).
-std::string NodeBytes(std::span<const TrieNode> nodes) {
-  std::string out(nodes.size() * sizeof(TrieNode), '\0');
-  if (nodes.empty()) return out;
-  // The nodes to come, as runs of siblings in the old numbering: a node's
-  // children are taken whole when it is written.
-  struct Siblings {
-    std::uint32_t first, count;
-  };
-  std::vector<Siblings> queue;
-  queue.reserve(nodes.size() / 2 + 1);
-  queue.push_back({0, 1});
-  std::size_t written = 0;
-  std::uint32_t tail = 1;  // where the next children go
-  char* to = out.data();
-  for (std::size_t q = 0; q < queue.size(); ++q) {
-    const Siblings run = queue[q];
-    for (std::uint32_t o = run.first; o < run.first + run.count; ++o) {
-      TrieNode n = nodes[o];
-      if (n.child_count != 0) {
-        queue.push_back({n.first_child, n.child_count});
-        n.first_child = tail;
-        tail += n.child_count;
-      } else {
-        n.first_child = 0;
-      }
-      std::memcpy(to + written * sizeof(TrieNode), &n, sizeof n);
-      to[written * sizeof(TrieNode) + 11] = '\0';
-      ++written;
-    }
-  }
-  return out;
-}
+// Nodes as they lie in memory: the builder lays a tree out breadth first,
+// and every byte of a node is known.
+std::string_view NodeBytes(std::span<const TrieNode> nodes) { return AsBytes(nodes.data(), nodes.size_bytes()); }
 
 // Sections are hashed by chunks, which the checks share out, and the hash
 // of a section is that of its chunks' hashes. A chunk holds whole elements
@@ -178,7 +145,7 @@ NodeRun CheckNodes(std::span<const TrieNode> nodes, std::size_t from, std::size_
 
 IndexFileImage ImageOfIndex(const IndexData& index, const DictionaryKey& dictionary, const WordList::Share& share) {
   IndexFileImage image;
-  image.own.reserve(3);  // the pieces point into them: no moving
+  image.own.reserve(1);  // the pieces point into it: no moving
   std::array<std::string_view, kSections> body = {
       index.words.Bytes(),
       AsBytes(index.words.Ends().data(), index.words.Ends().size_bytes()),
@@ -189,19 +156,8 @@ IndexFileImage ImageOfIndex(const IndexData& index, const DictionaryKey& diction
       AsBytes(index.key_of.data(), index.key_of.size_bytes()),
       AsBytes(index.key_start.data(), index.key_start.size_bytes()),
       AsBytes(index.key_words.data(), index.key_words.size_bytes())};
-  // The two trees renumbered side by side.
-  image.own.resize(2);
-  const auto renumber = [&](std::size_t t) {
-    image.own[t] = NodeBytes(t == 0 ? index.trie.nodes : index.key_trie.nodes);
-  };
-  if (share) {
-    share(2, renumber);
-  } else {
-    renumber(0);
-    renumber(1);
-  }
-  body[kTrie] = image.own[0];
-  body[kKeyTrie] = image.own[1];
+  body[kTrie] = NodeBytes(index.trie.nodes);
+  body[kKeyTrie] = NodeBytes(index.key_trie.nodes);
   // The chunks' hashes side by side.
   std::vector<std::pair<std::size_t, std::size_t>> chunks;  // section, chunk
   for (std::size_t s = 0; s < kSections; ++s) {
