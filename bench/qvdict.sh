@@ -42,6 +42,7 @@ bash "$top/scripts/install-packages.sh" ${need[@]+"${need[@]}"}
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+export XDG_CACHE_HOME="$work/cache"  # qvdict's index cache, the benchmark's own
 mkdir -p "$work/out"
 cp "$dict/american-english" "$work/100k.txt"
 cp "$dict/american-english-huge" "$work/340k.txt"

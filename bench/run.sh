@@ -28,6 +28,7 @@ bash "$top/scripts/install-packages.sh" ${need[@]+"${need[@]}"}
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+export XDG_CACHE_HOME="$work/cache"  # qvdict's index cache, the benchmark's own
 LC_ALL=C grep -E "^[a-z']+\$" "$list" | sed 's/$/\r/' > "$work/words.txt"
 LC_ALL=C grep -E "^[a-z']+\$" "$list" > "$work/plain.txt"
 words=$(wc -l < "$work/words.txt")

@@ -35,6 +35,7 @@ command -v hunspell >/dev/null || need+=(hunspell)
 [ -f /usr/share/hunspell/de_DE.dic ] || need+=(hunspell-de-de)
 [ -f "$codespell_list" ] || need+=(codespell)
 [ -f "$german" ] || need+=(wngerman)
+[ -f /usr/share/dict/american-english-insane ] || need+=(wamerican-insane)
 command -v python3 >/dev/null || need+=(python3)
 command -v bc >/dev/null || need+=(bc)
 bash "$top/scripts/install-packages.sh" ${need[@]+"${need[@]}"}
@@ -42,6 +43,8 @@ bash "$top/scripts/install-packages.sh" ${need[@]+"${need[@]}"}
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# qvdict's suggestion indexes go to a cache folder of the benchmark's own.
+export XDG_CACHE_HOME="$work/cache"
 pairs() { python3 "$top/bench/suggest_pairs.py" "$@"; }
 
 seconds() {
@@ -93,6 +96,34 @@ start=$(date +%s.%N); "$qvdict" suggest "$work/en.lex" nothingnear > /dev/null |
 echo "English: $(wc -l < "$work/en.pairs") misspellings from codespell, every ${step}th kept; dictionary of $(wc -l < "$work/en.txt") words ($(stat -c %s "$work/en.lex") bytes); $runs alternating rounds"
 echo "  qvdict suggest of one word, the index built at start included: $(echo "($end - $start) * 1000" | bc -l | xargs printf '%.0f') ms"
 run_set en "$work/en.lex" "$work/en.pairs" en_US en_US
+
+# One word on a 650k-word dictionary, the whole process timed: qvdict
+# suggest with its index cached, qvdict suggest with the cache emptied
+# before each start (a dictionary's first run), aspell -a with a master of
+# the same words; rounds taken in turn.
+insane=/usr/share/dict/american-english-insane
+"$qvdict" add "$work/insane.lex" "$insane" > /dev/null
+LC_ALL=C grep -E "^[A-Za-z']+$" "$insane" | aspell --lang=en create master "$work/insane.rws" 2>/dev/null
+echo recieve > "$work/one.txt"
+: > "$work/t1.cached"; : > "$work/t1.cold"; : > "$work/t1.aspell"
+"$qvdict" suggest "$work/insane.lex" recieve > /dev/null || true
+for _ in $(seq "$runs"); do
+  # Each through a shell, as aspell is started.
+  out=/dev/null seconds sh -c "'$qvdict' suggest '$work/insane.lex' < '$work/one.txt'" >> "$work/t1.cached"
+  rm -rf "$XDG_CACHE_HOME"
+  out=/dev/null seconds sh -c "'$qvdict' suggest '$work/insane.lex' < '$work/one.txt'" >> "$work/t1.cold"
+  out=/dev/null seconds sh -c "aspell -a --lang=en --master='$work/insane.rws' < '$work/one.txt'" >> "$work/t1.aspell"
+done
+echo "One word (recieve) on $(wc -l < "$insane") words of $(basename "$insane"), ms a run: median (range), $runs rounds"
+printf '  %-34s %s\n' "qvdict suggest, index cached" "$(per_word 1 < "$work/t1.cached")"
+printf '  %-34s %s\n' "qvdict suggest, first run" "$(per_word 1 < "$work/t1.cold")"
+printf '  %-34s %s\n' "aspell -a (same words)" "$(per_word 1 < "$work/t1.aspell")"
+if [ -z "${NO_CALLGRIND:-}" ] && command -v valgrind >/dev/null; then
+  count() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" < "$work/one.txt" 2>&1 >/dev/null |
+    awk '/Collected/ { print $NF }'; }
+  printf '  instructions (callgrind): qvdict cached %s, aspell %s\n' "$(count "$qvdict" suggest "$work/insane.lex")" \
+    "$(count aspell -a --lang=en --master="$work/insane.rws")"
+fi
 
 # German.
 "$qvdict" add "$work/de.lex" "$german" > /dev/null

@@ -111,6 +111,12 @@ std::size_t Encode(std::string_view word, std::uint8_t* out, unsigned& mask) {
   }
   // Four characters a step while both pairs are of the alphabet: at most 32
   // bits, which the 64 of pending hold beside the fewer than 32 waiting.
+  // Four bytes are stored at every step and the end moves on by the whole
+  // bytes among them (four or none), without a branch that the bits decide.
+  // The characters before take at most two bytes each and those of the
+  // alphabet here at most one, so the store lies well within out's
+  // kMaxCodedLength bytes; what it puts past the end so far is written
+  // again by the steps after.
   for (; i + 4 <= n; i += 4) {
     const std::uint32_t first = kPairs.packed[Index(in + i)];
     const std::uint32_t second = kPairs.packed[Index(in + i + 2)];
@@ -120,7 +126,13 @@ std::size_t Encode(std::string_view word, std::uint8_t* out, unsigned& mask) {
     pending |= std::uint64_t{second & 0xFFFFu} << bits;
     bits += second >> 24;
     if (kBin) mask |= first | second;
-    if (bits >= 32) store_four();
+    auto bytes = static_cast<std::uint32_t>(pending);
+    if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap32(bytes);
+    std::memcpy(out + length, &bytes, sizeof bytes);
+    const unsigned whole = (bits >> 5) << 5;  // 32 or 0
+    length += whole >> 3;
+    pending >>= whole;
+    bits -= whole;
   }
   for (; i + 2 <= n; i += 2) {
     const std::uint32_t pair = kPairs.packed[Index(in + i)];

@@ -130,7 +130,8 @@ inline int WordBin(std::string_view word) {
 }
 
 // Writes the coded form into out, which holds kMaxCodedLength bytes, and
-// returns its length. Only the first kMaxWordLength characters are coded.
+// returns its length; the bytes of out past the length may be written too.
+// Only the first kMaxWordLength characters are coded.
 std::size_t EncodeWord(std::string_view word, std::uint8_t* out);
 std::string EncodeWord(std::string_view word);
 // Both at once, in one pass over the word: EncodeWord's result, and WordBin

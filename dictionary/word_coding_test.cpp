@@ -119,14 +119,15 @@ std::string ReferenceEncode(const std::string& word) {
   return coded;
 }
 
-// Codes through the buffer form and checks that nothing past the code's end
-// is touched.
+// Codes through the buffer form and checks that nothing past the buffer's
+// kMaxCodedLength bytes is touched (bytes past the code's end within them
+// may be).
 std::string EncodeChecked(const std::string& word) {
   std::uint8_t buffer[kMaxCodedLength + 8];
   std::fill(std::begin(buffer), std::end(buffer), std::uint8_t{0xA5});
   const std::size_t length = EncodeWord(word, buffer);
   EXPECT_LE(length, kMaxCodedLength);
-  for (std::size_t i = length; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], 0xA5) << "byte " << i;
+  for (std::size_t i = kMaxCodedLength; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], 0xA5) << "byte " << i;
   return std::string(reinterpret_cast<const char*>(buffer), length);
 }
 
@@ -169,7 +170,7 @@ TEST(WordCodingTest, EncodeWordAndBinAgreesWithEncodeWordAndWordBin) {
     std::fill(std::begin(buffer), std::end(buffer), std::uint8_t{0xA5});
     int bin = -1;
     const std::size_t length = EncodeWordAndBin(word, buffer, bin);
-    for (std::size_t i = length; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], 0xA5) << "byte " << i;
+    for (std::size_t i = kMaxCodedLength; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], 0xA5) << "byte " << i;
     ASSERT_EQ(std::string(reinterpret_cast<const char*>(buffer), length), EncodeWord(word))
         << testing::PrintToString(word);
     if (!word.empty()) {

@@ -203,13 +203,13 @@ void InsertionSort(Slot* slots, std::size_t n) {
 // sort would cost more than the records.
 constexpr std::size_t kRadixFrom = 64;
 constexpr unsigned kMaxDigitBits = 12;
-constexpr unsigned kMaxDigits = 4;
-// The lowest bits of the keys, the last three of their eight bytes, are left
-// to the insertion that puts records of equal heads in order: the records
-// that agree in all of the five bytes before (the bin and the coded form's
-// first three bytes) come a few at a time, and each digit fewer is a pass
-// fewer over all of them.
-constexpr unsigned kUnsortedBits = 24;
+constexpr unsigned kMaxDigits = 6;
+// Every bit of the keys is sorted by the counting passes: records of equal
+// five-byte heads (the bin and the coded form's first three bytes) are
+// common, and an insertion among them costs a mispredicted branch at every
+// step, where a pass more over all the records costs none. Only records
+// whose eight bytes are all equal are left to a comparison of their tails.
+constexpr unsigned kUnsortedBits = 0;
 std::uint32_t digit_counts[kMaxDigits][std::size_t{1} << kMaxDigitBits];
 
 // The counting passes of the radix sort, one per digit of width bits from bit
@@ -271,7 +271,9 @@ Slot* RadixSort(Slot* slots, Slot* spare, std::size_t n) {
       case 1: slots = DigitPasses<1>(slots, spare, n, kUnsortedBits, width); break;
       case 2: slots = DigitPasses<2>(slots, spare, n, kUnsortedBits, width); break;
       case 3: slots = DigitPasses<3>(slots, spare, n, kUnsortedBits, width); break;
-      default: slots = DigitPasses<4>(slots, spare, n, kUnsortedBits, width); break;
+      case 4: slots = DigitPasses<4>(slots, spare, n, kUnsortedBits, width); break;
+      case 5: slots = DigitPasses<5>(slots, spare, n, kUnsortedBits, width); break;
+      default: slots = DigitPasses<6>(slots, spare, n, kUnsortedBits, width); break;
     }
   }
   for (std::size_t i = 0; i + 1 < n;) {

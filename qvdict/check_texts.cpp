@@ -15,6 +15,7 @@
 #include "dictionary_change/word_normalisation.h"
 #include "spelling/checked_words.h"
 #include "spelling/code_page_text.h"
+#include "qvdict/cached_index.h"
 #include "qvdict/commands.h"
 #include "spelling/dictionary_load.h"
 #include "spelling/dictionary_search.h"
@@ -153,7 +154,7 @@ int CheckTexts(const std::string& named, const std::vector<std::string>& files, 
   std::optional<SuggestionIndex> index;
   std::optional<LoadedDictionary> dictionary;
   if (suggest.wanted) {
-    index.emplace(LoadSuggestionIndex(dict));
+    index.emplace(LoadCachedSuggestionIndex(dict));
   } else {
     dictionary.emplace(dict);
   }

@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "dictionary/main_dict_decoder.h"
+#include "qvdict/cached_index.h"
 #include "qvdict/commands.h"
+#include "spelling/dictionary_index.h"
 #include "spelling/dictionary_load.h"
 #include "ispell_pipe/ispell_command_line.h"
 #include "spelling/dictionary_search.h"
@@ -31,20 +33,37 @@ std::string Environment(const char* name) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
-// The suggestion index of a large dictionary takes a good second to build:
-// it is built beside the pipe, which answers correct words at once and waits
-// for the index only at the first misspelt one.
+// The suggestion index of a large dictionary takes a while to build (or,
+// cached, to check): it is made beside the pipe, which answers correct
+// words at once and waits for the index only at the first misspelt one.
+// Null when there is none (the bytes found damaged after all). An index
+// built is stored in the cache after it is handed over, so that the first
+// answer does not wait for the writing.
 using IndexOnTheWay = std::shared_future<std::shared_ptr<const SuggestionIndex>>;
 
-IndexOnTheWay BuildIndexAside(const std::string& bytes, const suggest::Language& language) {
-  // The file was checked whole before the banner.
-  return std::async(std::launch::async,
-                    [&bytes, &language]() -> std::shared_ptr<const SuggestionIndex> {
-                      auto index = std::make_shared<SuggestionIndex>(SuggestionIndexOfCheckedFile(bytes));
-                      index->SetLanguage(language);
-                      return index;
-                    })
-      .share();
+struct IndexAside {
+  IndexOnTheWay index;
+  std::shared_future<void> stored;  // the work's end, the storing included
+};
+
+IndexAside BuildIndexAside(const std::string& bytes, const suggest::DictionaryKey& key, IndexCache cache,
+                           const suggest::Language& language) {
+  auto promise = std::make_shared<std::promise<std::shared_ptr<const SuggestionIndex>>>();
+  IndexAside aside;
+  aside.index = promise->get_future().share();
+  aside.stored = std::async(std::launch::async, [&bytes, &language, key, cache = std::move(cache), promise] {
+    DictionaryIndex got = IndexOfDictionary(bytes, key, cache, false);
+    std::shared_ptr<const SuggestionIndex> index;
+    if (got.index) {
+      auto made = std::make_shared<SuggestionIndex>(std::move(*got.index));
+      made->SetLanguage(language);
+      index = std::move(made);
+    }
+    promise->set_value(index);
+    // A cache that cannot be written only means building again next time.
+    if (index && !got.from_cache) (void)cache.Store(index->Data(), key, IndexShare(key.size / 4));
+  }).share();
+  return aside;
 }
 
 void FailOnList(const ListError& e) { Fail(e.Message()); }
@@ -56,9 +75,15 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
   std::string dict;
   if (const int code = LocateDictionary(named, dict); code != 0) FailOnFile(dict, code);
   const LoadedDictionary loaded(dict);
-  // Damage anywhere ends the run here, before the banner.
+  // Damage anywhere ends the run here, before the banner; bytes found
+  // sound before (the cache says so by their hash) are not checked again.
+  const suggest::DictionaryKey key = KeyOfDictionary(loaded.Bytes());
+  const IndexCache cache = CacheOfTheUser();
+  const bool found_sound = cache.FoundSound(key);
   CheckedWords words;
-  if (const auto damage = words.Load(loaded.Bytes())) FailDamaged(dict, *damage);
+  if (!found_sound) {
+    if (const auto damage = words.Load(loaded.Bytes())) FailDamaged(dict, *damage);
+  }
   const suggest::Language& told =
       LanguageOfDictionary(language, dict, [&]() -> const suggest::Language& { return LanguageOfWords(loaded.Bytes()); });
   const std::string list_path =
@@ -69,11 +94,23 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
     if (const ListError e = list.Load(list_path); e) FailOnList(e);
   }
   PipeDictionary dictionary;
+  IndexAside aside;
   IndexOnTheWay index;
-  dictionary.holds = [&words](std::string_view folded) { return words.Holds(folded); };
+  // Bytes found sound before are looked up in their chains until the index
+  // is here, then in its words.
+  std::shared_ptr<const SuggestionIndex> ready;
+  dictionary.holds = [&](std::string_view folded) {
+    if (!found_sound) return words.Holds(folded);
+    if (!ready && index.valid() && index.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      ready = index.get();
+    }
+    return ready ? ready->Data().words.Contains(folded) : loaded.Holds(folded);
+  };
   dictionary.language = &told;
   dictionary.suggest = [&index](std::string_view word) {
-    std::vector<std::string> found = SuggestWords(*index.get(), word);
+    const std::shared_ptr<const SuggestionIndex> got = index.get();
+    if (!got) return std::vector<std::string>{};
+    std::vector<std::string> found = SuggestWords(*got, word);
     for (std::string& s : found) s = SpellLikeTyped(word, s);
     return found;
   };
@@ -93,10 +130,11 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
   if (!list_only) {
     Out(IspellBanner() + "\n");
     FinishOutput();
-    index = BuildIndexAside(loaded.Bytes(), told);
+    aside = BuildIndexAside(loaded.Bytes(), key, cache, told);
+    index = aside.index;
     // A run that fails from here on must not end the program under the
-    // index's walk, which reads what the end tears down.
-    SetFailureCleanup([index] { index.wait(); });
+    // index's walk or its storing, which read what the end tears down.
+    SetFailureCleanup([stored = aside.stored] { stored.wait(); });
   }
   for (;;) {
     std::string_view line;
@@ -125,6 +163,8 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
   // An index still on the way when the editor closes the pipe is of no use:
   // the run ends without waiting for it (the answers are all written).
   if (index.valid() && index.wait_for(std::chrono::seconds(0)) != std::future_status::ready) std::_Exit(0);
+  // An index built is in the cache before the run ends.
+  if (aside.stored.valid()) aside.stored.wait();
   return 0;
 }
 

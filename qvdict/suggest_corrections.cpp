@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "spelling/code_page_text.h"
+#include "qvdict/cached_index.h"
 #include "qvdict/commands.h"
 #include "spelling/dictionary_search.h"
 #include "qvdict/suggestion_line.h"
@@ -22,7 +23,7 @@ int SuggestCorrections(const std::string& named, const std::vector<std::string>&
                        bool code_page_865, EncodingChoice from, const std::string& language) {
   std::string dict;
   if (const int code = LocateDictionary(named, dict); code != 0) FailOnFile(dict, code);
-  SuggestionIndex index = LoadSuggestionIndex(dict);
+  SuggestionIndex index = LoadCachedSuggestionIndex(dict);
   index.SetLanguage(
       LanguageOfDictionary(language, dict, [&]() -> const suggest::Language& { return index.Language(); }));
   bool all = true;

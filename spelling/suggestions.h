@@ -48,9 +48,10 @@ class SuggestionIndex {
   const suggest::Language& Language() const;
 
   const suggest::IndexData& Data() const { return *data_; }
+  // From an index built or mapped (spelling/dictionary_index.h).
+  explicit SuggestionIndex(std::unique_ptr<suggest::IndexData> data);
 
  private:
-  explicit SuggestionIndex(std::unique_ptr<suggest::IndexData> data);
   friend SuggestionIndex LoadSuggestionIndex(const std::string& dict);
   friend SuggestionIndex SuggestionIndexOfCheckedFile(std::string_view file);
   std::unique_ptr<suggest::IndexData> data_;

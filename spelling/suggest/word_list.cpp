@@ -1,6 +1,7 @@
 #include "spelling/suggest/word_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 namespace dictionary_tool::suggest {
@@ -41,23 +42,95 @@ void SortFrom(const WordList& words, std::uint32_t* order, std::uint32_t* spare,
 
 }  // namespace
 
-std::vector<std::uint32_t> WordList::Order() const {
+WordList& WordList::operator=(const WordList& other) {
+  if (this == &other) return *this;
+  bytes_ = other.bytes_;
+  ends_ = other.ends_;
+  const bool own = other.shown_ends_.data() == other.ends_.data();
+  if (own) {
+    Show();
+  } else {
+    shown_bytes_ = other.shown_bytes_;
+    shown_ends_ = other.shown_ends_;
+  }
+  return *this;
+}
+
+WordList& WordList::operator=(WordList&& other) noexcept {
+  if (this == &other) return *this;
+  const bool own = other.shown_ends_.data() == other.ends_.data();
+  const std::string_view bytes = other.shown_bytes_;
+  const std::span<const std::uint32_t> ends = other.shown_ends_;
+  bytes_ = std::move(other.bytes_);
+  ends_ = std::move(other.ends_);
+  if (own) {
+    Show();
+  } else {
+    shown_bytes_ = bytes;
+    shown_ends_ = ends;
+  }
+  other.bytes_.clear();
+  other.ends_.clear();
+  other.Show();
+  return *this;
+}
+
+void WordList::Append(const WordList& other) {
+  const auto base = static_cast<std::uint32_t>(bytes_.size());
+  bytes_.append(other.shown_bytes_);
+  ends_.reserve(ends_.size() + other.size());
+  for (const std::uint32_t e : other.shown_ends_) ends_.push_back(base + e);
+  Show();
+}
+
+WordList WordList::View(std::string_view bytes, std::span<const std::uint32_t> ends) {
+  WordList list;
+  list.shown_bytes_ = bytes;
+  list.shown_ends_ = ends;
+  return list;
+}
+
+std::vector<std::uint32_t> WordList::Order(const Share& share) const {
   std::vector<std::uint32_t> order(size()), spare(size());
   std::iota(order.begin(), order.end(), 0u);
-  if (!order.empty()) SortFrom(*this, order.data(), spare.data(), 0, order.size(), 0);
+  if (order.empty()) return order;
+  if (!share || order.size() < (std::size_t{1} << 15)) {
+    SortFrom(*this, order.data(), spare.data(), 0, order.size(), 0);
+    return order;
+  }
+  // The first byte on this thread, then each first byte's words apart.
+  std::size_t start[258] = {};
+  const auto bucket = [&](std::uint32_t w) {
+    const std::string_view v = (*this)[w];
+    return v.empty() ? 0 : static_cast<std::size_t>(static_cast<unsigned char>(v[0])) + 1;
+  };
+  for (const std::uint32_t w : order) ++start[bucket(w) + 1];
+  for (std::size_t b = 1; b < 258; ++b) start[b] += start[b - 1];
+  std::size_t fill[257];
+  std::copy(start, start + 257, fill);
+  for (const std::uint32_t w : order) spare[fill[bucket(w)]++] = w;
+  order.swap(spare);
+  std::atomic<std::size_t> next{1};
+  share(8, [&](std::size_t) {
+    for (std::size_t b; (b = next.fetch_add(1)) < 257;) {
+      if (start[b + 1] - start[b] > 1) SortFrom(*this, order.data(), spare.data(), start[b], start[b + 1], 1);
+    }
+  });
   return order;
 }
 
-WordList WordList::SortedUnique() const {
-  const std::vector<std::uint32_t> order = Order();
+WordList WordList::SortedUnique(const Share& share) const {
+  const std::vector<std::uint32_t> order = Order(share);
   WordList out;
-  out.bytes_.reserve(bytes_.size());
+  out.bytes_.reserve(shown_bytes_.size());
   out.ends_.reserve(size());
   for (std::size_t k = 0; k < order.size(); ++k) {
     const std::string_view w = (*this)[order[k]];
     if (w.empty() || (k > 0 && w == (*this)[order[k - 1]])) continue;
-    out.Add(w);
+    out.bytes_.append(w);
+    out.ends_.push_back(static_cast<std::uint32_t>(out.bytes_.size()));
   }
+  out.Show();
   return out;
 }
 

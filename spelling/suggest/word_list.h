@@ -3,8 +3,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dictionary_tool::suggest {
@@ -21,26 +24,52 @@ inline int CompareBytes(std::string_view a, std::string_view b) {
 
 class WordList {
  public:
+  WordList() = default;
+  WordList(const WordList& other) { *this = other; }
+  WordList& operator=(const WordList& other);
+  WordList(WordList&& other) noexcept { *this = std::move(other); }
+  WordList& operator=(WordList&& other) noexcept;
+
+  // Words that lie elsewhere (a mapped file), word i the bytes from
+  // ends[i - 1] (0 for the first) to ends[i]; the caller keeps them.
+  static WordList View(std::string_view bytes, std::span<const std::uint32_t> ends);
+
   void Add(std::string_view word) {
     bytes_.append(word);
-    ends_.push_back(bytes_.size());
+    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    Show();
   }
-  std::size_t size() const { return ends_.size(); }
-  bool empty() const { return ends_.empty(); }
+  // The words of another list after these.
+  void Append(const WordList& other);
+  std::size_t size() const { return shown_ends_.size(); }
+  bool empty() const { return shown_ends_.empty(); }
   std::string_view operator[](std::size_t i) const {
-    const std::size_t from = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(bytes_).substr(from, ends_[i] - from);
+    const std::uint32_t from = i == 0 ? 0 : shown_ends_[i - 1];
+    return shown_bytes_.substr(from, shown_ends_[i] - from);
   }
+  // All the words' bytes one after the other, and where each ends.
+  std::string_view Bytes() const { return shown_bytes_; }
+  std::span<const std::uint32_t> Ends() const { return shown_ends_; }
   // The numbers of the words in byte order (equal words in list order).
-  std::vector<std::uint32_t> Order() const;
+  // `share`, when given, runs its n jobs side by side (the parts of the
+  // sort below the first byte are independent).
+  using Share = std::function<void(std::size_t n, const std::function<void(std::size_t)>& job)>;
+  std::vector<std::uint32_t> Order(const Share& share = {}) const;
   // The words in byte order, each once; the empty word is none.
-  WordList SortedUnique() const;
+  WordList SortedUnique(const Share& share = {}) const;
   // Of a sorted list.
   bool Contains(std::string_view word) const;
 
  private:
+  void Show() {
+    shown_bytes_ = bytes_;
+    shown_ends_ = ends_;
+  }
   std::string bytes_;
-  std::vector<std::size_t> ends_;
+  std::vector<std::uint32_t> ends_;
+  // What is read: the list's own bytes and ends, or a view's.
+  std::string_view shown_bytes_;
+  std::span<const std::uint32_t> shown_ends_;
 };
 
 }  // namespace dictionary_tool::suggest

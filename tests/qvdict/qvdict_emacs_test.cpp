@@ -92,7 +92,7 @@ EmacsRun RunEmacs(const ScratchDir& dir, const std::string& emacs, const std::st
   run.program = emacs;
   run.arguments = {"--batch", "-Q", "-l", dir.PathOf("run.el")};
   run.working_directory = dir.path();
-  run.environment = {{"HOME", dir.path()}, {"XDG_CONFIG_HOME", dir.PathOf("config")}, {"LANG", "C.UTF-8"}};
+  run.environment = {{"HOME", dir.path()}, {"XDG_CONFIG_HOME", dir.PathOf("config")}, {"XDG_CACHE_HOME", dir.PathOf("cache")}, {"LANG", "C.UTF-8"}};
   if (program_only) run.environment.emplace_back("QVDICT_DICTIONARY", dict);
   run.timeout_seconds = 120;
   const RunResult r = pc::testing::RunProgram(run);

@@ -68,7 +68,7 @@ TEST(QvdictPersonalListTest, AHardLinkedListEndingInNulBytesIsReadAndMendedSilen
   EXPECT_EQ(Pipe(dir, "fnord zork\n*zork\n#\n"), "*\n# zork 6\n\n");
   EXPECT_EQ(dir.Read("other.words"), "fnord\nzork\n");
   EXPECT_EQ(LinksOf(dir.PathOf("mine.words")), 2u);
-  EXPECT_EQ(dir.ListFiles(), (std::vector<std::string>{"EN.LEX", "mine.words", "other.words", "words.txt"}));
+  EXPECT_EQ(dir.ListFiles(), (std::vector<std::string>{"EN.LEX", "cache", "mine.words", "other.words", "words.txt"}));
 }
 
 TEST(QvdictPersonalListTest, AListBehindASymbolicLinkIsSavedWhereTheLinkPoints) {
@@ -82,7 +82,7 @@ TEST(QvdictPersonalListTest, AListBehindASymbolicLinkIsSavedWhereTheLinkPoints) 
   struct stat info {};
   ASSERT_EQ(::lstat(dir.PathOf("mine.words").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
-  EXPECT_EQ(dir.ListFiles(), (std::vector<std::string>{"EN.LEX", "dotfiles", "mine.words", "words.txt"}));
+  EXPECT_EQ(dir.ListFiles(), (std::vector<std::string>{"EN.LEX", "cache", "dotfiles", "mine.words", "words.txt"}));
 }
 
 // A save of a hard-linked list killed at each of its steps that change a

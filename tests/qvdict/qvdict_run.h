@@ -1,7 +1,7 @@
 // qvdict started in a scratch folder, as the end-to-end tests run it: the
 // words of the arguments, standard input, and variables added to the
-// environment; the user's home and configuration folders are the scratch
-// folder's.
+// environment; the user's home, configuration and cache folders are the
+// scratch folder's.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,10 +19,11 @@ inline pc::testing::RunResult Qvdict(const pc::testing::ScratchDir& dir, std::ve
                                      std::vector<std::pair<std::string, std::string>> environment = {}) {
   // A personal list or any other file under the user's own folders lands in
   // the scratch folder instead, unless the test names them itself.
-  for (const char* key : {"XDG_CONFIG_HOME", "HOME"}) {
+  for (const char* key : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "HOME"}) {
     bool given = false;
     for (const auto& entry : environment) given = given || entry.first == key;
-    if (!given) environment.emplace_back(key, key == std::string("HOME") ? dir.path() : dir.PathOf("config"));
+    const std::string k = key;
+    if (!given) environment.emplace_back(k, k == "HOME" ? dir.path() : dir.PathOf(k == "XDG_CACHE_HOME" ? "cache" : "config"));
   }
   pc::testing::RunSpec run;
   run.environment = std::move(environment);

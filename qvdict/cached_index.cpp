@@ -1,0 +1,23 @@
+#include "qvdict/cached_index.h"
+
+#include <cstdlib>
+
+#include "spelling/dictionary_index.h"
+#include "spelling/dictionary_load.h"
+
+namespace dictionary_tool {
+
+IndexCache CacheOfTheUser() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  return IndexCache(IndexCacheFolder(xdg == nullptr ? "" : xdg, home == nullptr ? "" : home));
+}
+
+SuggestionIndex LoadCachedSuggestionIndex(const std::string& dict) {
+  const LoadedDictionary loaded(dict);
+  DictionaryIndex got = IndexOfDictionary(loaded.Bytes(), KeyOfDictionary(loaded.Bytes()), CacheOfTheUser());
+  if (got.damage) FailDamaged(dict, *got.damage);
+  return std::move(*got.index);
+}
+
+}  // namespace dictionary_tool

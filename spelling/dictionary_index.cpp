@@ -1,0 +1,82 @@
+#include "spelling/dictionary_index.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "spelling/worker_threads.h"
+
+namespace dictionary_tool {
+namespace {
+
+// Every word of the file, checked whole: runs of bins decoded side by
+// side (chains are independent), the damage told the first that a walk in
+// bin order meets.
+std::optional<dictionary::DictDamage> CheckedWordsOf(std::string_view file, suggest::WordList& words) {
+  dictionary::MainDictDirectory directory;
+  if (!directory.Load(file, file.size())) return directory.Damage();
+  const std::size_t most_runs = std::size_t{2} * WorkerThreads(file.size(), std::size_t{1} << 18);
+  // Runs of about equal bytes: chains lie in bin order.
+  std::vector<int> bounds{0};
+  const std::uint64_t share = file.size() / most_runs + 1;
+  for (int bin = 0; bin < dictionary::kBinCount && bounds.size() < most_runs; ++bin) {
+    if (directory.Chain(bin).start >= share * bounds.size()) bounds.push_back(bin);
+  }
+  bounds.push_back(dictionary::kBinCount);
+  const std::size_t count = bounds.size() - 1;
+  std::vector<suggest::WordList> runs(count);
+  std::vector<std::optional<dictionary::DictDamage>> found(count);
+  SideBySide(count, [&](std::size_t r) {
+    for (int bin = bounds[r]; bin < bounds[r + 1]; ++bin) {
+      const dictionary::ChainSpan span = directory.Chain(bin);
+      if (span.start == 0) continue;
+      dictionary::ChainDecoder chain(span, file.substr(static_cast<std::size_t>(span.start)));
+      for (;;) {
+        const dictionary::ChainDecoder::Step step = chain.Next();
+        if (step == dictionary::ChainDecoder::Step::kEnd) break;
+        if (step == dictionary::ChainDecoder::Step::kDamaged) {
+          found[r] = chain.Damage();
+          return;
+        }
+        runs[r].Add(chain.Word());
+      }
+    }
+  });
+  for (std::size_t r = 0; r < count; ++r) {
+    if (found[r]) return found[r];
+    words.Append(runs[r]);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+suggest::DictionaryKey KeyOfDictionary(std::string_view bytes) { return {HashContent(bytes), bytes.size()}; }
+
+suggest::WordList::Share IndexShare(std::size_t items) {
+  if (WorkerThreads(items, std::size_t{1} << 15) <= 1) return {};
+  return [](std::size_t n, const std::function<void(std::size_t)>& job) { SideBySide(n, job); };
+}
+
+DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::DictionaryKey& key,
+                                  const IndexCache& cache, bool store) {
+  DictionaryIndex out;
+  // A dictionary's file takes a few bytes a word.
+  const suggest::WordList::Share share = IndexShare(bytes.size() / 4);
+  if (std::unique_ptr<suggest::IndexData> found = cache.Find(key, share)) {
+    out.index.emplace(std::move(found));
+    out.from_cache = true;
+    return out;
+  }
+  suggest::WordList words;
+  if (auto damage = CheckedWordsOf(bytes, words)) {
+    out.damage = std::move(damage);
+    return out;
+  }
+  auto built = std::make_unique<suggest::IndexData>(words, share);
+  if (store) out.store_error = cache.Store(*built, key, share);
+  out.index.emplace(std::move(built));
+  return out;
+}
+
+}  // namespace dictionary_tool
