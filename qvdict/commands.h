@@ -36,6 +36,9 @@ int ConvertDictionary(const std::string& aux, const std::string& dict);
 // The ispell pipe on standard input (list_only: the misspelt words of the
 // text instead); `personal` empty: the dictionary's default personal list.
 int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only);
+// The language server on standard input and output, until the client's
+// "exit" or the end of its input.
+int RunLanguageServer();
 // qvdict started with ispell's command line (the arguments after its name).
 int RunIspellCommandLine(const std::vector<std::string>& arguments);
 

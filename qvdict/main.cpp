@@ -141,6 +141,10 @@ int Run(int argc, char** argv) {
                                             list_only);
   });
 
+  CLI::App* lsp = app.add_subcommand(
+      "lsp", "a language server on standard input and output, for the editors that speak the protocol");
+  lsp->callback([&] { result = dictionary_tool::RunLanguageServer(); });
+
   CLI::App* stats = app.add_subcommand("stats", "word count, chain statistics, file size and chain lengths of DICT");
   stats->add_option("DICT", dict, "main dictionary")->required();
   stats->callback([&] { result = dictionary_tool::ShowStatistics(dict); });

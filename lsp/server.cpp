@@ -1,0 +1,573 @@
+#include "lsp/server.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+
+#include "pc/error_reason.h"
+#include "spelling/code_page_text.h"
+#include "spelling/folded_word.h"
+#include "spelling/line_encoding.h"
+
+namespace lsp {
+namespace {
+
+using Value = rapidjson::Value;
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+constexpr int kParseError = -32700;
+constexpr int kInvalidRequest = -32600;
+constexpr int kMethodNotFound = -32601;
+constexpr int kInvalidParams = -32602;
+constexpr int kServerNotInitialized = -32002;
+constexpr int kRequestFailed = -32803;
+
+constexpr std::size_t kSuggestionsOffered = 8;
+constexpr const char* kAddCommand = "qvdict.addWord";
+constexpr const char* kIgnoreCommand = "qvdict.ignoreWord";
+
+const Value* Member(const Value* v, const char* name) {
+  if (v == nullptr || !v->IsObject()) return nullptr;
+  const auto it = v->FindMember(name);
+  return it == v->MemberEnd() ? nullptr : &it->value;
+}
+
+std::optional<std::string> StringOf(const Value* v) {
+  if (v == nullptr || !v->IsString()) return std::nullopt;
+  return std::string(v->GetString(), v->GetStringLength());
+}
+
+std::optional<std::uint32_t> CountOf(const Value* v) {
+  if (v == nullptr || !v->IsUint()) return std::nullopt;
+  return v->GetUint();
+}
+
+std::optional<Position> PositionOf(const Value* v) {
+  const auto line = CountOf(Member(v, "line"));
+  const auto character = CountOf(Member(v, "character"));
+  if (!line || !character) return std::nullopt;
+  return Position{*line, *character};
+}
+
+std::optional<Range> RangeOf(const Value* v) {
+  const auto start = PositionOf(Member(v, "start"));
+  const auto end = PositionOf(Member(v, "end"));
+  if (!start || !end) return std::nullopt;
+  return Range{*start, *end};
+}
+
+void WriteString(Writer& w, std::string_view s) { w.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); }
+
+void WritePosition(Writer& w, std::uint32_t line, std::uint32_t character) {
+  w.StartObject();
+  w.Key("line");
+  w.Uint(line);
+  w.Key("character");
+  w.Uint(character);
+  w.EndObject();
+}
+
+void WriteRange(Writer& w, std::uint32_t line, std::uint32_t from, std::uint32_t to) {
+  w.StartObject();
+  w.Key("start");
+  WritePosition(w, line, from);
+  w.Key("end");
+  WritePosition(w, line, to);
+  w.EndObject();
+}
+
+std::string Finished(const rapidjson::StringBuffer& b) { return std::string(b.GetString(), b.GetSize()); }
+
+int SeverityNamed(std::string_view name, int otherwise) {
+  if (name == "error") return 1;
+  if (name == "warning") return 2;
+  if (name == "information" || name == "info") return 3;
+  if (name == "hint") return 4;
+  return otherwise;
+}
+
+// The dictionaries a setting names: "dictionary" (one) or "dictionaries".
+std::optional<std::vector<std::string>> DictionariesOf(const Value* settings) {
+  if (const auto one = StringOf(Member(settings, "dictionary"))) return std::vector<std::string>{*one};
+  const Value* many = Member(settings, "dictionaries");
+  if (many == nullptr || !many->IsArray()) return std::nullopt;
+  std::vector<std::string> names;
+  for (const Value& v : many->GetArray())
+    if (v.IsString()) names.emplace_back(v.GetString(), v.GetStringLength());
+  return names;
+}
+
+}  // namespace
+
+struct Server::Request {
+  const Value* id = nullptr;  // nullptr: a notification
+  std::string method;
+  const Value* params = nullptr;
+};
+
+Server::Server(ServerSetup setup) : setup_(std::move(setup)) {}
+Server::~Server() = default;
+
+void Server::ShowMessage(int type, const std::string& text) {
+  rapidjson::StringBuffer b;
+  Writer w(b);
+  w.StartObject();
+  w.Key("jsonrpc");
+  w.String("2.0");
+  w.Key("method");
+  w.String("window/showMessage");
+  w.Key("params");
+  w.StartObject();
+  w.Key("type");
+  w.Int(type);
+  w.Key("message");
+  WriteString(w, "qvdict: " + text);
+  w.EndObject();
+  w.EndObject();
+  setup_.send(Finished(b));
+}
+
+void Server::LogMessage(const std::string& text) {
+  rapidjson::StringBuffer b;
+  Writer w(b);
+  w.StartObject();
+  w.Key("jsonrpc");
+  w.String("2.0");
+  w.Key("method");
+  w.String("window/logMessage");
+  w.Key("params");
+  w.StartObject();
+  w.Key("type");
+  w.Int(3);
+  w.Key("message");
+  WriteString(w, "qvdict: " + text);
+  w.EndObject();
+  w.EndObject();
+  setup_.send(Finished(b));
+}
+
+void Server::StreamFault(std::string_view what) { LogMessage("a message passed over: " + std::string(what)); }
+
+namespace {
+
+void Respond(const ServerSetup& setup, const Value& id, const std::function<void(Writer&)>& result) {
+  rapidjson::StringBuffer b;
+  Writer w(b);
+  w.StartObject();
+  w.Key("jsonrpc");
+  w.String("2.0");
+  w.Key("id");
+  id.Accept(w);
+  w.Key("result");
+  if (result) result(w);
+  else w.Null();
+  w.EndObject();
+  setup.send(Finished(b));
+}
+
+void RespondError(const ServerSetup& setup, const Value* id, int code, const std::string& message) {
+  rapidjson::StringBuffer b;
+  Writer w(b);
+  w.StartObject();
+  w.Key("jsonrpc");
+  w.String("2.0");
+  w.Key("id");
+  if (id != nullptr) id->Accept(w);
+  else w.Null();
+  w.Key("error");
+  w.StartObject();
+  w.Key("code");
+  w.Int(code);
+  w.Key("message");
+  WriteString(w, message);
+  w.EndObject();
+  w.EndObject();
+  setup.send(Finished(b));
+}
+
+}  // namespace
+
+void Server::Configure(const std::vector<std::string>& names) {
+  dictionaries_.clear();
+  ++generation_;
+  std::vector<std::string> wanted = names;
+  if (wanted.empty() && !setup_.default_dictionary.empty()) wanted.push_back(setup_.default_dictionary);
+  if (wanted.empty()) {
+    ShowMessage(2, "no dictionary: set \"dictionary\" in the server's settings, or QVDICT_DICTIONARY");
+    return;
+  }
+  for (const std::string& given : wanted) {
+    if (dictionaries_.size() == 32) {
+      ShowMessage(2, "at most 32 dictionaries are used; " + given + " and those after it are not");
+      break;
+    }
+    const std::string path = setup_.find_dictionary(given);
+    if (path.empty()) {
+      ShowMessage(1, given + ": no such dictionary");
+      continue;
+    }
+    Dictionary d;
+    d.given = given;
+    std::string error;
+    d.speller = dictionary_tool::Speller::Load(path, error);
+    if (!d.speller) {
+      ShowMessage(1, error);
+      continue;
+    }
+    d.personal_path = setup_.personal_list_of(path);
+    if (!d.personal_path.empty()) {
+      d.personal_stamp = pc::StampOf(d.personal_path);
+      if (const int code = d.personal.Load(d.personal_path); code != 0)
+        ShowMessage(2, d.personal_path + ": the personal list cannot be read (" + pc::ErrorReason(code) + ")");
+    }
+    dictionaries_.push_back(std::move(d));
+  }
+}
+
+void Server::ReloadChangedLists() {
+  for (Dictionary& d : dictionaries_) {
+    if (d.personal_path.empty()) continue;
+    const pc::FileStamp now = pc::StampOf(d.personal_path);
+    if (now == d.personal_stamp) continue;
+    d.personal_stamp = now;
+    dictionary_tool::PersonalList again;
+    if (again.Load(d.personal_path) == 0) {
+      d.personal = std::move(again);
+      ++generation_;
+    }
+  }
+}
+
+std::uint32_t Server::Accepting(std::string_view word, const OpenDocument& doc) const {
+  const std::string folded = dictionary_tool::FoldedWord(word);
+  if (doc.ignored.count(folded) != 0) return ~std::uint32_t{0};
+  std::uint32_t mask = 0;
+  for (std::size_t i = 0; i < dictionaries_.size(); ++i) {
+    const Dictionary& d = dictionaries_[i];
+    if (d.speller->HoldsFolded(folded) || d.personal.Holds(folded)) mask |= std::uint32_t{1} << i;
+  }
+  return mask;
+}
+
+void Server::Publish(const std::string& uri, OpenDocument& doc) {
+  std::vector<Misspelt> words;
+  if (!dictionaries_.empty()) {
+    doc.checked->Judge([&](std::string_view w) { return Accepting(w, doc); }, generation_);
+    std::optional<std::size_t> fixed;
+    if (const std::string_view tag = doc.checked->ModelineLanguage(); !tag.empty()) {
+      for (std::size_t i = 0; i < dictionaries_.size(); ++i)
+        if (setup_.find_dictionary(std::string(tag)) == dictionaries_[i].speller->Path()) fixed = i;
+    }
+    words = doc.checked->MisspeltWords(dictionaries_.size(), fixed);
+  }
+  const TextDocument& text = doc.checked->Document();
+  rapidjson::StringBuffer b;
+  Writer w(b);
+  w.StartObject();
+  w.Key("jsonrpc");
+  w.String("2.0");
+  w.Key("method");
+  w.String("textDocument/publishDiagnostics");
+  w.Key("params");
+  w.StartObject();
+  w.Key("uri");
+  WriteString(w, uri);
+  w.Key("version");
+  w.Int64(doc.version);
+  w.Key("diagnostics");
+  w.StartArray();
+  std::string utf8;
+  for (const Misspelt& m : words) {
+    w.StartObject();
+    w.Key("range");
+    WriteRange(w, static_cast<std::uint32_t>(m.line), text.CharacterOf(m.line, m.begin, units_),
+               text.CharacterOf(m.line, m.end, units_));
+    w.Key("severity");
+    w.Int(severity_);
+    w.Key("source");
+    w.String("qvdict");
+    w.Key("message");
+    utf8 = dictionary_tool::Utf8Of(m.word);
+    WriteString(w, utf8 + ": not in the dictionary");
+    w.EndObject();
+  }
+  w.EndArray();
+  w.EndObject();
+  w.EndObject();
+  setup_.send(Finished(b));
+}
+
+void Server::PublishAll() {
+  for (auto& [uri, doc] : documents_) Publish(uri, doc);
+}
+
+void Server::Initialize(const Request& r) {
+  const Value* encodings = Member(Member(Member(r.params, "capabilities"), "general"), "positionEncodings");
+  if (encodings != nullptr && encodings->IsArray()) {
+    for (const Value& e : encodings->GetArray())
+      if (e.IsString() && std::string_view(e.GetString(), e.GetStringLength()) == "utf-8") units_ = PositionUnits::kUtf8;
+  }
+  const Value* options = Member(r.params, "initializationOptions");
+  if (const auto severity = StringOf(Member(options, "severity"))) severity_ = SeverityNamed(*severity, severity_);
+  if (const Value* ids = Member(options, "checkIdentifiers"); ids != nullptr && ids->IsBool()) identifiers_ = ids->GetBool();
+  Configure(DictionariesOf(options).value_or(std::vector<std::string>{}));
+  initialized_ = true;
+  Respond(setup_, *r.id, [this](Writer& w) {
+    w.StartObject();
+    w.Key("capabilities");
+    w.StartObject();
+    w.Key("positionEncoding");
+    w.String(units_ == PositionUnits::kUtf8 ? "utf-8" : "utf-16");
+    w.Key("textDocumentSync");
+    w.StartObject();
+    w.Key("openClose");
+    w.Bool(true);
+    w.Key("change");
+    w.Int(2);  // incremental
+    w.Key("save");
+    w.Bool(true);
+    w.EndObject();
+    w.Key("codeActionProvider");
+    w.StartObject();
+    w.Key("codeActionKinds");
+    w.StartArray();
+    w.String("quickfix");
+    w.EndArray();
+    w.EndObject();
+    w.Key("executeCommandProvider");
+    w.StartObject();
+    w.Key("commands");
+    w.StartArray();
+    w.String(kAddCommand);
+    w.String(kIgnoreCommand);
+    w.EndArray();
+    w.EndObject();
+    w.EndObject();
+    w.Key("serverInfo");
+    w.StartObject();
+    w.Key("name");
+    w.String("qvdict");
+    w.Key("version");
+    WriteString(w, setup_.version);
+    w.EndObject();
+    w.EndObject();
+  });
+}
+
+void Server::CodeActions(const Request& r) {
+  const auto uri = StringOf(Member(Member(r.params, "textDocument"), "uri"));
+  const auto range = RangeOf(Member(r.params, "range"));
+  const auto it = uri ? documents_.find(*uri) : documents_.end();
+  if (!range || it == documents_.end()) {
+    Respond(setup_, *r.id, [](Writer& w) {
+      w.StartArray();
+      w.EndArray();
+    });
+    return;
+  }
+  OpenDocument& doc = it->second;
+  const TextDocument& text = doc.checked->Document();
+  std::vector<Misspelt> words;
+  if (!dictionaries_.empty()) {
+    doc.checked->Judge([&](std::string_view w) { return Accepting(w, doc); }, generation_);
+    words = doc.checked->MisspeltWords(dictionaries_.size(), std::nullopt);
+  }
+  Respond(setup_, *r.id, [&](Writer& w) {
+    w.StartArray();
+    for (const Misspelt& m : words) {
+      if (m.line < range->start.line || m.line > range->end.line) continue;
+      const std::uint32_t from = text.CharacterOf(m.line, m.begin, units_);
+      const std::uint32_t to = text.CharacterOf(m.line, m.end, units_);
+      if ((m.line == range->start.line && to < range->start.character) ||
+          (m.line == range->end.line && from > range->end.character))
+        continue;
+      const std::string as_written(text.Line(m.line).substr(m.begin, m.end - m.begin));
+      bool first = true;
+      for (const std::string& s : dictionaries_[m.dictionary].speller->Suggest(m.word, kSuggestionsOffered)) {
+        const std::string utf8 = dictionary_tool::Utf8Of(s);
+        w.StartObject();
+        w.Key("title");
+        WriteString(w, "Change to " + utf8);
+        w.Key("kind");
+        w.String("quickfix");
+        if (first) {
+          w.Key("isPreferred");
+          w.Bool(true);
+          first = false;
+        }
+        w.Key("edit");
+        w.StartObject();
+        w.Key("changes");
+        w.StartObject();
+        w.Key(uri->c_str(), static_cast<rapidjson::SizeType>(uri->size()));
+        w.StartArray();
+        w.StartObject();
+        w.Key("range");
+        WriteRange(w, static_cast<std::uint32_t>(m.line), from, to);
+        w.Key("newText");
+        WriteString(w, utf8);
+        w.EndObject();
+        w.EndArray();
+        w.EndObject();
+        w.EndObject();
+        w.EndObject();
+      }
+      const auto command = [&](const std::string& title, const char* name) {
+        w.StartObject();
+        w.Key("title");
+        WriteString(w, title);
+        w.Key("kind");
+        w.String("quickfix");
+        w.Key("command");
+        w.StartObject();
+        w.Key("title");
+        WriteString(w, title);
+        w.Key("command");
+        w.String(name);
+        w.Key("arguments");
+        w.StartArray();
+        WriteString(w, *uri);
+        WriteString(w, as_written);
+        w.Uint(static_cast<unsigned>(m.dictionary));
+        w.EndArray();
+        w.EndObject();
+        w.EndObject();
+      };
+      command("Add " + as_written + " to the personal list", kAddCommand);
+      command("Ignore " + as_written + " in this document", kIgnoreCommand);
+    }
+    w.EndArray();
+  });
+}
+
+void Server::ExecuteCommand(const Request& r) {
+  const auto command = StringOf(Member(r.params, "command"));
+  const Value* arguments = Member(r.params, "arguments");
+  if (!command || (*command != kAddCommand && *command != kIgnoreCommand) || arguments == nullptr ||
+      !arguments->IsArray() || arguments->Size() < 2 || !(*arguments)[0].IsString() || !(*arguments)[1].IsString()) {
+    RespondError(setup_, r.id, kInvalidParams, "qvdict: no such command, or not its arguments");
+    return;
+  }
+  const std::string uri((*arguments)[0].GetString(), (*arguments)[0].GetStringLength());
+  const std::string word((*arguments)[1].GetString(), (*arguments)[1].GetStringLength());
+  const std::optional<std::string> cp865 = dictionary_tool::CodePage865Of(word, dictionary_change::Encoding::kUtf8);
+  if (!cp865 || cp865->empty()) {
+    RespondError(setup_, r.id, kInvalidParams, "qvdict: " + word + " is not a word of the dictionaries' letters");
+    return;
+  }
+  if (*command == kIgnoreCommand) {
+    const auto it = documents_.find(uri);
+    if (it != documents_.end()) it->second.ignored.insert(dictionary_tool::FoldedWord(*cp865));
+  } else {
+    std::size_t which = 0;
+    if (arguments->Size() >= 3 && (*arguments)[2].IsUint()) which = (*arguments)[2].GetUint();
+    if (which >= dictionaries_.size()) {
+      RespondError(setup_, r.id, kRequestFailed, "qvdict: no dictionary to add " + word + " to");
+      return;
+    }
+    Dictionary& d = dictionaries_[which];
+    if (d.personal_path.empty()) {
+      RespondError(setup_, r.id, kRequestFailed, "qvdict: " + d.given + " has no personal list (set HOME)");
+      return;
+    }
+    d.personal.Add(word);
+    if (const int code = d.personal.Save(); code != 0) {
+      const std::string why = d.personal_path + ": " + word + " not saved (" + pc::ErrorReason(code) + ")";
+      ShowMessage(1, why);
+      RespondError(setup_, r.id, kRequestFailed, "qvdict: " + why);
+      PublishAll();
+      return;
+    }
+    d.personal_stamp = pc::StampOf(d.personal_path);
+  }
+  ++generation_;
+  Respond(setup_, *r.id, nullptr);
+  PublishAll();
+}
+
+bool Server::Handle(std::string_view body) {
+  rapidjson::Document message;
+  message.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(body.data(), body.size());
+  if (message.HasParseError() || !message.IsObject()) {
+    RespondError(setup_, nullptr, message.HasParseError() ? kParseError : kInvalidRequest,
+                 "qvdict: a message that is no JSON-RPC object");
+    return true;
+  }
+  Request r;
+  r.id = Member(&message, "id");
+  if (r.id != nullptr && !r.id->IsString() && !r.id->IsNumber() && !r.id->IsNull()) r.id = nullptr;
+  r.params = Member(&message, "params");
+  const auto method = StringOf(Member(&message, "method"));
+  if (!method) {
+    // An answer to a request of ours (we send none that need one).
+    return true;
+  }
+  r.method = *method;
+  if (r.method == "exit") return false;
+  if (r.method == "initialize") {
+    if (r.id == nullptr) return true;
+    Initialize(r);
+    return true;
+  }
+  if (!initialized_) {
+    if (r.id != nullptr) RespondError(setup_, r.id, kServerNotInitialized, "qvdict: not initialized yet");
+    return true;
+  }
+  if (r.method == "shutdown") {
+    shutdown_ = true;
+    if (r.id != nullptr) Respond(setup_, *r.id, nullptr);
+    return true;
+  }
+  const auto uri = StringOf(Member(Member(r.params, "textDocument"), "uri"));
+  if (r.method == "textDocument/didOpen") {
+    const Value* item = Member(r.params, "textDocument");
+    const auto text = StringOf(Member(item, "text"));
+    if (!uri || !text) return true;
+    OpenDocument doc;
+    doc.language = StringOf(Member(item, "languageId")).value_or("plaintext");
+    if (const Value* v = Member(item, "version"); v != nullptr && v->IsInt64()) doc.version = v->GetInt64();
+    doc.checked = std::make_unique<CheckedDocument>(*text, SyntaxOfLanguage(doc.language), identifiers_);
+    ReloadChangedLists();
+    Publish(*uri, documents_[*uri] = std::move(doc));
+  } else if (r.method == "textDocument/didChange") {
+    const auto it = uri ? documents_.find(*uri) : documents_.end();
+    const Value* changes = Member(r.params, "contentChanges");
+    if (it == documents_.end() || changes == nullptr || !changes->IsArray()) return true;
+    if (const Value* v = Member(Member(r.params, "textDocument"), "version"); v != nullptr && v->IsInt64())
+      it->second.version = v->GetInt64();
+    for (const Value& c : changes->GetArray()) {
+      const auto text = StringOf(Member(&c, "text"));
+      if (!text) continue;
+      it->second.checked->Apply(RangeOf(Member(&c, "range")), *text, units_);
+    }
+    ReloadChangedLists();
+    Publish(*uri, it->second);
+  } else if (r.method == "textDocument/didClose") {
+    if (uri && documents_.erase(*uri) != 0) {
+      OpenDocument empty;
+      empty.checked = std::make_unique<CheckedDocument>(std::string(), Syntax::kPlain, false);
+      Publish(*uri, empty);
+    }
+  } else if (r.method == "textDocument/didSave") {
+    ReloadChangedLists();
+    PublishAll();
+  } else if (r.method == "workspace/didChangeConfiguration") {
+    const Value* settings = Member(r.params, "settings");
+    if (const Value* ours = Member(settings, "qvdict")) settings = ours;
+    if (const auto severity = StringOf(Member(settings, "severity"))) severity_ = SeverityNamed(*severity, severity_);
+    if (const auto names = DictionariesOf(settings)) Configure(*names);
+    ++generation_;
+    PublishAll();
+  } else if (r.method == "textDocument/codeAction") {
+    if (r.id != nullptr) CodeActions(r);
+  } else if (r.method == "workspace/executeCommand") {
+    if (r.id != nullptr) ExecuteCommand(r);
+  } else if (r.id != nullptr && r.method.rfind("$/", 0) != 0) {
+    RespondError(setup_, r.id, kMethodNotFound, "qvdict: no method " + r.method);
+  }
+  return true;
+}
+
+}  // namespace lsp
