@@ -477,14 +477,15 @@ void Server::ExecuteCommand(const Request& r) {
       const std::string why = d.personal_path + ": " + word + " not saved (" + pc::ErrorReason(code) + ")";
       ShowMessage(1, why);
       RespondError(setup_, r.id, kRequestFailed, "qvdict: " + why);
-      PublishAll();
       return;
     }
     d.personal_stamp = pc::StampOf(d.personal_path);
   }
   ++generation_;
-  Respond(setup_, *r.id, nullptr);
+  // The marks first: a client that waits for the answer then finds them
+  // gone already.
   PublishAll();
+  Respond(setup_, *r.id, nullptr);
 }
 
 bool Server::Handle(std::string_view body) {

@@ -72,7 +72,7 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
   IspellSession session(std::move(dictionary), list, encoding);
 
   pc::File input;
-  if (const int code = input.Open("/dev/stdin", pc::OpenMode::kRead); code != 0) FailOnFile("standard input", code);
+  if (const int code = input.OpenStandardInput(); code != 0) FailOnFile("standard input", code);
   PipeInput lines(input, list_only ? kMaxListLine : kMaxPipeLine);
   std::string out;
   if (!list_only) {

@@ -35,11 +35,11 @@ int RunLanguageServer() {
   };
   lsp::Server server(std::move(setup));
   pc::File input;
-  if (const int code = input.Open("/dev/stdin", pc::OpenMode::kRead); code != 0) FailOnFile("standard input", code);
+  if (const int code = input.OpenStandardInput(); code != 0) FailOnFile("standard input", code);
   lsp::MessageReader reader;
   std::string buffer(std::size_t{1} << 16, '\0');
   for (;;) {
-    const std::size_t got = input.Read(buffer.data(), buffer.size());
+    const std::size_t got = input.ReadSome(buffer.data(), buffer.size());
     // The client gone (its end of the pipe closed, or a read that fails):
     // nothing is left to answer.
     if (got == 0 || output_failed) return 1;

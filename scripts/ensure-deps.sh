@@ -22,6 +22,10 @@ have_pkg libcli11-dev || need+=(libcli11-dev)
 have_cmd aspell || need+=(aspell)
 have_pkg aspell-en || need+=(aspell-en)
 have_cmd emacs || need+=(emacs-nox)
+# The language server's JSON library, and the two clients it is tested with
+have_pkg rapidjson-dev || need+=(rapidjson-dev)
+have_cmd nvim || need+=(neovim)
+have_pkg elpa-eglot || need+=(elpa-eglot)
 # libFuzzer and the sanitizer runtimes for clang
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
 bash "$(dirname "$0")/install-packages.sh" ${need[@]+"${need[@]}"}
