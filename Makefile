@@ -56,6 +56,7 @@ bench: build
 	bash bench/qvdict.sh
 	bash bench/suggest.sh
 	bash bench/ispell_pipe.sh
+	bash bench/lsp.sh
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
