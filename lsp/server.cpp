@@ -1,10 +1,11 @@
 #include "lsp/server.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
+
+#include "lsp/json_writer.h"
 
 #include "pc/error_reason.h"
 #include "spelling/code_page_text.h"
@@ -14,8 +15,8 @@
 namespace lsp {
 namespace {
 
-using Value = rapidjson::Value;
-using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+using Value = nlohmann::json;
+using Writer = JsonWriter;
 
 constexpr int kParseError = -32700;
 constexpr int kInvalidRequest = -32600;
@@ -29,19 +30,21 @@ constexpr const char* kAddCommand = "qvdict.addWord";
 constexpr const char* kIgnoreCommand = "qvdict.ignoreWord";
 
 const Value* Member(const Value* v, const char* name) {
-  if (v == nullptr || !v->IsObject()) return nullptr;
-  const auto it = v->FindMember(name);
-  return it == v->MemberEnd() ? nullptr : &it->value;
+  if (v == nullptr || !v->is_object()) return nullptr;
+  const auto it = v->find(name);
+  return it == v->end() ? nullptr : &*it;
 }
 
 std::optional<std::string> StringOf(const Value* v) {
-  if (v == nullptr || !v->IsString()) return std::nullopt;
-  return std::string(v->GetString(), v->GetStringLength());
+  if (v == nullptr || !v->is_string()) return std::nullopt;
+  return v->get_ref<const std::string&>();
 }
 
 std::optional<std::uint32_t> CountOf(const Value* v) {
-  if (v == nullptr || !v->IsUint()) return std::nullopt;
-  return v->GetUint();
+  if (v == nullptr || !v->is_number_unsigned()) return std::nullopt;
+  const auto n = v->get<std::uint64_t>();
+  if (n > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  return static_cast<std::uint32_t>(n);
 }
 
 std::optional<Position> PositionOf(const Value* v) {
@@ -58,7 +61,7 @@ std::optional<Range> RangeOf(const Value* v) {
   return Range{*start, *end};
 }
 
-void WriteString(Writer& w, std::string_view s) { w.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); }
+void WriteString(Writer& w, std::string_view s) { w.String(s); }
 
 void WritePosition(Writer& w, std::uint32_t line, std::uint32_t character) {
   w.StartObject();
@@ -78,7 +81,7 @@ void WriteRange(Writer& w, std::uint32_t line, std::uint32_t from, std::uint32_t
   w.EndObject();
 }
 
-std::string Finished(const rapidjson::StringBuffer& b) { return std::string(b.GetString(), b.GetSize()); }
+const std::string& Finished(const Writer& w) { return w.Text(); }
 
 int SeverityNamed(std::string_view name, int otherwise) {
   if (name == "error") return 1;
@@ -92,10 +95,10 @@ int SeverityNamed(std::string_view name, int otherwise) {
 std::optional<std::vector<std::string>> DictionariesOf(const Value* settings) {
   if (const auto one = StringOf(Member(settings, "dictionary"))) return std::vector<std::string>{*one};
   const Value* many = Member(settings, "dictionaries");
-  if (many == nullptr || !many->IsArray()) return std::nullopt;
+  if (many == nullptr || !many->is_array()) return std::nullopt;
   std::vector<std::string> names;
-  for (const Value& v : many->GetArray())
-    if (v.IsString()) names.emplace_back(v.GetString(), v.GetStringLength());
+  for (const Value& v : *many)
+    if (v.is_string()) names.push_back(v.get<std::string>());
   return names;
 }
 
@@ -111,8 +114,7 @@ Server::Server(ServerSetup setup) : setup_(std::move(setup)) {}
 Server::~Server() = default;
 
 void Server::ShowMessage(int type, const std::string& text) {
-  rapidjson::StringBuffer b;
-  Writer w(b);
+  Writer w;
   w.StartObject();
   w.Key("jsonrpc");
   w.String("2.0");
@@ -126,12 +128,11 @@ void Server::ShowMessage(int type, const std::string& text) {
   WriteString(w, "qvdict: " + text);
   w.EndObject();
   w.EndObject();
-  setup_.send(Finished(b));
+  setup_.send(Finished(w));
 }
 
 void Server::LogMessage(const std::string& text) {
-  rapidjson::StringBuffer b;
-  Writer w(b);
+  Writer w;
   w.StartObject();
   w.Key("jsonrpc");
   w.String("2.0");
@@ -145,7 +146,7 @@ void Server::LogMessage(const std::string& text) {
   WriteString(w, "qvdict: " + text);
   w.EndObject();
   w.EndObject();
-  setup_.send(Finished(b));
+  setup_.send(Finished(w));
 }
 
 void Server::StreamFault(std::string_view what) { LogMessage("a message passed over: " + std::string(what)); }
@@ -153,28 +154,26 @@ void Server::StreamFault(std::string_view what) { LogMessage("a message passed o
 namespace {
 
 void Respond(const ServerSetup& setup, const Value& id, const std::function<void(Writer&)>& result) {
-  rapidjson::StringBuffer b;
-  Writer w(b);
+  Writer w;
   w.StartObject();
   w.Key("jsonrpc");
   w.String("2.0");
   w.Key("id");
-  id.Accept(w);
+  w.Raw(id.dump());
   w.Key("result");
   if (result) result(w);
   else w.Null();
   w.EndObject();
-  setup.send(Finished(b));
+  setup.send(Finished(w));
 }
 
 void RespondError(const ServerSetup& setup, const Value* id, int code, const std::string& message) {
-  rapidjson::StringBuffer b;
-  Writer w(b);
+  Writer w;
   w.StartObject();
   w.Key("jsonrpc");
   w.String("2.0");
   w.Key("id");
-  if (id != nullptr) id->Accept(w);
+  if (id != nullptr) w.Raw(id->dump());
   else w.Null();
   w.Key("error");
   w.StartObject();
@@ -184,7 +183,7 @@ void RespondError(const ServerSetup& setup, const Value* id, int code, const std
   WriteString(w, message);
   w.EndObject();
   w.EndObject();
-  setup.send(Finished(b));
+  setup.send(Finished(w));
 }
 
 }  // namespace
@@ -263,8 +262,7 @@ void Server::Publish(const std::string& uri, OpenDocument& doc) {
     words = doc.checked->MisspeltWords(dictionaries_.size(), fixed);
   }
   const TextDocument& text = doc.checked->Document();
-  rapidjson::StringBuffer b;
-  Writer w(b);
+  Writer w;
   w.StartObject();
   w.Key("jsonrpc");
   w.String("2.0");
@@ -275,7 +273,7 @@ void Server::Publish(const std::string& uri, OpenDocument& doc) {
   w.Key("uri");
   WriteString(w, uri);
   w.Key("version");
-  w.Int64(doc.version);
+  w.Int(doc.version);
   w.Key("diagnostics");
   w.StartArray();
   std::string utf8;
@@ -296,7 +294,7 @@ void Server::Publish(const std::string& uri, OpenDocument& doc) {
   w.EndArray();
   w.EndObject();
   w.EndObject();
-  setup_.send(Finished(b));
+  setup_.send(Finished(w));
 }
 
 void Server::PublishAll() {
@@ -305,13 +303,14 @@ void Server::PublishAll() {
 
 void Server::Initialize(const Request& r) {
   const Value* encodings = Member(Member(Member(r.params, "capabilities"), "general"), "positionEncodings");
-  if (encodings != nullptr && encodings->IsArray()) {
-    for (const Value& e : encodings->GetArray())
-      if (e.IsString() && std::string_view(e.GetString(), e.GetStringLength()) == "utf-8") units_ = PositionUnits::kUtf8;
+  if (encodings != nullptr && encodings->is_array()) {
+    for (const Value& e : *encodings)
+      if (e.is_string() && e.get_ref<const std::string&>() == "utf-8") units_ = PositionUnits::kUtf8;
   }
   const Value* options = Member(r.params, "initializationOptions");
   if (const auto severity = StringOf(Member(options, "severity"))) severity_ = SeverityNamed(*severity, severity_);
-  if (const Value* ids = Member(options, "checkIdentifiers"); ids != nullptr && ids->IsBool()) identifiers_ = ids->GetBool();
+  if (const Value* ids = Member(options, "checkIdentifiers"); ids != nullptr && ids->is_boolean())
+    identifiers_ = ids->get<bool>();
   Configure(DictionariesOf(options).value_or(std::vector<std::string>{}));
   initialized_ = true;
   Respond(setup_, *r.id, [this](Writer& w) {
@@ -401,7 +400,7 @@ void Server::CodeActions(const Request& r) {
         w.StartObject();
         w.Key("changes");
         w.StartObject();
-        w.Key(uri->c_str(), static_cast<rapidjson::SizeType>(uri->size()));
+        w.Key(*uri);
         w.StartArray();
         w.StartObject();
         w.Key("range");
@@ -446,12 +445,12 @@ void Server::ExecuteCommand(const Request& r) {
   const auto command = StringOf(Member(r.params, "command"));
   const Value* arguments = Member(r.params, "arguments");
   if (!command || (*command != kAddCommand && *command != kIgnoreCommand) || arguments == nullptr ||
-      !arguments->IsArray() || arguments->Size() < 2 || !(*arguments)[0].IsString() || !(*arguments)[1].IsString()) {
+      !arguments->is_array() || arguments->size() < 2 || !(*arguments)[0].is_string() || !(*arguments)[1].is_string()) {
     RespondError(setup_, r.id, kInvalidParams, "qvdict: no such command, or not its arguments");
     return;
   }
-  const std::string uri((*arguments)[0].GetString(), (*arguments)[0].GetStringLength());
-  const std::string word((*arguments)[1].GetString(), (*arguments)[1].GetStringLength());
+  const std::string uri = (*arguments)[0].get<std::string>();
+  const std::string word = (*arguments)[1].get<std::string>();
   const std::optional<std::string> cp865 = dictionary_tool::CodePage865Of(word, dictionary_change::Encoding::kUtf8);
   if (!cp865 || cp865->empty()) {
     RespondError(setup_, r.id, kInvalidParams, "qvdict: " + word + " is not a word of the dictionaries' letters");
@@ -462,7 +461,7 @@ void Server::ExecuteCommand(const Request& r) {
     if (it != documents_.end()) it->second.ignored.insert(dictionary_tool::FoldedWord(*cp865));
   } else {
     std::size_t which = 0;
-    if (arguments->Size() >= 3 && (*arguments)[2].IsUint()) which = (*arguments)[2].GetUint();
+    if (arguments->size() >= 3 && (*arguments)[2].is_number_unsigned()) which = (*arguments)[2].get<std::size_t>();
     if (which >= dictionaries_.size()) {
       RespondError(setup_, r.id, kRequestFailed, "qvdict: no dictionary to add " + word + " to");
       return;
@@ -489,16 +488,15 @@ void Server::ExecuteCommand(const Request& r) {
 }
 
 bool Server::Handle(std::string_view body) {
-  rapidjson::Document message;
-  message.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(body.data(), body.size());
-  if (message.HasParseError() || !message.IsObject()) {
-    RespondError(setup_, nullptr, message.HasParseError() ? kParseError : kInvalidRequest,
+  const Value message = Value::parse(body, nullptr, false);
+  if (message.is_discarded() || !message.is_object()) {
+    RespondError(setup_, nullptr, message.is_discarded() ? kParseError : kInvalidRequest,
                  "qvdict: a message that is no JSON-RPC object");
     return true;
   }
   Request r;
   r.id = Member(&message, "id");
-  if (r.id != nullptr && !r.id->IsString() && !r.id->IsNumber() && !r.id->IsNull()) r.id = nullptr;
+  if (r.id != nullptr && !r.id->is_string() && !r.id->is_number() && !r.id->is_null()) r.id = nullptr;
   r.params = Member(&message, "params");
   const auto method = StringOf(Member(&message, "method"));
   if (!method) {
@@ -528,17 +526,17 @@ bool Server::Handle(std::string_view body) {
     if (!uri || !text) return true;
     OpenDocument doc;
     doc.language = StringOf(Member(item, "languageId")).value_or("plaintext");
-    if (const Value* v = Member(item, "version"); v != nullptr && v->IsInt64()) doc.version = v->GetInt64();
+    if (const Value* v = Member(item, "version"); v != nullptr && v->is_number_integer()) doc.version = v->get<std::int64_t>();
     doc.checked = std::make_unique<CheckedDocument>(*text, SyntaxOfLanguage(doc.language), identifiers_);
     ReloadChangedLists();
     Publish(*uri, documents_[*uri] = std::move(doc));
   } else if (r.method == "textDocument/didChange") {
     const auto it = uri ? documents_.find(*uri) : documents_.end();
     const Value* changes = Member(r.params, "contentChanges");
-    if (it == documents_.end() || changes == nullptr || !changes->IsArray()) return true;
-    if (const Value* v = Member(Member(r.params, "textDocument"), "version"); v != nullptr && v->IsInt64())
-      it->second.version = v->GetInt64();
-    for (const Value& c : changes->GetArray()) {
+    if (it == documents_.end() || changes == nullptr || !changes->is_array()) return true;
+    if (const Value* v = Member(Member(r.params, "textDocument"), "version"); v != nullptr && v->is_number_integer())
+      it->second.version = v->get<std::int64_t>();
+    for (const Value& c : *changes) {
       const auto text = StringOf(Member(&c, "text"));
       if (!text) continue;
       it->second.checked->Apply(RangeOf(Member(&c, "range")), *text, units_);

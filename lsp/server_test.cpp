@@ -1,7 +1,7 @@
 #include "lsp/server.h"
 
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <string>
@@ -50,8 +50,6 @@ class ServerTest : public ::testing::Test {
   }
   bool Send(const std::string& body) { return server_->Handle(body); }
   void Open(const std::string& uri, const std::string& language, const std::string& text) {
-    rapidjson::Document d;
-    d.SetObject();
     Send(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":")" + uri +
          R"(","languageId":")" + language + R"(","version":1,"text":)" + Quoted(text) + "}}}");
   }
@@ -67,26 +65,21 @@ class ServerTest : public ::testing::Test {
   // The words the last diagnostics of the document marked, as "line:from-to".
   std::vector<std::string> Marked(const std::string& uri) {
     for (auto it = sent_.rbegin(); it != sent_.rend(); ++it) {
-      rapidjson::Document d;
-      d.Parse(it->c_str());
-      if (!d.HasMember("method") || std::string(d["method"].GetString()) != "textDocument/publishDiagnostics") continue;
-      if (std::string(d["params"]["uri"].GetString()) != uri) continue;
+      const nlohmann::json d = nlohmann::json::parse(*it);
+      if (d.value("method", "") != "textDocument/publishDiagnostics") continue;
+      if (d["params"]["uri"] != uri) continue;
       std::vector<std::string> out;
-      for (const auto& diag : d["params"]["diagnostics"].GetArray()) {
+      for (const auto& diag : d["params"]["diagnostics"]) {
         const auto& r = diag["range"];
-        out.push_back(std::to_string(r["start"]["line"].GetUint()) + ":" +
-                      std::to_string(r["start"]["character"].GetUint()) + "-" +
-                      std::to_string(r["end"]["character"].GetUint()));
+        out.push_back(std::to_string(r["start"]["line"].get<int>()) + ":" +
+                      std::to_string(r["start"]["character"].get<int>()) + "-" +
+                      std::to_string(r["end"]["character"].get<int>()));
       }
       return out;
     }
     return {"(none published)"};
   }
-  rapidjson::Document Last() {
-    rapidjson::Document d;
-    d.Parse(sent_.back().c_str());
-    return d;
-  }
+  nlohmann::json Last() { return nlohmann::json::parse(sent_.back()); }
   pc::testing::ScratchDir dir_;
   std::vector<std::pair<std::string, std::string>> dictionaries_;
   std::vector<std::string> sent_;
@@ -124,12 +117,12 @@ TEST_F(ServerTest, CodeActionsOfferSuggestionsAndTheListAndIgnoreCommandsWork) {
   EXPECT_EQ(Marked("file:///h.txt"), (std::vector<std::string>{"0:4-9", "1:4-8"}));
   Send(R"({"jsonrpc":"2.0","id":7,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///h.txt"},)"
        R"("range":{"start":{"line":0,"character":5},"end":{"line":0,"character":5}},"context":{"diagnostics":[]}}})");
-  rapidjson::Document actions = Last();
-  ASSERT_TRUE(actions["result"].IsArray());
-  ASSERT_GE(actions["result"].Size(), 3u);
-  EXPECT_EQ(std::string(actions["result"][0]["title"].GetString()), "Change to house");
-  const auto& add = actions["result"][actions["result"].Size() - 2]["command"];
-  EXPECT_EQ(std::string(add["command"].GetString()), "qvdict.addWord");
+  const nlohmann::json actions = Last();
+  ASSERT_TRUE(actions["result"].is_array());
+  ASSERT_GE(actions["result"].size(), 3u);
+  EXPECT_EQ(actions["result"][0]["title"], "Change to house");
+  const auto& add = actions["result"][actions["result"].size() - 2]["command"];
+  EXPECT_EQ(add["command"], "qvdict.addWord");
 
   Send(R"({"jsonrpc":"2.0","id":8,"method":"workspace/executeCommand","params":{"command":"qvdict.addWord",)"
        R"("arguments":["file:///h.txt","huose",0]}})");
@@ -166,6 +159,7 @@ TEST_F(ServerTest, FaultsAreAnsweredAndTheServerGoesOn) {
       {R"({"jsonrpc":"2.0","id":3,"method":"no/such"})", "-32601"},
       {R"({"jsonrpc":"2.0","id":4,"method":"workspace/executeCommand","params":{"command":"qvdict.addWord"}})", "-32602"},
       {std::string(100000, '['), "-32700"},
+      {std::string(100000, '[') + std::string(100000, ']'), "-32600"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(Send(c.body));

@@ -23,7 +23,7 @@ have_cmd aspell || need+=(aspell)
 have_pkg aspell-en || need+=(aspell-en)
 have_cmd emacs || need+=(emacs-nox)
 # The language server's JSON library, and the two clients it is tested with
-have_pkg rapidjson-dev || need+=(rapidjson-dev)
+have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
 have_cmd nvim || need+=(neovim)
 have_pkg elpa-eglot || need+=(elpa-eglot)
 # libFuzzer and the sanitizer runtimes for clang
