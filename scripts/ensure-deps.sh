@@ -26,6 +26,10 @@ have_cmd emacs || need+=(emacs-nox)
 have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
 have_cmd nvim || need+=(neovim)
 have_pkg elpa-eglot || need+=(elpa-eglot)
+# Enchant's provider header, and its own programs the provider is tested with
+have_cmd pkg-config || need+=(pkg-config)
+have_pkg libenchant-2-dev || need+=(libenchant-2-dev)
+have_cmd enchant-2 || need+=(enchant-2)
 # libFuzzer and the sanitizer runtimes for clang
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
 bash "$(dirname "$0")/install-packages.sh" ${need[@]+"${need[@]}"}

@@ -6,7 +6,7 @@
 
 namespace dictionary_tool {
 
-std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& error) {
+std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& error, unsigned threads) {
   std::unique_ptr<Speller> s(new Speller);
   s->path_ = path;
   pc::File file;
@@ -17,7 +17,7 @@ std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& err
     error = path + ": " + pc::ErrorReason(code);
     return nullptr;
   }
-  if (const auto damage = s->words_.Load(s->bytes_)) {
+  if (const auto damage = s->words_.Load(s->bytes_, threads)) {
     error = damage->not_a_dictionary ? path + ": not a main dictionary"
                                      : path + ": damaged at offset " + std::to_string(damage->offset) + ": " +
                                            damage->what;

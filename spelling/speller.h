@@ -21,7 +21,10 @@ class Speller {
  public:
   // The dictionary under `path` read and checked whole; nothing when it
   // cannot be (`error` then says "PATH: why", as qvdict's commands say it).
-  static std::unique_ptr<Speller> Load(const std::string& path, std::string& error);
+  // threads 0: the check shares the machine's worker threads, which live
+  // as long as the process; 1: it runs on this thread alone (a guest in
+  // another program leaves no thread behind).
+  static std::unique_ptr<Speller> Load(const std::string& path, std::string& error, unsigned threads = 0);
   ~Speller();
   Speller(const Speller&) = delete;
   Speller& operator=(const Speller&) = delete;
