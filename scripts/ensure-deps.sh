@@ -30,6 +30,12 @@ have_pkg elpa-eglot || need+=(elpa-eglot)
 have_cmd pkg-config || need+=(pkg-config)
 have_pkg libenchant-2-dev || need+=(libenchant-2-dev)
 have_cmd enchant-2 || need+=(enchant-2)
+# A GTK text view checked by gspell, as gedit checks, in a virtual display
+have_cmd xvfb-run || need+=(xvfb)
+have_cmd xauth || need+=(xauth)
+have_pkg python3-gi || need+=(python3-gi)
+have_pkg gir1.2-gtk-3.0 || need+=(gir1.2-gtk-3.0)
+have_pkg gir1.2-gspell-1 || need+=(gir1.2-gspell-1)
 # libFuzzer and the sanitizer runtimes for clang
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
 bash "$(dirname "$0")/install-packages.sh" ${need[@]+"${need[@]}"}

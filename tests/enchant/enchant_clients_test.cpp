@@ -102,6 +102,28 @@ TEST_F(EnchantTest, ListsTheDictionariesAndFlagsAndSuggestsAsQvdictDoes) {
   }
 }
 
+TEST_F(EnchantTest, AGtkTextViewCheckedByGspellMarksTheWordsQvdictFlags) {
+  ASSERT_FALSE(peer::FindProgram("xvfb-run").empty()) << "scripts/ensure-deps.sh installs xvfb";
+  Dictionary("en_US.lex", kEnglish);
+  Dictionary("nb_NO.lex", kNorwegian);
+  const struct {
+    const char* tag;
+    std::string text;
+  } cases[] = {
+      {"en_US", "The quikc brown fox jumps ovr the lazy dog.\nHello wrld, this is a tezt.\n"},
+      {"nb_NO", "Vi spiser bl\xC3\xA5" "b\xC3\xA6rsyltet\xC3\xB8i p\xC3\xA5 br\xC3\xB8" "d.\n\xC3\x98let er godt og s\xC3\xB8tt.\n"},
+  };
+  for (const auto& c : cases) {
+    dir_.Write("prose.txt", c.text);
+    const RunResult check =
+        Qvdict(dir_, {"check", dir_.PathOf(std::string("dicts/") + c.tag + ".lex"), "prose.txt"});
+    const RunResult marked =
+        Enchant({"xvfb-run", "-a", QV_GSPELL_MARKS, c.tag, dir_.PathOf("prose.txt")});
+    EXPECT_EQ(marked.exit_code, 0) << marked.stderr_bytes;
+    EXPECT_EQ(Lines(marked.stdout_bytes), Lines(check.stdout_bytes)) << c.tag << "\n" << marked.stderr_bytes;
+  }
+}
+
 TEST_F(EnchantTest, AWordAddedThroughEnchantIsThePipesAndTheReverse) {
   Dictionary("en_US.lex", kEnglish);
   const std::string dict = dir_.PathOf("dicts/en_US.lex");
