@@ -21,6 +21,7 @@ bool DictionaryMerge::Start() {
   change_ = Stream{};
   old_word_ = Stream{};
   old_word_damaged_ = false;
+  damaged_chain_bin_ = damaged_word_bin_ = -1;
   NextChangeWord();
   NextOldWord();
   return change_.bin == kUsedUp;
@@ -76,13 +77,21 @@ void DictionaryMerge::NextOldWord() {
     // that does not code to itself, or not to that chain's bin, is damage.
     std::uint8_t coded[dictionary::kMaxCodedLength];
     const std::size_t length = dictionary::EncodeWordAndBin(old_->CurrentWord(), coded, old_word_.bin);
-    if (std::string_view(reinterpret_cast<const char*>(coded), length) != old_word_.word ||
-        old_word_.bin != old_->CurrentBin()) {
+    const bool codes_to_itself = std::string_view(reinterpret_cast<const char*>(coded), length) == old_word_.word;
+    if (!codes_to_itself || old_word_.bin != old_->CurrentBin()) {
       old_word_damaged_ = true;
+      damaged_chain_bin_ = old_->CurrentBin();
+      damaged_word_bin_ = codes_to_itself ? old_word_.bin : -1;
       old_word_.bin = kUsedUp;
     }
     return;
   }
+}
+
+std::string DictionaryMerge::OldWordDamage() const {
+  if (damaged_word_bin_ < 0) return "a word that does not decode";
+  return "a word filed under bin " + std::to_string(damaged_chain_bin_) + " that belongs to bin " +
+         std::to_string(damaged_word_bin_);
 }
 
 bool DictionaryMerge::Add(int bin, std::string_view word) {

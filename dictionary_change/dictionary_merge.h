@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "dictionary/aux_dict_reader.h"
@@ -50,6 +51,10 @@ class DictionaryMerge {
   // a word that codes to it again, in the bin of its chain: a damaged old
   // dictionary that the writer would take whole.
   bool OldWordDamaged() const { return old_word_damaged_; }
+  // What was wrong with that word: "a word that does not decode", or "a word
+  // filed under bin B that belongs to bin C" (it codes to itself, but its
+  // bin is not that of the chain it was found in).
+  std::string OldWordDamage() const;
 
  private:
   static constexpr int kUsedUp = 9999;  // above every bin: a used-up stream comes last
@@ -83,6 +88,8 @@ class DictionaryMerge {
   std::uint8_t change_word_[253] = {};
   Stream old_word_;
   bool old_word_damaged_ = false;
+  int damaged_chain_bin_ = -1;  // where that word was found
+  int damaged_word_bin_ = -1;   // its own bin, when it codes to itself
   BinStatistics stats_;
 };
 

@@ -166,5 +166,52 @@ TEST(DictionaryMergeTest, AnOldDictionaryOutOfOrderStopsTheMerge) {
   EXPECT_FALSE(merge.Run([] {}));
 }
 
+// An old word the merge cannot take as it stands is told apart by what is
+// wrong with it.
+TEST(DictionaryMergeTest, ADamagedOldWordStopsTheMergeAndSaysWhatIsWrong) {
+  // A form that decodes to a word that codes to another form, filed in that
+  // word's own bin.
+  std::string odd;
+  for (int a = 0; a < 256 && odd.empty(); ++a) {
+    for (int b = 0; b < 256 && odd.empty(); ++b) {
+      const std::string form{static_cast<char>(a), static_cast<char>(b)};
+      const std::string word = dictionary::DecodeWord(form);
+      if (!word.empty() && dictionary::EncodeWord(word) != form) odd = form;
+    }
+  }
+  ASSERT_FALSE(odd.empty());
+  const int zebra = dictionary::WordBin("zebra");
+  struct Case {
+    int bin;
+    std::string form;
+    std::string what;
+  };
+  const Case cases[] = {
+      {0, dictionary::EncodeWord("zebra"), "a word filed under bin 0 that belongs to bin " + std::to_string(zebra)},
+      {dictionary::WordBin(dictionary::DecodeWord(odd)), odd, "a word that does not decode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pc::testing::ScratchDir dir;
+    {
+      dictionary::MainDictWriter w;
+      ASSERT_TRUE(w.Create(dir.PathOf("OLD.LEX")));
+      w.AddWord(c.bin, c.form);
+      w.Finish();
+      w.Close();
+    }
+    dictionary::MainDictReader old;
+    ASSERT_TRUE(old.Open(dir.PathOf("OLD.LEX")));
+    dictionary::MainDictWriter writer;
+    ASSERT_TRUE(writer.Create(dir.PathOf("NEW.LEX")));
+    Records list({"apple"});
+    DictionaryMerge merge(MergeMode::kAdd, &old, list, writer);
+    merge.Start();
+    EXPECT_FALSE(merge.Run([] {}));
+    EXPECT_TRUE(merge.OldWordDamaged());
+    EXPECT_EQ(merge.OldWordDamage(), c.what);
+  }
+}
+
 }  // namespace
 }  // namespace dictionary_change

@@ -1,10 +1,12 @@
 #include "install_base/console_lines.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "install_base/run_end.h"
 #include "pc/console.h"
+#include "pc/error_reason.h"
 #include "screen/installer_screen.h"
 #include "screen/wait_hint.h"
 
@@ -119,6 +121,15 @@ std::string CentreInField(std::string_view text, char fill, int width) {
 
 bool OpenForUpdate(std::string_view name, pc::File& file) {
   return file.Open(name.substr(0, kMaxText), pc::OpenMode::kReadWrite) == 0;
+}
+
+std::string UpdateFailureReason(std::string_view name, int code) {
+  if (code == EROFS) return "read-only";
+  if (code == EACCES) {
+    pc::File probe;
+    if (probe.Open(name.substr(0, kMaxText), pc::OpenMode::kRead) == 0) return "read-only";
+  }
+  return pc::ErrorReason(code);
 }
 
 }  // namespace installer

@@ -48,5 +48,8 @@ std::string CentreInField(std::string_view text, char fill, int width);
 
 // Opens an existing file for reading and writing; true when it is open.
 bool OpenForUpdate(std::string_view name, pc::File& file);
+// Why OpenForUpdate failed with the error number: a file that can be read
+// but not written is "read-only", as its owner would say.
+std::string UpdateFailureReason(std::string_view name, int code);
 
 }  // namespace installer

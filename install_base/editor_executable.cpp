@@ -47,17 +47,6 @@ ExecutableState& State() {
   FatalError("I/O error reading from " + State().name, pc::ErrorReason(State().file.Error()));
 }
 
-// Why the executable could not be opened for update: one that can be read
-// but not written is read-only, as its owner would say.
-std::string OpenFailureReason(const std::string& name, int code) {
-  if (code == EROFS) return "read-only";
-  if (code == EACCES) {
-    pc::File probe;
-    if (probe.Open(name, pc::OpenMode::kRead) == 0) return "read-only";
-  }
-  return pc::ErrorReason(code);
-}
-
 void SeekForRead(std::uint64_t offset) {
   if (State().file.Seek(offset) != 0) FatalError("Seek error while reading from " + State().name);
 }
@@ -89,7 +78,7 @@ void OpenEditorExecutable(std::string_view name, std::string_view version) {
   pc::console::WriteLine();
   pc::console::WriteLine();
   if (!OpenForUpdate(s.name, s.file))
-    FatalError("Executable file " + s.name + " not found", OpenFailureReason(s.name, s.file.Error()));
+    FatalError("Executable file " + s.name + " not found", UpdateFailureReason(s.name, s.file.Error()));
   s.stamp = pc::StampOf(s.name);
   s.window.assign(kWindowSize, 0);
   s.filled = 0;

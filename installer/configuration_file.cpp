@@ -11,15 +11,13 @@
 #include "keyboard/command_list_check.h"
 #include "pc/console.h"
 #include "pc/error_reason.h"
+#include "pc/file_replacement.h"
 #include "pc/files.h"
 
 namespace installer {
 namespace {
 
 constexpr std::string_view kFileName = "QV.CFG";
-// Written beside QV.CFG and renamed over it only when complete, so that an
-// error never costs the user an earlier copy.
-constexpr std::string_view kTemporaryName = "QV_CFG.$$$";
 
 constexpr std::string_view kKeyboardMarker = "KEYBOARD INSTALLATION AREA";
 constexpr std::string_view kScreenMarker = "SCREEN INSTALLATION AREA";
@@ -67,13 +65,8 @@ void ErrorLine(int result) {
   ReasonLine(result);
 }
 
-void Erase(std::string_view name) {
-  const int error = pc::DeleteFile(name);
-  if (error != 0) {
-    pc::console::WriteLine("*** ERROR <" + std::to_string(error) + "> ERASING " + std::string(name));
-    ReasonLine(error);
-  }
-}
+// What a failed write leaves, under the line that reports it.
+void KeptLine(bool earlier) { pc::console::WriteLine(earlier ? "The old QV.CFG is kept" : "No QV.CFG was written"); }
 
 [[noreturn]] void Abort(std::string_view line, int error, int code) {
   pc::console::WriteLine(line);
@@ -101,7 +94,7 @@ std::string_view ListRefusal(keyboard::ListProblem problem) {
 
 }  // namespace
 
-void WriteConfigurationFile(const std::uint8_t* list_buffer) {
+bool WriteConfigurationFile(const std::uint8_t* list_buffer) {
   InstallationAreas& areas = Areas();
   const std::string version = Prefixed(("CFG" + EditorVersionText()).substr(0, 11));
   std::array<std::uint8_t, kVersionField> version_field{};
@@ -111,24 +104,32 @@ void WriteConfigurationFile(const std::uint8_t* list_buffer) {
 
   LockForWriting();
   pc::console::WriteLine("Writing Configuration items");
+  // Written beside QV.CFG (beside the file a symbolic link leads to) and
+  // renamed over it only when complete; a hard link elsewhere keeps the old
+  // copy, as QV.EXE can give it again at any time.
+  pc::FileReplacement replacement;
+  replacement.Plan(kFileName, "", pc::FileReplacement::Links::kThisName);
+  const bool earlier = replacement.TheWay() != pc::FileReplacement::Way::kNew;
   // A read-only QV.CFG is not replaced, as the system would not overwrite it.
-  if (pc::FileExists(kFileName)) {
+  if (earlier) {
     pc::File existing;
-    const int error = existing.Open(kFileName, pc::OpenMode::kReadWrite);
+    const int error = existing.Open(replacement.FileName(), pc::OpenMode::kReadWrite);
     if (error != 0) {
       ErrorLine(error);
-      return;
+      KeptLine(earlier);
+      return false;
     }
     existing.Close();
   }
-  pc::File file;
-  // Never written through a file or link someone else put under the name.
-  const int created = file.CreateNew(kTemporaryName);
-  if (created != 0) {
-    ErrorLine(created);
-    return;
+  const int begun = replacement.Begin();
+  if (begun != 0) {
+    ErrorLine(begun);
+    KeptLine(earlier);
+    replacement.RemoveLeftovers(false);
+    return false;
   }
-  CheckedWriter out(file, areas.main_offset != 0 && areas.screen_offset != 0 && areas.keyboard_offset != 0);
+  CheckedWriter out(replacement.NewFile(),
+                    areas.main_offset != 0 && areas.screen_offset != 0 && areas.keyboard_offset != 0);
   out.Write(version_field.data(), version_field.size());
   out.Write(Prefixed(kKeyboardMarker));
   out.Write(areas.keyboard.data() + 2, kListRoom);
@@ -136,23 +137,33 @@ void WriteConfigurationFile(const std::uint8_t* list_buffer) {
   out.Write(areas.screen.data(), areas.screen.size());
   out.Write(Prefixed(kMainMarker));
   out.Write(areas.main.data(), areas.main.size());
-  out.Note(file.Sync());
-  out.Note(file.Close());
 
   int result = out.Result();
   if (result == 0 && out.AllWritten()) {
-    if (pc::FileExists(kFileName)) {
-      pc::CopyPermissions(kFileName, kTemporaryName);
-    } else {
-      pc::GiveNewFilePermissions(kTemporaryName);
+    result = replacement.Commit();
+    if (result == 0) {
+      replacement.RemoveLeftovers(false);
+      return true;
     }
-    result = pc::RenameFile(kTemporaryName, kFileName);
-    // The rename lasts only once the folder is on the disk too.
-    if (result == 0) result = pc::SyncFolderOf(kFileName);
-    if (result == 0) return;
+    if (replacement.FailedStep() == pc::FileReplacement::Step::kSyncFolder) {
+      pc::console::WriteLine("*** ERROR <" + std::to_string(result) + "> WRITING " + std::string(kFileName));
+      ReasonLine(result);
+      pc::console::WriteLine("The new QV.CFG is in place, but its folder could not be synced");
+      return false;
+    }
   }
   ErrorLine(result);
-  Erase(kTemporaryName);
+  replacement.NewFile().Close();
+  replacement.RemoveLeftovers(false);
+  if (replacement.TheWay() == pc::FileReplacement::Way::kStraightThrough) {
+    pc::console::WriteLine("QV.CFG is no plain file: it may hold part of the configuration");
+  } else if (pc::KindOf(replacement.NewFileName()) != pc::EntryKind::kNothing) {
+    pc::console::WriteLine("*** ERROR ERASING " + replacement.NewFileName());
+    KeptLine(earlier);
+  } else {
+    KeptLine(earlier);
+  }
+  return false;
 }
 
 void LoadConfigurationFile(std::string_view name) {

@@ -90,14 +90,14 @@ class ConfigurationFileTest : public ::testing::Test {
 
 TEST_F(ConfigurationFileTest, ExtractWritesTheAreasByteForByte) {
   Open({});
-  WriteConfigurationFile(nullptr);
+  EXPECT_TRUE(WriteConfigurationFile(nullptr));
   const std::vector<std::uint8_t> file = ReadBytes("QV.CFG");
   ASSERT_EQ(file.size(), kConfigurationFileSize);
   EXPECT_EQ(file, DefaultFile());
   EXPECT_EQ(file[0], 11);
   EXPECT_EQ(pc::testing::ScreenRow(5), "Writing Configuration items");
   EXPECT_EQ(pc::testing::ScreenRow(6), "");
-  EXPECT_FALSE(std::filesystem::exists("QV_CFG.$$$"));
+  EXPECT_FALSE(std::filesystem::exists("QV.$$$"));
 }
 
 TEST_F(ConfigurationFileTest, AfterAConfigurationTheListBufferIsWritten) {
@@ -105,7 +105,7 @@ TEST_F(ConfigurationFileTest, AfterAConfigurationTheListBufferIsWritten) {
   std::array<std::uint8_t, 1025> list_buffer{};
   const std::vector<std::uint8_t> room = OtherListRoom();
   std::copy(room.begin(), room.end(), list_buffer.begin());
-  WriteConfigurationFile(list_buffer.data());
+  EXPECT_TRUE(WriteConfigurationFile(list_buffer.data()));
   EXPECT_EQ(ReadBytes("QV.CFG"), ConfigurationFile("CFG3.0.010d", room, options_));
   EXPECT_EQ(Areas().keyboard[1026], 0xA5);  // the area's own closing byte stays
 }
@@ -114,7 +114,7 @@ TEST_F(ConfigurationFileTest, ReplacesAnEarlierFileKeepingItsPermissions) {
   WriteBytes("qv.cfg", {1, 2, 3});
   std::filesystem::permissions("qv.cfg", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   Open({});
-  WriteConfigurationFile(nullptr);
+  EXPECT_TRUE(WriteConfigurationFile(nullptr));
   EXPECT_EQ(ReadBytes("qv.cfg"), DefaultFile());
   EXPECT_FALSE(std::filesystem::exists("QV.CFG"));  // the same file, no second one
   EXPECT_EQ(std::filesystem::status("qv.cfg").permissions() & std::filesystem::perms::all,
@@ -123,13 +123,13 @@ TEST_F(ConfigurationFileTest, ReplacesAnEarlierFileKeepingItsPermissions) {
 
 TEST_F(ConfigurationFileTest, ALinkUnderTheTemporaryNameIsNotWrittenThrough) {
   WriteBytes("VICTIM", {1, 2, 3});
-  std::filesystem::create_symlink("VICTIM", "QV_CFG.$$$");
+  std::filesystem::create_symlink("VICTIM", "QV.$$$");
   Open({});
-  WriteConfigurationFile(nullptr);
+  EXPECT_TRUE(WriteConfigurationFile(nullptr));
   EXPECT_EQ(ReadBytes("VICTIM"), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_EQ(ReadBytes("QV.CFG"), DefaultFile());
   EXPECT_FALSE(std::filesystem::is_symlink("QV.CFG"));
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("QV_CFG.$$$")));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("QV.$$$")));
 }
 
 TEST_F(ConfigurationFileTest, MissingAreaIsReportedWithCodeZeroAndNoFileIsLeft) {
@@ -140,10 +140,11 @@ TEST_F(ConfigurationFileTest, MissingAreaIsReportedWithCodeZeroAndNoFileIsLeft) 
     tools::SampleOptions options;
     options.areas[Index(missing)].present = false;
     Open(options);
-    WriteConfigurationFile(nullptr);
-    EXPECT_EQ(pc::testing::ScreenRow(6), "*** ERROR <0> WRITING QV.CFG - ERASING FILE") << tools::MarkerText(missing);
+    EXPECT_FALSE(WriteConfigurationFile(nullptr));
+    EXPECT_EQ(Rows(6, 7), (std::vector<std::string>{"*** ERROR <0> WRITING QV.CFG - ERASING FILE", "No QV.CFG was written"}))
+        << tools::MarkerText(missing);
     EXPECT_FALSE(std::filesystem::exists("QV.CFG"));
-    EXPECT_FALSE(std::filesystem::exists("QV_CFG.$$$"));
+    EXPECT_FALSE(std::filesystem::exists("QV.$$$"));
   }
 }
 
@@ -157,26 +158,29 @@ TEST_F(ConfigurationFileTest, AnErrorLeavesAnEarlierFileAsItWas) {
   };
   const Case cases[] = {
       {"area missing", [] {}, true, ""},
-      {"temporary file cannot be made", [] { std::filesystem::create_directory("QV_CFG.$$$"); }, false,
+      {"temporary file cannot be made", [] { std::filesystem::create_directory("QV.$$$"); }, false,
        "Is a directory"},
       {"read-only QV.CFG", [] { testing::MakeReadOnly("QV.CFG"); }, false, "Permission denied"},
   };
   for (const Case& c : cases) {
     testing::ResetInstaller();
     ResetEditorExecutable();
-    std::filesystem::remove("QV_CFG.$$$");
+    std::filesystem::remove("QV.$$$");
     if (std::filesystem::exists("QV.CFG")) std::filesystem::permissions("QV.CFG", std::filesystem::perms::owner_all);
     WriteBytes("QV.CFG", earlier);
     c.prepare();
     tools::SampleOptions options;
     options.areas[Index(Area::kScreen)].present = !c.code_zero;
     Open(options);
-    WriteConfigurationFile(nullptr);
+    EXPECT_FALSE(WriteConfigurationFile(nullptr));
     const std::string line = pc::testing::ScreenRow(6);
     EXPECT_TRUE(line.starts_with("*** ERROR <")) << c.name << ": " << line;
     EXPECT_TRUE(line.ends_with("> WRITING QV.CFG - ERASING FILE")) << c.name << ": " << line;
     EXPECT_EQ(line == "*** ERROR <0> WRITING QV.CFG - ERASING FILE", c.code_zero) << c.name << ": " << line;
-    EXPECT_EQ(pc::testing::ScreenRow(7), c.why) << c.name;
+    // The reason for the number, then what is kept.
+    std::vector<std::string> below = {"The old QV.CFG is kept"};
+    if (!c.why.empty()) below.insert(below.begin(), c.why);
+    EXPECT_EQ(Rows(7, 6 + static_cast<int>(below.size())), below) << c.name;
     EXPECT_EQ(ReadBytes("QV.CFG"), earlier) << c.name;
   }
 }

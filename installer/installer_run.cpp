@@ -15,6 +15,7 @@
 #include "pc/files.h"
 #include "pc/process.h"
 #include "screen/installer_screen.h"
+#include "screen/wait_hint.h"
 
 namespace installer {
 namespace {
@@ -24,6 +25,9 @@ constexpr std::string_view kProgramVersion = "3.0 ";
 constexpr std::string_view kRequiredEditorVersion = "3.0.010d";
 constexpr std::size_t kConfigurationCopyFlag = 246;
 constexpr std::size_t kVersionLengthAt = 122;
+// The run's own end when QV.CFG could not be written, so that a script can
+// tell, whatever else the run did.
+constexpr int kConfigurationNotWritten = 24;
 
 void ClosingLine(std::string_view outcome) {
   pc::console::WriteLine(EditorName() + " V" + std::string(kProgramVersion) + std::string(outcome));
@@ -45,15 +49,29 @@ void CheckEditorVersion() {
 // After the layout is in the executable: the help file that names its keys,
 // and the configuration copy when the editor asks for one. An editor whose
 // list size is 0 has none of the keys, though the help file names them.
-void FinishConfiguration(int help_line_width, std::string_view without_list_room) {
+// False when the configuration copy could not be written.
+bool FinishConfiguration(int help_line_width, std::string_view without_list_room) {
   // QV.EXE has changed already: a fatal error of the help's rebuild says so.
   SetFatalErrorNote(std::string("QV.EXE was written; QV.HLP was not rebuilt") +
                     (pc::FileExists("QV.HLP") ? "; the old QV.HLP is kept" : ""));
   help::BuildIndexedHelp(help_line_width);
   SetFatalErrorNote("");
-  if (ConfigurationCopyWanted()) WriteConfigurationFile(keyboard::ListBuffer().data());
+  const bool written = !ConfigurationCopyWanted() || WriteConfigurationFile(keyboard::ListBuffer().data());
   ClosingLine("successfully configured");
   if (keyboard::CurrentArea().list_size == 0) pc::console::WriteLine(without_list_room);
+  return written;
+}
+
+// Said at the start of a run that rebuilds the help, before the user edits a
+// layout the help would be built for. The run waits for a key, as the next
+// screen follows at once and would take the line away unread.
+void WarnOfAMissingHelpSource() {
+  const std::string problem = help::HelpSourceProblem();
+  if (problem.empty()) return;
+  pc::console::Write("QV.TXT cannot be opened: " + problem + "; QV.HLP will not be rebuilt");
+  screen::WriteWaitHint("press a key");
+  if (pc::console::ReadKey(13) == 0) pc::console::ReadKey(0);
+  pc::console::WriteLine();
 }
 
 }  // namespace
@@ -69,25 +87,27 @@ void RunInstaller() {
   pc::SetArguments(arguments);
 
   OpenEditorExecutable(kEditorName, kProgramVersion);
+  if (!settings.extract) WarnOfAMissingHelpSource();
   LocateAreas();
   CheckEditorVersion();
 
+  bool configuration_written = true;
   if (settings.extract) {
-    WriteConfigurationFile(nullptr);
+    configuration_written = WriteConfigurationFile(nullptr);
     ClosingLine("configuration extracted");
   } else if (settings.load) {
     LoadConfigurationFile(settings.configuration_name);
     keyboard::ConfigureKeyboard(keyboard::ConfigureMode::kLoad);
-    FinishConfiguration(settings.help_line_width,
-                        "QV.EXE has no room for a key list: it takes no keys; QV.HLP names them");
+    configuration_written = FinishConfiguration(
+        settings.help_line_width, "QV.EXE has no room for a key list: it takes no keys; QV.HLP names them");
   } else if (keyboard::ConfigureKeyboard(keyboard::ConfigureMode::kInteractive)) {
-    FinishConfiguration(settings.help_line_width,
-                        "QV.EXE has no room for a key list: no keys were written; QV.HLP names them");
+    configuration_written = FinishConfiguration(
+        settings.help_line_width, "QV.EXE has no room for a key list: no keys were written; QV.HLP names them");
   }
 
   CloseEditorExecutable();
   pc::console::WriteLine();
-  EndRun(0);
+  EndRun(configuration_written ? 0 : kConfigurationNotWritten);
 }
 
 }  // namespace installer

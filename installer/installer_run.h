@@ -5,7 +5,8 @@
 namespace installer {
 
 // Runs the installer on pc::Arguments(); ends the program with its exit code
-// (0, 1 for a fatal error, 20 to 23 for a refused executable or file).
+// (0, 1 for a fatal error, 20 to 23 for a refused executable or file, 24
+// when QV.CFG could not be written).
 [[noreturn]] void RunInstaller();
 
 }  // namespace installer

@@ -36,12 +36,14 @@ constexpr const char* kUsage =
     "The screen is drawn in monochrome when TERM is unset, empty or dumb, or\n"
     "NO_COLOR is set to a value that is not empty. A terminal needs at least\n"
     "80 x 16 cells; with fewer than 25 rows the title row stays and the rest\n"
-    "follows the cursor. make-sample-qvexe PATH writes a sample QV.EXE to try.\n"
+    "follows the cursor. To try it: make-sample-qvexe PATH writes a sample\n"
+    "QV.EXE, and make install puts a sample help source beside it as\n"
+    "PREFIX/share/qvinst/QV.TXT (tools/sample_data/QV.TXT in the source tree).\n"
     "\n"
     "Exit codes: 0 done (also when you quit), 1 fatal error (or a terminal too\n"
     "small), 20 QV.EXE is not version 3.0.010d, 21 not a configuration file,\n"
     "22 no keyboard layout in it, 23 keyboard layout of the wrong length or\n"
-    "unusable.\n"
+    "unusable, 24 QV.CFG could not be written (the rest of the run is done).\n"
     "\n"
     "  -h, /?, --help  this text        --version  the version\n";
 

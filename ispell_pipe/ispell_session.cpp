@@ -23,8 +23,12 @@ void IspellSession::AnswerOverlong(std::string& out) {
   out += "Error: a line over " + std::to_string(kMaxPipeLine) + " bytes is not checked\n\n";
 }
 
+// A word the personal list marks wrong is flagged whatever the dictionary
+// holds, unless the editor accepted it for this run.
 bool IspellSession::Correct(const std::string& folded) const {
-  return dictionary_.holds(folded) || personal_.Holds(folded) || accepted_.count(folded) != 0;
+  if (accepted_.count(folded) != 0) return true;
+  if (personal_.MarksWrong(folded)) return false;
+  return dictionary_.holds(folded) || personal_.Holds(folded);
 }
 
 void IspellSession::Answer(std::string_view line, std::string& out) {
@@ -42,7 +46,7 @@ void IspellSession::Command(std::string_view line, std::string_view argument, ch
     case '!': terse_ = true; return;
     case '%': terse_ = false; return;
     case '#':
-      save_failure_ = personal_.Save();
+      save_failure_ = personal_.Save().code;
       return;
     case '*':
     case '&':
@@ -88,6 +92,7 @@ void IspellSession::AnswerText(std::string_view line, std::string_view text, std
     const std::size_t offset = skipped + counted_characters;
     std::vector<std::string> shown;
     for (const std::string& s : dictionary_.suggest(word)) {
+      if (personal_.MarksWrong(FoldedWord(s))) continue;
       std::optional<std::string> in_line = InLineEncoding(s, encoding);
       if (!in_line || in_line->empty()) continue;
       if (std::find(shown.begin(), shown.end(), *in_line) == shown.end()) shown.push_back(std::move(*in_line));

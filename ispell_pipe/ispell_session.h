@@ -2,7 +2,8 @@
 // answered word by word ("*" correct, "& WORD N OFFSET: suggestions" or
 // "# WORD OFFSET" misspelt) and closed by an empty line; command lines are
 // answered by nothing at all, or the editor falls out of step. The words are
-// those `qvdict check` flags, so both always agree.
+// those `qvdict check` flags, so both always agree; besides, a word the
+// personal list marks wrong is flagged and never suggested.
 #pragma once
 #include <functional>
 #include <optional>

@@ -74,7 +74,7 @@ TEST(IspellSessionTest, AnswersLinesAsTheProtocolAsks) {
   for (const Case& c : cases) {
     pc::testing::ScratchDir dir;
     PersonalList personal;
-    ASSERT_EQ(personal.Load(dir.PathOf("personal.words")), 0);
+    ASSERT_FALSE(personal.Load(dir.PathOf("personal.words")));
     IspellSession session(SmallDictionary(), personal, c.named);
     std::string out;
     for (const std::string& line : c.lines) session.Answer(line, out);
@@ -85,7 +85,7 @@ TEST(IspellSessionTest, AnswersLinesAsTheProtocolAsks) {
 TEST(IspellSessionTest, SavesThePersonalListAtHashAndListsMisspeltWords) {
   pc::testing::ScratchDir dir;
   PersonalList personal;
-  ASSERT_EQ(personal.Load(dir.PathOf("sub/personal.words")), 0);
+  ASSERT_FALSE(personal.Load(dir.PathOf("sub/personal.words")));
   IspellSession session(SmallDictionary(), personal, std::nullopt);
   std::string out;
   for (const char* line : {"*Fnord", "&QU\xC3\x86X", "@xyzzy"}) session.Answer(line, out);

@@ -58,7 +58,7 @@ void MergeDictionaries() {
   ClearRow(MergeRow());
   if (!merge.Run([] { ShowProgress(false); }))
     EndWithMessage("Dictionary " + run.source_name + " is damaged: " +
-                       (merge.OldWordDamaged() ? "a word that does not decode" : "its words are out of order") +
+                       (merge.OldWordDamaged() ? merge.OldWordDamage() : std::string("its words are out of order")) +
                        "; nothing has been renamed",
                    true);
   if (list.Error() != 0) {

@@ -12,6 +12,7 @@
 #include "maintenance/name_checks.h"
 #include "maintenance/run_locks.h"
 #include "maintenance/run_state.h"
+#include "maintenance/source_check.h"
 #include "maintenance/work_files.h"
 #include "pc/console.h"
 #include "screen/display_state.h"
@@ -179,6 +180,7 @@ void OpenFiles() {
     if (code == 0) {
       const bool replaced = SameName(run.target_name, run.source_name);
       LockDictionary(source, run.source_name, replaced ? pc::LockKind::kExclusive : pc::LockKind::kShared);
+      RefuseDamagedSource(source);
       opened = run.main_reader.Open(std::move(source), run.source_name);
       code = run.main_reader.IoCode();
     }

@@ -24,7 +24,9 @@
 #include "qvdict/chain_merge.h"
 #include "spelling/code_page_text.h"
 #include "qvdict/commands.h"
+#include "qvdict/new_dictionary.h"
 #include "spelling/dictionary_load.h"
+#include "spelling/personal_list.h"
 #include "spelling/plain_paths.h"
 #include "spelling/worker_threads.h"
 #include "qvdict/progress_line.h"
@@ -165,7 +167,7 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
     dictionary_change::DictionaryMerge merge(mode, exists ? &old : nullptr, words, writer);
     merge.Start();
     if (!merge.Run([&] { progress.Show("merged", writer.WordCount()); }))
-      Fail(dict + (merge.OldWordDamaged() ? ": damaged: a word that does not decode" : ": damaged: its words are out of order"));
+      Fail(dict + ": damaged: " + (merge.OldWordDamaged() ? merge.OldWordDamage() : "its words are out of order"));
     if (old.IoCode() != 0) FailOnFile(dict, old.IoCode());
     w.old_words = old.WordCount();
   }
@@ -202,6 +204,21 @@ void RefuseNonList(const std::string& list, std::string_view bytes) {
     why = "it holds a NUL byte at offset " + std::to_string(nul);
   }
   if (!why.empty()) Fail(Shown(list) + ": not a word list (" + why + ")");
+}
+
+// The words of a personal list, one a line: no comment, no flag, no word it
+// marks wrong. What its reading mended is told.
+std::string PersonalListWords(const std::string& list, std::vector<std::string>& notes) {
+  PersonalList personal;
+  if (const ListError e = personal.Load(list); e) Fail(e.Message());
+  if (!personal.Exists()) FailOnFile(list, ENOENT);
+  if (personal.Restored()) notes.push_back(list + ": a save cut short was undone; the list is as it was before it");
+  if (const std::size_t n = personal.DroppedNulBytes(); n > 0)
+    notes.push_back(list + ": " + std::to_string(n) + " NUL byte" + (n == 1 ? "" : "s") +
+                    " at the end, left by a write cut short, passed over");
+  std::string words;
+  for (const std::string& word : personal.Words()) words.append(word).append("\n");
+  return words;
 }
 
 struct ListCounts {
@@ -356,8 +373,12 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
     ProgressLine progress;
     std::string bytes;
     for (const std::string& list : lists) {
-      if (const int code = ReadWholeFile(list, bytes); code != 0) FailOnFile(Shown(list), code);
-      RefuseNonList(list, bytes);
+      if (list != "-" && IsPersonalListName(list)) {
+        bytes = PersonalListWords(list, notes);
+      } else {
+        if (const int code = ReadWholeFile(list, bytes); code != 0) FailOnFile(Shown(list), code);
+        RefuseNonList(list, bytes);
+      }
       const ListCounts counts = ReadList(Shown(list), bytes, from, words, progress, notes);
       report += "Input file " + Shown(list) + " contained " + Words(counts.words) + "\n";
       skipped += counts.skipped;
@@ -383,6 +404,17 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   Out(out);
   FinishOutputOfAChange();
   return 0;
+}
+
+NewDictionary WriteNewDictionary(const std::string& dict, WordCollection& words, const std::string& source) {
+  RefuseOwnNames(dict);
+  pc::FolderLocks folder_lock;
+  LockFolderOf(dict, folder_lock);
+  pc::File locked;
+  const std::optional<std::uint64_t> replaced = ExistingWords(dict, locked);
+  words.Sort();
+  const Written w = WriteDictionary(MergeMode::kConvert, dict, locked, words, {source});
+  return {replaced.has_value(), w.words, w.backup, replaced.value_or(0)};
 }
 
 int ConvertDictionary(const std::string& aux, const std::string& given) {

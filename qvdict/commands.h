@@ -33,6 +33,8 @@ int VerifyDictionary(const std::string& dict);
 int ChangeDictionary(dictionary_change::MergeMode mode, const std::string& dict,
                      const std::vector<std::string>& lists, EncodingChoice from);
 int ConvertDictionary(const std::string& aux, const std::string& dict);
+// The words a damaged dictionary still holds whole, into a new one.
+int SalvageDictionary(const std::string& damaged, const std::string& dict);
 // The ispell pipe on standard input (list_only: the misspelt words of the
 // text instead); `personal` empty: the dictionary's default personal list.
 int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only);

@@ -178,6 +178,14 @@ int Run(int argc, char** argv) {
   convert->add_option("DICT", dict, "main dictionary to write")->required();
   convert->callback([&] { result = dictionary_tool::ConvertDictionary(aux, dict); });
 
+  std::string damaged;
+  CLI::App* salvage = app.add_subcommand(
+      "salvage", "writes the words the damaged dictionary DAMAGED still holds whole into the new dictionary NEW, "
+                 "and names the bins it could not read; DAMAGED is only read (exit 0 all read, 1 some bins lost)");
+  salvage->add_option("DAMAGED", damaged, "damaged main dictionary")->required();
+  salvage->add_option("NEW", dict, "main dictionary to write (kept as .BAK when it is there)")->required();
+  salvage->callback([&] { result = dictionary_tool::SalvageDictionary(damaged, dict); });
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -5,7 +5,7 @@ _qvdict() {
   local cur prev command i
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD-1]}
-  local commands="list add delete convert check lookup stats verify suggest pipe"
+  local commands="list add delete convert check lookup stats verify salvage suggest pipe"
   command=
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in

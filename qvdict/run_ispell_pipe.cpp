@@ -43,10 +43,7 @@ IndexOnTheWay BuildIndexAside(const std::string& bytes) {
       .share();
 }
 
-void FailOnList(const std::string& path, int code) {
-  if (code == EINVAL) Fail(path + ": not a word list (it holds a NUL byte)");
-  FailOnFile(path, code);
-}
+void FailOnList(const ListError& e) { Fail(e.Message()); }
 
 }  // namespace
 
@@ -59,7 +56,8 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
       !personal.empty() ? personal : DefaultPersonalList(dict, Environment("XDG_CONFIG_HOME"), Environment("HOME"));
   PersonalList list;
   if (!list_path.empty()) {
-    if (const int code = list.Load(list_path); code != 0) FailOnList(list_path, code);
+    // Silent about what it mends: the editor reads standard error too.
+    if (const ListError e = list.Load(list_path); e) FailOnList(e);
   }
   PipeDictionary dictionary;
   IndexOnTheWay index;
@@ -106,7 +104,7 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
   // A save the editor asked for that failed gets one more try at the end;
   // only then may the run say so.
   if (session.SaveFailure() != 0 && list.HasUnsaved()) {
-    if (const int code = list.Save(); code != 0) FailOnFile(list_path, code);
+    if (const ListError e = list.Save(); e) FailOnList(e);
   }
   // An index still on the way when the editor closes the pipe is of no use:
   // the run ends without waiting for it (the answers are all written).

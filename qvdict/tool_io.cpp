@@ -13,7 +13,10 @@ bool output_closed = false;
 
 }  // namespace
 
-void Out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void Out(std::string_view text) {
+  // An empty text may have no bytes at all (a list of a dictionary without words).
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
 void GuardStandardStreams() {
   if ((pc::HoldClosedStandardStreams() & 2u) != 0) output_closed = true;

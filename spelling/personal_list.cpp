@@ -2,102 +2,128 @@
 
 #include <cerrno>
 
-#include "spelling/folded_word.h"
-#include "spelling/line_encoding.h"
-#include "spelling/whole_file.h"
-#include "pc/file_replacement.h"
 #include "pc/files.h"
 #include "pc/folder_lock.h"
+#include "spelling/folded_word.h"
+#include "spelling/line_encoding.h"
 
 namespace dictionary_tool {
 namespace {
-
-// A list is a few thousand words; anything this large is no word list.
-constexpr std::uint64_t kListLimit = std::uint64_t{64} << 20;
-
-// What stands under the name: its bytes, or none when nothing is there.
-int ReadList(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  if (pc::KindOf(path) == pc::EntryKind::kNothing) return 0;
-  return ReadWholeFile(path, bytes, kListLimit);
-}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-}  // namespace
-
-std::string FoldedListWord(std::string_view line) {
-  const std::optional<std::string> word = CodePage865Of(line, JudgeLineEncoding(line, std::nullopt));
-  return word ? FoldedWord(*word) : std::string();
+ListError NoList(const std::string& path, const ListLines& lines) {
+  return {EINVAL, path, "not a word list (it holds a NUL byte at offset " + std::to_string(*lines.nul_at) + ")"};
 }
 
-bool PersonalList::TakeIn(std::string_view bytes, std::vector<std::string>* lines) {
-  if (bytes.find('\0') != std::string_view::npos) return false;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
-    if (lines != nullptr) lines->emplace_back(line);
-    if (std::string folded = FoldedListWord(line); !folded.empty()) folded_.insert(std::move(folded));
+bool EndsWithIgnoringCase(std::string_view name, std::string_view end) {
+  return name.size() > end.size() && pc::EqualIgnoringCase(name.substr(name.size() - end.size()), end);
+}
+
+}  // namespace
+
+std::string FoldedListWord(std::string_view word) {
+  const std::optional<std::string> cp865 = CodePage865Of(word, JudgeLineEncoding(word, std::nullopt));
+  return cp865 ? FoldedWord(*cp865) : std::string();
+}
+
+bool IsPersonalListName(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  return EndsWithIgnoringCase(last, ".words") || EndsWithIgnoringCase(last, ".add");
+}
+
+void PersonalList::TakeIn(const ListLines& lines) {
+  correct_.clear();
+  wrong_.clear();
+  words_.clear();
+  for (const ListLine& line : lines.lines) {
+    if (line.word.word.empty()) continue;
+    std::string folded = FoldedListWord(line.word.word);
+    if (folded.empty()) continue;
+    if (line.word.wrong) {
+      wrong_.insert(std::move(folded));
+    } else {
+      correct_.insert(std::move(folded));
+      words_.push_back(line.word.word);
+    }
   }
+  // Changes not saved yet count over what the file says.
+  for (const ListChange& c : changes_) {
+    (c.wrong ? correct_ : wrong_).erase(c.folded);
+    (c.wrong ? wrong_ : correct_).insert(c.folded);
+  }
+}
+
+ListError PersonalList::Load(std::string path) {
+  path_ = std::move(path);
+  changes_.clear();
+  ListFile file(path_, hook_);
+  std::string bytes;
+  bool exists = false;
+  if (ListError e = file.Read(bytes, exists); e) return e;
+  exists_ = exists;
+  restored_ = file.Restored();
+  const ListLines lines = SplitListLines(bytes);
+  if (lines.nul_at) return NoList(path_, lines);
+  dropped_nuls_ = lines.dropped_nuls;
+  TakeIn(lines);
+  return {};
+}
+
+bool PersonalList::Holds(std::string_view folded) const {
+  const std::string key(folded);
+  return correct_.count(key) != 0 && wrong_.count(key) == 0;
+}
+
+std::vector<std::string> PersonalList::Words() const {
+  std::vector<std::string> words;
+  for (const std::string& w : words_)
+    if (wrong_.count(FoldedListWord(w)) == 0) words.push_back(w);
+  return words;
+}
+
+bool PersonalList::Change(std::string_view utf8_word, bool wrong) {
+  if (ListLineOf(utf8_word, wrong).empty()) return false;
+  std::string folded = FoldedListWord(utf8_word);
+  if (folded.empty()) return false;
+  (wrong ? correct_ : wrong_).erase(folded);
+  (wrong ? wrong_ : correct_).insert(folded);
+  changes_.push_back({std::string(utf8_word), wrong, std::move(folded)});
   return true;
 }
 
-int PersonalList::Load(std::string path) {
-  path_ = std::move(path);
-  std::string bytes;
-  if (const int code = ReadList(path_, bytes); code != 0) return code;
-  return TakeIn(bytes, nullptr) ? 0 : EINVAL;
-}
+bool PersonalList::Add(std::string_view utf8_word) { return Change(utf8_word, false); }
+bool PersonalList::MarkWrong(std::string_view utf8_word) { return Change(utf8_word, true); }
 
-void PersonalList::Add(std::string_view utf8_word) {
-  std::string folded = FoldedListWord(utf8_word);
-  if (folded.empty()) return;
-  folded_.insert(std::move(folded));
-  added_.emplace_back(utf8_word);
-}
-
-int PersonalList::Save() {
-  if (added_.empty()) return 0;
-  if (path_.empty()) return ENOENT;
-  if (const int code = pc::CreateFolders(FolderOf(path_)); code != 0) return code;
+ListError PersonalList::Save() {
+  if (changes_.empty()) return {};
+  if (path_.empty()) return {ENOENT, "", "no personal list to save the words in"};
+  const std::string folder = FolderOf(path_);
+  if (const int code = pc::CreateFolders(folder); code != 0) return {code, path_, "the words are not saved"};
   // One writer at a time in the folder, from the reading again to the
   // replacement; the wait is not told (an editor reads standard error too).
   pc::FolderLocks lock;
-  if (lock.Take({pc::FolderOfFile(path_)}, [](const std::string&) {}) == pc::LockOutcome::kHeld) return EBUSY;
+  if (lock.Take({pc::FolderOfFile(path_)}, [](const std::string&) {}) == pc::LockOutcome::kHeld)
+    return {EBUSY, lock.HeldFolder(), "another run keeps it locked; the words are not saved"};
+  ListFile file(path_, hook_);
   std::string bytes;
-  if (const int code = ReadList(path_, bytes); code != 0) return code;
-  std::vector<std::string> lines;
-  // What the file holds now, another run's words among them.
-  std::unordered_set<std::string> saved_folded;
-  {
-    PersonalList now;
-    if (!now.TakeIn(bytes, &lines)) return EINVAL;
-    saved_folded = std::move(now.folded_);
+  bool exists = false;
+  if (ListError e = file.Read(bytes, exists); e) return e;
+  const ListLines now = SplitListLines(bytes);
+  if (now.nul_at) return NoList(path_, now);
+  const std::string text = RewrittenList(now, changes_, FoldedListWord);
+  if (text != bytes) {
+    if (ListError e = file.Replace(now.kept, text); e) return e;
   }
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  for (const std::string& word : added_) {
-    if (saved_folded.insert(FoldedListWord(word)).second) text += word + "\n";
-  }
-  pc::FileReplacement replacement;
-  replacement.Plan(path_, "");
-  int code = replacement.Begin();
-  if (code == 0) {
-    pc::File& file = replacement.NewFile();
-    if (file.Write(text.data(), text.size()) != text.size()) code = file.Error() != 0 ? file.Error() : EIO;
-    if (code == 0) code = replacement.Commit();
-  }
-  replacement.RemoveLeftovers(false);
-  if (code != 0) return code;
-  folded_.insert(saved_folded.begin(), saved_folded.end());
-  added_.clear();
-  return 0;
+  changes_.clear();
+  dropped_nuls_ = 0;
+  exists_ = true;
+  TakeIn(SplitListLines(text));
+  return {};
 }
 
 }  // namespace dictionary_tool

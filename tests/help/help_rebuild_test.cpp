@@ -200,14 +200,55 @@ TEST_F(HelpRebuildTest, TheNarrowSwitchFillsLinesOfThirtyFourCharacters) {
   EXPECT_GT(longest, 28u);
 }
 
-TEST_F(HelpRebuildTest, AMissingHelpSourceLeavesTheOldHelpFileAsItWas) {
-  ScratchDir other;  // a folder without QV.TXT
-  WriteExecutable(other, true);
-  other.Write("QV.HLP", "old help");
-  const RunResult run = RunQvinst(other, {}, kInteractiveWrite);
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.stdout_bytes.find("Text help file not found"), std::string::npos) << run.stdout_bytes;
-  EXPECT_EQ(other.Read("QV.HLP"), "old help");
+// A help source the builder cannot open: the run says so at its start and
+// waits for a key (the first Enter here), the layout is written all the same,
+// and the fatal message's hint names the file and why; the old QV.HLP stays.
+TEST_F(HelpRebuildTest, AHelpSourceThatCannotBeOpenedIsNamedAndTheOldHelpStays) {
+  struct Case {
+    const char* name;
+    void (*prepare)(const ScratchDir&);
+    std::string reason;  // empty: whatever the system says (it depends on who runs the test)
+  };
+  const Case cases[] = {
+      {"missing", [](const ScratchDir&) {}, "No such file or directory"},
+      {"read-only",
+       [](const ScratchDir& d) {
+         d.Write("QV.TXT", SampleHelpSource());
+         d.Chmod("QV.TXT", 0444);
+       },
+       "read-only"},
+      {"unreadable",
+       [](const ScratchDir& d) {
+         d.Write("QV.TXT", SampleHelpSource());
+         d.Chmod("QV.TXT", 0);
+       },
+       ""},
+      {"a folder", [](const ScratchDir& d) { d.MakeDir("QV.TXT"); }, "Is a directory"},
+  };
+  const std::string configuration = [] {
+    const auto bytes = tools::SampleConfigurationFile({});
+    return std::string(bytes.begin(), bytes.end());
+  }();
+  for (const Case& c : cases) {
+    for (const bool load : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (load ? ", load" : ", interactive"));
+      ScratchDir other;
+      WriteExecutable(other, true);
+      const std::string before = other.Read("QV.EXE");
+      other.Write("QV.HLP", "old help");
+      other.Write("MY.CFG", configuration);
+      c.prepare(other);
+      const RunResult run = load ? RunQvinst(other, {"/LMY.CFG"}, kEnter)
+                                 : RunQvinst(other, {}, std::string(kEnter) + kInteractiveWrite);
+      EXPECT_EQ(run.exit_code, 1);
+      const std::string hint = "QV.TXT: " + c.reason;
+      EXPECT_NE(run.stdout_bytes.find("Text help file not found"), std::string::npos) << run.stdout_bytes;
+      EXPECT_NE(run.stdout_bytes.find(hint + (c.reason.empty() ? "" : " - press Enter")), std::string::npos)
+          << run.stdout_bytes;
+      EXPECT_NE(other.Read("QV.EXE"), before);
+      EXPECT_EQ(other.Read("QV.HLP"), "old help");
+    }
+  }
 }
 
 TEST_F(HelpRebuildTest, AReadOnlyHelpFileEndsTheRunWithTheIndexMessage) {
@@ -256,7 +297,9 @@ TEST_F(HelpRebuildTest, AHelpThatCannotBeRebuiltKeepsTheOldOneAndSaysQvExeWasWri
     if (!c.source.empty()) dir.Write("QV.TXT", c.source);
     if (c.old_help) dir.Write("QV.HLP", "old help");
     if (c.read_only) dir.Chmod("QV.HLP", 0444);
-    const RunResult run = RunQvinst(dir, c.arguments, kInteractiveWrite, c.environment);
+    // Without a help source the run waits for a key at its start.
+    const std::string keys = (c.source.empty() ? std::string(kEnter) : std::string()) + kInteractiveWrite;
+    const RunResult run = RunQvinst(dir, c.arguments, keys, c.environment);
     EXPECT_EQ(run.exit_code, 1);
     const std::string note = not_rebuilt + (c.old_help ? "; the old QV.HLP is kept" : "");
     // The message, the note on the line under it, then the wait.

@@ -16,6 +16,9 @@ room=$((marker + 26 + 2))
 { printf '\001q\000'; dd if="$work/QV.EXE" bs=1 skip=$room count=1021 2>/dev/null; } >"$work/room"
 dd if="$work/room" of="$work/QV.EXE" bs=1 seek=$room conv=notrunc 2>/dev/null
 cp "$work/QV.EXE" "$work/QV.ORIGINAL"
+# A help source, so that the run starts with no warning of its own; these runs
+# never write.
+printf 'help\r\n' >"$work/QV.TXT"
 
 # The pane and the cursor (column,row from 0).
 state() { t capture-pane -p -t run; t display -p -t run 'cursor #{cursor_x},#{cursor_y}'; }

@@ -1148,7 +1148,7 @@ TEST(QvdictRunTest, ALostSummaryOfAChangeIsAWarning) {
 
 TEST(QvdictRunTest, EveryCommandHasItsHelp) {
   ScratchDir dir;
-  for (const char* command : {"list", "lookup", "check", "stats", "verify", "add", "delete", "convert"}) {
+  for (const char* command : {"list", "lookup", "check", "stats", "verify", "add", "delete", "convert", "salvage"}) {
     const RunResult r = Qvdict(dir, {command, "--help"});
     EXPECT_EQ(r.exit_code, 0) << command;
     EXPECT_NE(r.stdout_bytes.find(std::string("qvdict ") + command), std::string::npos) << r.stdout_bytes;

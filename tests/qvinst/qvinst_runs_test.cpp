@@ -2,14 +2,18 @@
 // scratch folder holding a sample editor executable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/testing/program_run.h"
+#include "pc/testing/read_faults.h"
 #include "pc/testing/scratch_dir.h"
 #include "tools/sample_executable.h"
 
@@ -45,8 +49,10 @@ struct Folder {
     dir.Write(name, Text(sample.bytes));
   }
 
-  RunResult Run(std::vector<std::string> arguments, std::string keys = "") const {
+  RunResult Run(std::vector<std::string> arguments, std::string keys = "",
+                std::vector<std::pair<std::string, std::string>> environment = {}) const {
     pc::testing::RunSpec run;
+    run.environment = std::move(environment);
     run.program = pc::testing::ProgramPath("qvinst");
     run.arguments = std::move(arguments);
     run.working_directory = dir.path();
@@ -82,7 +88,7 @@ TEST(QvinstTest, HelpAndVersionTouchNothing) {
   const RunResult help = pc::testing::RunProgram(run);
   EXPECT_EQ(help.exit_code, 0);
   for (const char* part : {"/C", "/L", "/40", "/G", "/Q", "/B", "Scroll Lock", "Ctrl-Alt-S", "QV.CFG",
-                           "Tab", "Shift-Tab", "clash with"}) {
+                           "Tab", "Shift-Tab", "clash with", "make-sample-qvexe", "share/qvinst/QV.TXT", "24 QV.CFG"}) {
     EXPECT_NE(help.stdout_bytes.find(part), std::string::npos) << part;
   }
   // The usual other ways of asking give the same answer, and draw no screen.
@@ -122,27 +128,6 @@ TEST(QvinstTest, ExtractFindsTheExecutableWhateverItsCase) {
   const Folder f({}, "qv.exe");
   EXPECT_EQ(f.Run({"/C"}).exit_code, 0);
   EXPECT_EQ(f.dir.Read("QV.CFG"), Text(tools::SampleConfigurationFile(f.options)));
-}
-
-TEST(QvinstTest, ExtractWithoutScreenAreaErasesTheFileAndStillCloses) {
-  tools::SampleOptions options;
-  options.areas[Index(Area::kScreen)].present = false;
-  const Folder f(options);
-  const RunResult result = f.Run({"/C"});
-  EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(Shown(result), AfterBanner({"Writing Configuration items", "*** ERROR <0> WRITING QV.CFG - ERASING FILE",
-                                        "QV.EXE V3.0 configuration extracted"}));
-  EXPECT_EQ(f.dir.ListFiles(), std::vector<std::string>{"QV.EXE"});
-}
-
-TEST(QvinstTest, ExtractKeepsAnEarlierFileWhenItCannotWrite) {
-  tools::SampleOptions options;
-  options.areas[Index(Area::kMain)].present = false;
-  const Folder f(options);
-  f.dir.Write("QV.CFG", "the user's only copy");
-  EXPECT_EQ(f.Run({"/C"}).exit_code, 0);
-  EXPECT_EQ(f.dir.Read("QV.CFG"), "the user's only copy");
-  EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"QV.CFG", "QV.EXE"}));
 }
 
 TEST(QvinstTest, AreasAnywhereInTheExecutable) {
@@ -448,24 +433,180 @@ TEST(QvinstTest, LoadWritesTheLayoutBetweenTheAreasOwnSizeAndClosingByte) {
   }
 }
 
-TEST(QvinstTest, LoadGoesOnWhenTheConfigurationCopyFails) {
-  tools::SampleOptions options;
-  options.config_copy = true;
-  options.areas[Index(Area::kScreen)].present = false;  // the copy cannot be complete
-  const Folder f(options);
-  f.dir.Write("QV.TXT", ReadSource(HelpSource()));
-  const std::vector<std::uint8_t> room = PrimariesOnly();
-  f.dir.Write("MY.CFG", Text(tools::SampleConfigurationFile({}, std::nullopt, room)));
-  const RunResult result = f.Run({"/LMY.CFG"});
-  EXPECT_EQ(result.exit_code, 0);
-  const std::vector<std::string> lines = Shown(result);
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
-            (std::vector<std::string>{"Writing Configuration items", "*** ERROR <0> WRITING QV.CFG - ERASING FILE",
-                                      "QV.EXE V3.0 successfully configured"}));
-  const std::size_t at = f.sample.area_offsets[Index(Area::kKeyboard)];
-  EXPECT_EQ(f.Executable().substr(at + 2, 1024), Text(room));  // nothing is undone
-  EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"MY.CFG", "QV.EXE", "QV.HLP", "QV.TXT"}));
+// A QV.CFG that could not be written: the error line, the system's reason
+// under it, a line that says what is kept, the closing line as ever, and the
+// exit code 24. The old QV.CFG is kept whole and no temporary is left.
+TEST(QvinstTest, AFailedConfigurationWriteSaysWhatIsKeptAndEndsWith24) {
+  const std::string full_disk = "*** ERROR <28> WRITING QV.CFG - ERASING FILE";
+  const std::string no_room = "No space left on device";
+  const std::string area_missing = "*** ERROR <0> WRITING QV.CFG - ERASING FILE";
+  const std::string extracted = "QV.EXE V3.0 configuration extracted";
+  const std::string configured = "QV.EXE V3.0 successfully configured";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string keys;
+    std::optional<Area> missing;  // an area QV.EXE lacks
+    bool old_file;
+    bool read_only;
+    std::optional<int> room;  // bytes of new space left for QV.CFG, after the help file
+    int code;
+    std::vector<std::string> lines;  // from "Writing Configuration items" on
+  };
+  const std::vector<std::string> load = {"/LMY.CFG"};
+  const std::string write = "\r\x1b[27uW";  // no fast entry, leave the key editor, W
+  const Case cases[] = {
+      {"/C, screen area missing", {"/C"}, "", Area::kScreen, false, false, {}, 24,
+       {area_missing, "No QV.CFG was written", extracted}},
+      {"/C, main area missing, an old QV.CFG", {"/C"}, "", Area::kMain, true, false, {}, 24,
+       {area_missing, "The old QV.CFG is kept", extracted}},
+      {"/C, a full disk at the first byte", {"/C"}, "", {}, false, false, 0, 24,
+       {full_disk, no_room, "No QV.CFG was written", extracted}},
+      {"/C, a full disk within, an old QV.CFG", {"/C"}, "", {}, true, false, 1000, 24,
+       {full_disk, no_room, "The old QV.CFG is kept", extracted}},
+      {"/C, a full disk at the last byte, an old QV.CFG", {"/C"}, "", {}, true, false, 1579, 24,
+       {full_disk, no_room, "The old QV.CFG is kept", extracted}},
+      {"/C, room for exactly the file", {"/C"}, "", {}, true, false, 1580, 0, {extracted}},
+      {"/C, a read-only QV.CFG", {"/C"}, "", {}, true, true, {}, 24,
+       {"*** ERROR <13> WRITING QV.CFG - ERASING FILE", "Permission denied", "The old QV.CFG is kept", extracted}},
+      {"load, screen area missing", load, "", Area::kScreen, false, false, {}, 24,
+       {area_missing, "No QV.CFG was written", configured}},
+      {"load, a full disk, an old QV.CFG", load, "", {}, true, false, 700, 24,
+       {full_disk, no_room, "The old QV.CFG is kept", configured}},
+      {"written layout, a full disk", {}, write, {}, false, false, 12, 24,
+       {full_disk, no_room, "No QV.CFG was written", configured}},
+      {"written layout, a full disk, an old QV.CFG", {}, write, {}, true, false, 0, 24,
+       {full_disk, no_room, "The old QV.CFG is kept", configured}},
+      {"written layout, room enough", {}, write, {}, true, false, 1580, 0, {configured}},
+  };
+  const std::string old_file = "the user's only copy";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tools::SampleOptions options;
+    options.config_copy = true;
+    if (c.missing) options.areas[Index(*c.missing)].present = false;
+    const Folder f(options);
+    std::vector<std::string> files = {"QV.EXE"};
+    if (c.arguments != std::vector<std::string>{"/C"}) {
+      f.dir.Write("QV.TXT", ReadSource(HelpSource()));
+      f.dir.Write("MY.CFG", Text(tools::SampleConfigurationFile({}, std::nullopt, PrimariesOnly())));
+      files = {"MY.CFG", "QV.EXE", "QV.HLP", "QV.TXT"};
+    }
+    std::vector<std::pair<std::string, std::string>> environment;
+    if (c.room) {
+      // The help file takes its bytes first; QV.EXE is written in place and takes none.
+      std::size_t help = 0;
+      if (files.size() > 1) {
+        const Folder sized(options);
+        sized.dir.Write("QV.TXT", ReadSource(HelpSource()));
+        sized.dir.Write("MY.CFG", f.dir.Read("MY.CFG"));
+        ASSERT_EQ(sized.Run(c.arguments, c.keys).exit_code, 0);
+        help = sized.dir.Read("QV.HLP").size();
+      }
+      environment = {{"QV_DISK_FULL_AFTER", std::to_string(help + static_cast<std::size_t>(*c.room))}};
+    }
+    if (c.old_file) f.dir.Write("QV.CFG", old_file);
+    if (c.read_only) f.dir.Chmod("QV.CFG", 0444);
+    const RunResult result = f.Run(c.arguments, c.keys, environment);
+    EXPECT_EQ(result.exit_code, c.code);
+    const std::vector<std::string> lines = Shown(result);
+    const auto from = std::find(lines.begin(), lines.end(), "Writing Configuration items");
+    ASSERT_NE(from, lines.end()) << result.stdout_bytes;
+    EXPECT_EQ(std::vector<std::string>(from + 1, lines.end()), c.lines) << result.stdout_bytes;
+    if (c.old_file || c.code == 0) files.push_back("QV.CFG");
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(f.dir.ListFiles(), files);
+    if (c.code != 0 && c.old_file) {
+      EXPECT_EQ(f.dir.Read("QV.CFG"), old_file);
+    }
+    if (c.code == 0) {
+      EXPECT_EQ(f.dir.Read("QV.CFG").size(), 1580u);
+    }
+    // QV.EXE's new layout is not undone.
+    EXPECT_EQ(f.Executable() == f.Original(), c.arguments == std::vector<std::string>{"/C"});
+  }
+}
+
+// The steps after the last byte failing, under strace: the sync of the new
+// file, its rename over the old one (the old one kept), and the sync of the
+// folder (the new one in place, so the line says so and not that it is erased).
+TEST(QvinstTest, AFailedSyncOrRenameOfTheConfigurationFileEndsWith24) {
+  if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
+  const std::string new_file = Text(tools::SampleConfigurationFile({}));
+  const std::string failed = "*** ERROR <5> WRITING QV.CFG - ERASING FILE";
+  struct Case {
+    const char* name;
+    std::string inject;
+    std::vector<std::string> lines;
+    std::string left;  // what QV.CFG holds afterwards
+  };
+  const Case cases[] = {
+      {"the new file's sync", "fsync:error=EIO:when=1", {failed, "Input/output error", "The old QV.CFG is kept"}, "old"},
+      {"the rename", "rename,renameat,renameat2:error=EIO:when=1",
+       {failed, "Input/output error", "The old QV.CFG is kept"}, "old"},
+      {"the folder's sync", "fsync:error=EIO:when=2",
+       {"*** ERROR <5> WRITING QV.CFG", "Input/output error",
+        "The new QV.CFG is in place, but its folder could not be synced"},
+       new_file},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Folder f;
+    f.dir.Write("QV.CFG", "old");
+    pc::testing::RunSpec run;
+    run.program = "/usr/bin/strace";
+    run.arguments = {"-f", "-qq", "-o", "/dev/null", "-e", "inject=" + c.inject, pc::testing::ProgramPath("qvinst"),
+                     "/C"};
+    run.working_directory = f.dir.path();
+    // The leak check of a sanitizer build cannot run under a tracer.
+    run.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    run.timeout_seconds = 120;
+    const RunResult result = pc::testing::RunProgram(run);
+    EXPECT_EQ(result.exit_code, 24);
+    std::vector<std::string> lines = {"Writing Configuration items"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    lines.push_back("QV.EXE V3.0 configuration extracted");
+    EXPECT_EQ(Shown(result), AfterBanner(lines));
+    EXPECT_EQ(f.dir.Read("QV.CFG"), c.left);
+    EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"QV.CFG", "QV.EXE"}));
+  }
+}
+
+// A QV.CFG that is a symbolic link is written where the link points, and the
+// link stays; a failure there keeps the file it points to.
+TEST(QvinstTest, AConfigurationFileBehindALinkIsWrittenWhereItPoints) {
+  struct Case {
+    const char* name;
+    bool target_exists;
+    std::optional<int> room;
+  };
+  const Case cases[] = {
+      {"an existing file", true, {}},
+      {"a link to no file yet", false, {}},
+      {"a full disk", true, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Folder f;
+    f.dir.MakeDir("keep");
+    if (c.target_exists) f.dir.Write("keep/REAL.CFG", "the user's copy");
+    f.dir.Symlink("keep/REAL.CFG", "QV.CFG");
+    std::vector<std::pair<std::string, std::string>> environment;
+    if (c.room) environment = {{"QV_DISK_FULL_AFTER", std::to_string(*c.room)}};
+    const RunResult result = f.Run({"/C"}, "", environment);
+    EXPECT_EQ(result.exit_code, c.room ? 24 : 0) << result.stdout_bytes;
+    EXPECT_TRUE(std::filesystem::is_symlink(f.dir.PathOf("QV.CFG")));
+    EXPECT_EQ(f.dir.Read("keep/REAL.CFG"),
+              c.room ? "the user's copy" : Text(tools::SampleConfigurationFile(f.options)));
+    EXPECT_EQ(f.dir.ListFiles(), (std::vector<std::string>{"QV.CFG", "QV.EXE", "keep"}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(f.dir.PathOf("keep/REAL.CFG")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.PathOf("keep")),
+                            std::filesystem::directory_iterator()),
+              1);
+    if (c.room) {
+      EXPECT_NE(result.stdout_bytes.find("The old QV.CFG is kept"), std::string::npos) << result.stdout_bytes;
+    }
+  }
 }
 
 TEST(QvinstTest, NarrowHelpLinesChangeTheHelpFile) {

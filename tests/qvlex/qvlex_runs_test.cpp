@@ -1059,88 +1059,169 @@ TEST(QvlexRunTest, TenWorkFilesAboveFortyThousandBytes) {
   }
 }
 
-TEST(QvlexRunTest, ADamagedOldDictionaryEndsTheRunBeforeAnyRename) {
-  // Chains that disagree with the bins of their words: "zebra" filed in bin 0
-  // and "apple" in bin 1 would come out in the wrong order, and a word is
-  // checked as the merge reads it: its coded form decodes to a word that
-  // codes to it again, in the bin of its chain.
+// The reader the merge takes the old words from forgives damage (a record
+// cut short ends its chain, the header is not compared): a source is checked
+// whole before the run writes anything, and refused with the first damage
+// in it, as qvdict verify finds it.
+TEST(QvlexRunTest, ADamagedSourceIsRefusedBeforeAnythingIsWritten) {
+  // Chains of bins 17, 148, 352, 3456 and 3616 at 16453, 16459, 16464,
+  // 16470 and 16476; 16482 bytes.
+  const std::string sound = DictionaryOf(kOldWords);
+  ASSERT_EQ(sound.size(), 16482u);
+  std::string flipped = sound;
+  flipped[64 + 4 * 148 + 2] ^= 1;  // 16459 + 65536
   ScratchDir scratch;
-  dictionary::MainDictWriter writer;
+  dictionary::MainDictWriter writer;  // "zebra" filed in the chain of bin 0
   ASSERT_TRUE(writer.Create(scratch.PathOf("D.LEX")));
   writer.AddWord(0, dictionary::EncodeWord("zebra"));
-  writer.AddWord(1, dictionary::EncodeWord("apple"));
   writer.Finish();
   writer.Close();
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string damage;  // after "is damaged at offset "
+  };
+  const Case cases[] = {
+      {"a flipped directory entry", flipped,
+       "656: the directory's offset 81995 of bin 148 lies beyond the end of the file"},
+      {"cut inside the header", sound.substr(0, 10), "10: not a main dictionary (its header differs)"},
+      {"cut inside the directory", sound.substr(0, 5000), "5000: the directory is cut short"},
+      {"cut after the directory", sound.substr(0, 16452), "16452: the data area's first byte is missing"},
+      {"cut inside a chain", sound.substr(0, 16467),
+       "13888: the directory's offset 16470 of bin 3456 lies beyond the end of the file"},
+      {"cut before the last end byte", sound.substr(0, 16481), "16481: the chain of bin 3616 has no end"},
+      {"not a dictionary", "apple\r\nbanana\r\n", "0: not a main dictionary (its header differs)"},
+      {"a word under another bin's chain", scratch.Read("D.LEX"),
+       "16452: a word filed under bin 0 that belongs to bin " + std::to_string(dictionary::WordBin("zebra"))},
+  };
+  for (const Case& c : cases) {
+    for (const bool with_backup : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (with_backup ? ", a backup there" : ""));
+      for (const std::string& keys : {kAllEnter, kEnter + kEnter + "D" + kEnter, kEnter + Replace("new.lex") + kEnter + kEnter + kEnter}) {
+        OldDictionaryFolder f;
+        f.old = c.source;
+        f.dir.Write("QV_MAIN.LEX", f.old);
+        if (with_backup) f.dir.Write("QV_MAIN.BAK", sound);
+        const Screen s(f.Run(keys).stdout_bytes);
+        const std::string message = "Dictionary " + f.Name("QV_MAIN.LEX") + " is damaged at offset " + c.damage +
+                                    "; nothing has been renamed. " +
+                                    (with_backup ? "Its backup is " + f.Name("QV_MAIN.BAK") + "; " : "") +
+                                    "qvdict salvage writes the words it still holds into a new dictionary";
+        EXPECT_TRUE(s.ShowsWithHint(message, "press Enter")) << s.Flat();
+        EXPECT_EQ(s.Flat().find(message), 78u * 5) << s.Flat();
+        EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), f.old));
+        std::vector<std::string> files = {"QV_AUX.DIC", "QV_MAIN.LEX"};
+        if (with_backup) {
+          EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), sound));
+          files.push_back("QV_MAIN.BAK");
+        }
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(f.Files(), files);
+      }
+    }
+  }
+  // A file of 0 bytes is still a dictionary without words.
   OldDictionaryFolder f;
-  f.old = scratch.Read("D.LEX");
+  f.old.clear();
   f.dir.Write("QV_MAIN.LEX", f.old);
-  const RunResult r = f.Run(kAllEnter);
-  const Screen s(r.stdout_bytes);
-  EXPECT_TRUE(s.ShowsWrapped("Dictionary " + f.Name("QV_MAIN.LEX") +
-                             " is damaged: a word that does not decode; nothing has been renamed"))
-      << s.Flat();
-  EXPECT_TRUE(f.OldIntact());
+  const Screen s(f.Run(kAllEnter).stdout_bytes);
+  EXPECT_TRUE(s.Shows("Dictionary " + f.Name("QV_MAIN.LEX") + " written with 2 words")) << s.Flat();
+  EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), DictionaryOf({"fig", "grape"})));
+  EXPECT_EQ(f.dir.Read("QV_MAIN.BAK"), "");
 }
 
-// Any bit of the old dictionary's data flipped: the run refuses it before
-// anything is renamed, or writes a dictionary that qvdict's verify accepts,
-// never one it refuses.
-TEST(QvlexRunTest, ABitFlippedOldDictionaryIsRefusedOrGivesASoundOne) {
+// Any bit of the old dictionary flipped: the run refuses it before anything
+// is renamed exactly when qvdict verify finds it damaged; else it keeps every
+// word the file holds.
+TEST(QvlexRunTest, ABitFlippedOldDictionaryIsRefusedExactlyWhenVerifyFindsDamage) {
   std::vector<std::string> words;
   for (int i = 0; i < 300; ++i) words.push_back("w" + std::to_string(i * 7919 % 100003) + "q");
   const std::string old = DictionaryOf(words);
   std::mt19937 random(21);
-  int refused = 0;
+  int refused = 0, completed = 0;
   for (int n = 0; n < 120; ++n) {
-    const std::size_t at = 16452 + random() % (old.size() - 16452);
+    // Half in the header and directory, half in the chains.
+    const std::size_t at = n % 2 == 0 ? random() % 16452 : 16452 + random() % (old.size() - 16452);
     const int bit = static_cast<int>(random() % 8);
     SCOPED_TRACE("byte " + std::to_string(at) + " bit " + std::to_string(bit));
     OldDictionaryFolder f("fig\nzebra\n");
     f.old = old;
     f.old[at] = static_cast<char>(f.old[at] ^ (1 << bit));
     f.dir.Write("QV_MAIN.LEX", f.old);
-    const Screen s(f.Run(n % 2 == 0 ? kAllEnter : kEnter + kEnter + "D" + kEnter).stdout_bytes);
-    if (!s.Shows(" written with ")) {
-      ++refused;
-      EXPECT_TRUE(s.ShowsWrapped(" is damaged: ")) << s.Flat();
-      EXPECT_TRUE(f.OldIntact());
-      continue;
-    }
     pc::testing::RunSpec verify;
     verify.program = pc::testing::ProgramPath("qvdict");
     verify.arguments = {"verify", f.dir.PathOf("QV_MAIN.LEX")};
-    const RunResult v = pc::testing::RunProgram(verify);
-    EXPECT_EQ(v.exit_code, 0) << v.stdout_bytes;
+    const bool damaged = pc::testing::RunProgram(verify).exit_code != 0;
+    pc::testing::RunSpec list = verify;
+    list.arguments = {"list", "--encoding", "cp865", f.dir.PathOf("QV_MAIN.LEX")};
+    const std::string held = damaged ? "" : pc::testing::RunProgram(list).stdout_bytes;
+    const bool add = n % 4 < 2;
+    const Screen s(f.Run(add ? kAllEnter : kEnter + kEnter + "D" + kEnter).stdout_bytes);
+    if (damaged) {
+      ++refused;
+      EXPECT_TRUE(s.ShowsWrapped(" is damaged at offset ")) << s.Flat();
+      EXPECT_FALSE(s.Shows(" written with "));
+      EXPECT_TRUE(f.OldIntact());
+      continue;
+    }
+    ++completed;
+    ASSERT_TRUE(s.Shows(" written with ")) << s.Flat();
+    std::set<std::string> expected;
+    std::istringstream in(held);
+    for (std::string w; std::getline(in, w);) expected.insert(w);
+    if (add) expected.insert({"fig", "zebra"});
+    if (!add) expected.erase("fig");
+    std::set<std::string> now;
+    dictionary::MainDictReader reader;
+    ASSERT_TRUE(reader.Open(f.dir.PathOf("QV_MAIN.LEX")));
+    while (reader.NextWord()) now.insert(std::string(reader.CurrentWord()));
+    if (!add) now.erase("zebra");
+    EXPECT_EQ(now, expected);
   }
   EXPECT_GT(refused, 0);
+  EXPECT_GT(completed, 0);
 }
 
 // The merge shows its progress after every 32nd word: a run that stops in
-// the middle leaves the last progress line standing before its message.
+// the middle leaves the last progress line standing before its message. (A
+// damaged old dictionary no longer gets that far: the old dictionary's reads
+// are made to fail in turn instead, and those the merge meets stop it.)
 TEST(QvlexRunTest, TheMergeProgressLineStandsAtEachThirtySecondWord) {
-  std::set<std::pair<int, std::string>> entries;
-  for (int i = 0; i < 40; ++i) {
-    const std::string w = "w" + std::string(1, static_cast<char>('a' + i / 26)) + std::string(1, static_cast<char>('a' + i % 26));
-    ASSERT_LT(dictionary::WordBin(w), 4095);
-    entries.insert({dictionary::WordBin(w), dictionary::EncodeWord(w)});
+  if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
+  // More than the reader's first block of the chains holds.
+  std::vector<std::string> words;
+  for (int i = 1; i <= 20000; ++i) {
+    std::string w;
+    for (long x = i * 7919L % 1000003; x > 0; x /= 26) w += static_cast<char>('a' + x % 26);
+    words.push_back(w);
   }
-  ScratchDir scratch;
-  dictionary::MainDictWriter writer;
-  ASSERT_TRUE(writer.Create(scratch.PathOf("D.LEX")));
-  for (const auto& [bin, coded] : entries) writer.AddWord(bin, coded);
-  writer.AddWord(4095, dictionary::EncodeWord("apple"));  // in the wrong chain
-  writer.Finish();
-  writer.Close();
-  // Nothing is dropped before the damage: the writer holds every counted word.
-  OldDictionaryFolder f("zzzy\nzzzz\n");
-  f.old = scratch.Read("D.LEX");
-  f.dir.Write("QV_MAIN.LEX", f.old);
-  const RunResult r = f.Run(kAllEnter);
-  const Screen s(r.stdout_bytes);
-  EXPECT_EQ(s.Row(8), "Processed 32 words");
-  EXPECT_EQ(s.Row(9).rfind("Dictionary " + f.Name("QV_MAIN.LEX") + " is damaged", 0), 0u) << s.Row(9);
-  EXPECT_TRUE(s.ShowsWrapped(" is damaged: a word that does not decode; nothing has been renamed - press Enter"));
-  EXPECT_TRUE(f.OldIntact());
+  OldDictionaryFolder start("zzzy\nzzzz\n");
+  start.old = DictionaryOf(words);
+  pc::testing::RunSpec run;
+  run.program = pc::testing::ProgramPath("qvlex");
+  run.stdin_bytes = kAllEnter;
+  run.timeout_seconds = 120;
+  run.working_directory = start.dir.path();
+  const int reads = pc::testing::ReadsOf(run, start.dir.PathOf("QV_MAIN.LEX"));
+  int in_the_merge = 0;
+  for (int n = 1; n <= reads; ++n) {
+    SCOPED_TRACE("read " + std::to_string(n));
+    OldDictionaryFolder f("zzzy\nzzzz\n");
+    f.old = start.old;
+    f.dir.Write("QV_MAIN.LEX", f.old);
+    run.working_directory = f.dir.path();
+    const Screen s(pc::testing::RunWithReadFailing(run, f.dir.PathOf("QV_MAIN.LEX"), n).stdout_bytes);
+    // A read past all the run needed may fail unseen.
+    if (s.Row(8).rfind("Processed ", 0) != 0 || s.Shows(" written with ")) continue;
+    ++in_the_merge;
+    const long processed = std::strtol(s.Row(8).c_str() + 10, nullptr, 10);
+    EXPECT_EQ(s.Row(8), "Processed " + std::to_string(processed) + " words");
+    EXPECT_GT(processed, 0);
+    EXPECT_EQ(processed % 32, 0);
+    EXPECT_EQ(s.Row(9).rfind("IO error 5 on file " + f.Name("QV_MAIN.LEX"), 0), 0u) << s.Flat();
+    EXPECT_TRUE(f.OldIntact());
+  }
+  EXPECT_GT(in_the_merge, 0);
 }
 
 TEST(QvlexRunTest, ABackupThatCannotBeMadeLeavesBothDictionariesWhereTheMessageSays) {
@@ -1473,6 +1554,67 @@ TEST(QvlexRunTest, AnInPlaceRewriteThatFailsLeavesTheOldDictionaryOrSaysWhereItI
 // A change file that cannot be read twice (a pipe) is read once, its
 // encoding judged from the whole of it; a pipe that gets no writer ends the
 // run with "no such device" instead of holding it forever.
+// A kill while a dictionary with another hard link is rewritten in place can
+// leave it part written (the old bytes behind the new ones, or the room
+// reserved for the new version still empty). The next run must not take
+// that for the old dictionary, nor make it the backup: it is refused, and
+// the message names the backup, which holds the old dictionary whole.
+TEST(QvlexRunTest, APartWrittenDictionaryThatAKillLeftIsRefusedByTheNextRun) {
+  if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
+  // Larger than one block of the rewrite's copy.
+  std::vector<std::string> words;
+  for (int i = 1; i <= 20000; ++i) {
+    std::string w;
+    for (long x = i * 7919L % 1000003; x > 0; x /= 26) w += static_cast<char>('a' + x % 26);
+    words.push_back(w);
+  }
+  const std::string old = DictionaryOf(words);
+  const auto killed_at = [](const ScratchDir& dir, const std::string& keys, const std::string& inject) {
+    pc::testing::RunSpec run;
+    run.program = "/usr/bin/strace";
+    run.arguments = {"-f", "-qq", "-P", dir.PathOf("QV_MAIN.LEX"), "-o", "/dev/null", "-e", inject,
+                     pc::testing::ProgramPath("qvlex")};
+    run.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    run.working_directory = dir.path();
+    run.stdin_bytes = keys;
+    run.timeout_seconds = 120;
+    return pc::testing::RunProgram(run);
+  };
+  int part_written = 0;
+  for (const std::string inject : {"inject=write:signal=KILL:when=1", "inject=write:signal=KILL:when=2",
+                                   "inject=ftruncate:signal=KILL:when=1"}) {
+    for (const bool add : {true, false}) {
+      SCOPED_TRACE(inject + (add ? ", add" : ", delete"));
+      OldDictionaryFolder f(add ? "zzzy\nzzzz\n" : Lines({words.begin(), words.begin() + 3000}));
+      f.old = old;
+      f.dir.Write("QV_MAIN.LEX", f.old);
+      std::filesystem::create_hard_link(f.dir.PathOf("QV_MAIN.LEX"), f.dir.PathOf("OTHER.LEX"));
+      const std::string keys = add ? kAllEnter : kEnter + kEnter + "D" + kEnter;
+      const RunResult killed = killed_at(f.dir, keys, inject);
+      ASSERT_NE(killed.exit_code, 0);
+      ASSERT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), old));
+      const std::string left = f.dir.Read("QV_MAIN.LEX");
+      // Killed before its first write, a delete (whose new version is
+      // shorter) leaves the old dictionary; killed before the cut, an add
+      // leaves the new one whole. A delete killed there leaves the old bytes
+      // behind the new ones.
+      pc::testing::RunSpec verify;
+      verify.program = pc::testing::ProgramPath("qvdict");
+      verify.arguments = {"verify", f.dir.PathOf("QV_MAIN.LEX")};
+      if (pc::testing::RunProgram(verify).exit_code == 0) continue;
+      ++part_written;
+      const Screen s(f.Run(keys).stdout_bytes);
+      EXPECT_TRUE(s.ShowsWrapped("Dictionary " + f.Name("QV_MAIN.LEX") + " is damaged at offset ")) << s.Flat();
+      EXPECT_TRUE(s.ShowsWrapped("; nothing has been renamed. Its backup is " + f.Name("QV_MAIN.BAK") + "; "));
+      EXPECT_FALSE(s.Shows(" written with "));
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.LEX"), left));
+      EXPECT_TRUE(SameBytes(f.dir.Read("QV_MAIN.BAK"), old));
+      EXPECT_EQ(f.dir.Read("OTHER.LEX"), left);
+    }
+  }
+  EXPECT_EQ(part_written, 4);
+}
+
 TEST(QvlexRunTest, AChangeFileOnAPipeIsReadOnceOrRefusedWithoutAWriter) {
   for (const bool writer : {true, false}) {
     SCOPED_TRACE(writer ? "a writer" : "no writer");
