@@ -71,8 +71,9 @@ bool Correct(Dictionary& d, std::string_view utf8) {
                                    [&](std::string_view, std::string_view cp865) {
                                      any = true;
                                      const std::string folded = dictionary_tool::FoldedWord(cp865);
-                                     if (!d.speller->HoldsFolded(folded) && !d.personal.Holds(folded) &&
-                                         d.session.count(folded) == 0)
+                                     if (d.session.count(folded) != 0) return;
+                                     if (d.personal.MarksWrong(folded) ||
+                                         (!d.speller->HoldsFolded(folded) && !d.personal.Holds(folded)))
                                        all = false;
                                    });
   // Nothing of the dictionaries' letters in it: no word of theirs.
@@ -94,7 +95,10 @@ char** Suggest(EnchantDict* me, const char* const word, size_t len, size_t* out_
     const std::optional<std::string> cp865 =
         dictionary_tool::CodePage865Of(std::string_view(word, len), dictionary_change::Encoding::kUtf8);
     if (!cp865 || cp865->empty()) return nullptr;
-    const std::vector<std::string> found = Of(me)->speller->Suggest(*cp865, kSuggestions);
+    Dictionary& d = *Of(me);
+    std::vector<std::string> found = d.speller->Suggest(*cp865, kSuggestions);
+    // A word the list marks wrong is never offered.
+    std::erase_if(found, [&](const std::string& s) { return d.personal.MarksWrong(dictionary_tool::FoldedWord(s)); });
     if (found.empty()) return nullptr;
     char** list = g_new0(char*, found.size() + 1);
     for (const std::string& s : found) list[(*out_n)++] = g_strdup(dictionary_tool::Utf8Of(s).c_str());
@@ -112,11 +116,32 @@ void AddToPersonal(EnchantDict* me, const char* const word, size_t len) {
       enchant_dict_set_error(me, "qvdict: no personal list (HOME is not set)");
       return;
     }
-    d.personal.Add(std::string_view(word, len));
-    if (const int code = d.personal.Save(); code != 0)
-      enchant_dict_set_error(me, (d.personal.Path() + ": " + pc::ErrorReason(code)).c_str());
+    if (!d.personal.Add(std::string_view(word, len))) {
+      enchant_dict_set_error(me, "qvdict: no word a personal list can hold");
+      return;
+    }
+    if (const dictionary_tool::ListError e = d.personal.Save()) enchant_dict_set_error(me, e.Message().c_str());
   } catch (...) {
     enchant_dict_set_error(me, "qvdict: not enough memory to add a word");
+  }
+}
+
+// "Remove from dictionary" and the like: the word marked wrong in the
+// personal list ("word/!"), so every front end flags it.
+void AddToExclude(EnchantDict* me, const char* const word, size_t len) {
+  try {
+    Dictionary& d = *Of(me);
+    if (d.personal.Path().empty()) {
+      enchant_dict_set_error(me, "qvdict: no personal list (HOME is not set)");
+      return;
+    }
+    if (!d.personal.MarkWrong(std::string_view(word, len))) {
+      enchant_dict_set_error(me, "qvdict: no word a personal list can hold");
+      return;
+    }
+    if (const dictionary_tool::ListError e = d.personal.Save()) enchant_dict_set_error(me, e.Message().c_str());
+  } catch (...) {
+    enchant_dict_set_error(me, "qvdict: not enough memory to mark a word");
   }
 }
 
@@ -152,8 +177,8 @@ EnchantDict* RequestDict(EnchantProvider* me, const char* const tag) {
       return nullptr;
     }
     if (const std::string list = PersonalListOf(path); !list.empty()) {
-      if (const int code = d->personal.Load(list); code != 0) {
-        enchant_provider_set_error(me, (list + ": " + pc::ErrorReason(code)).c_str());
+      if (const dictionary_tool::ListError e = d->personal.Load(list)) {
+        enchant_provider_set_error(me, e.Message().c_str());
         return nullptr;
       }
     }
@@ -163,6 +188,7 @@ EnchantDict* RequestDict(EnchantProvider* me, const char* const tag) {
     dict->suggest = Suggest;
     dict->add_to_personal = AddToPersonal;
     dict->add_to_session = AddToSession;
+    dict->add_to_exclude = AddToExclude;
     dict->is_word_character = IsWordCharacter;
     dict->get_extra_word_characters = ExtraWordCharacters;
     return dict;

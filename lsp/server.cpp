@@ -218,8 +218,8 @@ void Server::Configure(const std::vector<std::string>& names) {
     d.personal_path = setup_.personal_list_of(path);
     if (!d.personal_path.empty()) {
       d.personal_stamp = pc::StampOf(d.personal_path);
-      if (const int code = d.personal.Load(d.personal_path); code != 0)
-        ShowMessage(2, d.personal_path + ": the personal list cannot be read (" + pc::ErrorReason(code) + ")");
+      if (const dictionary_tool::ListError e = d.personal.Load(d.personal_path))
+        ShowMessage(2, "the personal list cannot be read: " + e.Message());
     }
     dictionaries_.push_back(std::move(d));
   }
@@ -229,10 +229,12 @@ void Server::ReloadChangedLists() {
   for (Dictionary& d : dictionaries_) {
     if (d.personal_path.empty()) continue;
     const pc::FileStamp now = pc::StampOf(d.personal_path);
-    if (now == d.personal_stamp) continue;
+    // Words not saved yet are kept for the next save, which unites them
+    // with the file's.
+    if (now == d.personal_stamp || d.personal.HasUnsaved()) continue;
     d.personal_stamp = now;
     dictionary_tool::PersonalList again;
-    if (again.Load(d.personal_path) == 0) {
+    if (!again.Load(d.personal_path)) {
       d.personal = std::move(again);
       ++generation_;
     }
@@ -245,6 +247,8 @@ std::uint32_t Server::Accepting(std::string_view word, const OpenDocument& doc) 
   std::uint32_t mask = 0;
   for (std::size_t i = 0; i < dictionaries_.size(); ++i) {
     const Dictionary& d = dictionaries_[i];
+    // A word the list marks wrong is wrong whatever the dictionary holds.
+    if (d.personal.MarksWrong(folded)) continue;
     if (d.speller->HoldsFolded(folded) || d.personal.Holds(folded)) mask |= std::uint32_t{1} << i;
   }
   return mask;
@@ -384,7 +388,9 @@ void Server::CodeActions(const Request& r) {
         continue;
       const std::string as_written(text.Line(m.line).substr(m.begin, m.end - m.begin));
       bool first = true;
-      for (const std::string& s : dictionaries_[m.dictionary].speller->Suggest(m.word, kSuggestionsOffered)) {
+      const Dictionary& judge = dictionaries_[m.dictionary];
+      for (const std::string& s : judge.speller->Suggest(m.word, kSuggestionsOffered)) {
+        if (judge.personal.MarksWrong(dictionary_tool::FoldedWord(s))) continue;
         const std::string utf8 = dictionary_tool::Utf8Of(s);
         w.StartObject();
         w.Key("title");
@@ -471,9 +477,12 @@ void Server::ExecuteCommand(const Request& r) {
       RespondError(setup_, r.id, kRequestFailed, "qvdict: " + d.given + " has no personal list (set HOME)");
       return;
     }
-    d.personal.Add(word);
-    if (const int code = d.personal.Save(); code != 0) {
-      const std::string why = d.personal_path + ": " + word + " not saved (" + pc::ErrorReason(code) + ")";
+    if (!d.personal.Add(word)) {
+      RespondError(setup_, r.id, kInvalidParams, "qvdict: " + word + " is no word a personal list can hold");
+      return;
+    }
+    if (const dictionary_tool::ListError e = d.personal.Save()) {
+      const std::string why = word + " not saved: " + e.Message();
       ShowMessage(1, why);
       RespondError(setup_, r.id, kRequestFailed, "qvdict: " + why);
       return;

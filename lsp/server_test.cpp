@@ -133,6 +133,20 @@ TEST_F(ServerTest, CodeActionsOfferSuggestionsAndTheListAndIgnoreCommandsWork) {
   EXPECT_TRUE(Marked("file:///h.txt").empty());
 }
 
+TEST_F(ServerTest, AWordThePersonalListMarksWrongIsMarkedAndNeverSuggested) {
+  dictionaries_.emplace_back("en", WriteDictionary(dir_, "en.lex", {"the", "house", "horse", "is", "red"}));
+  dir_.Write("en.lex.words", "# mine\nhouse/!\n");
+  Start(R"({"dictionary":"en"})");
+  Open("file:///w.txt", "plaintext", "the house is red\nthe hovse is red");
+  EXPECT_EQ(Marked("file:///w.txt"), (std::vector<std::string>{"0:4-9", "1:4-9"}));
+  Send(R"({"jsonrpc":"2.0","id":7,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///w.txt"},)"
+       R"("range":{"start":{"line":1,"character":5},"end":{"line":1,"character":5}},"context":{"diagnostics":[]}}})");
+  const nlohmann::json actions = Last();
+  ASSERT_TRUE(actions["result"].is_array());
+  for (const auto& a : actions["result"]) EXPECT_NE(a["title"], "Change to house");
+  EXPECT_EQ(actions["result"][0]["title"], "Change to horse");
+}
+
 TEST_F(ServerTest, EachParagraphTakesTheDictionaryThatAcceptsMostOfItsWords) {
   dictionaries_.emplace_back("en", WriteDictionary(dir_, "en.lex", {"the", "car", "is", "fine", "and", "fast"}));
   dictionaries_.emplace_back("nb", WriteDictionary(dir_, "nb.lex", {"bilen", "er", "fin", "og", "rask"}));

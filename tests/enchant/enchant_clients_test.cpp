@@ -138,6 +138,15 @@ TEST_F(EnchantTest, AWordAddedThroughEnchantIsThePipesAndTheReverse) {
   EXPECT_EQ(Lines(flagged.stdout_bytes), std::vector<std::string>{"wrongg"});
 }
 
+TEST_F(EnchantTest, AWordRemovedThroughEnchantIsMarkedWrongForEveryFrontEnd) {
+  Dictionary("en_US.lex", kEnglish);
+  const RunResult removed = Enchant({QV_ENCHANT_REMOVE, "en_US", "lazy"});
+  EXPECT_EQ(removed.exit_code, 0) << removed.stderr_bytes;
+  EXPECT_EQ(dir_.Read("config/qvdict/en_us.words"), "lazy/!\n");
+  const RunResult pipe = Qvdict(dir_, {"-a", "-d", dir_.PathOf("dicts/en_US.lex")}, "lazy\n", Environment());
+  EXPECT_EQ(Lines(pipe.stdout_bytes).at(1).substr(0, 6), "# lazy") << pipe.stdout_bytes;
+}
+
 TEST_F(EnchantTest, ADamagedDictionaryIsRefusedWithItsReason) {
   dir_.Write("dicts/xx_XX.lex", "no dictionary at all, only bytes");
   const RunResult r = Enchant({"enchant-2", "-l", "-d", "xx_XX"}, "word\n");
