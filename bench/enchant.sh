@@ -29,7 +29,8 @@ echo "aims: request_dict 20 ms, check 2 us a word"
 echo -n "qvdict (first request)  "
 bash "$top/tests/enchant/with_provider.sh" "$work/providers" "$build/bench/enchant_timing" en_US "$work/words.txt" "$runs"
 echo -n "qvdict (again)          "
-bash "$top/tests/enchant/with_provider.sh" "$work/providers" "$build/bench/enchant_timing" en_US "$work/words.txt" "$runs"
+bash "$top/tests/enchant/with_provider.sh" "$work/providers" "$build/bench/enchant_timing" en_US "$work/words.txt" "$runs" \
+  "$work/providers/enchant_qvdict.so"
 mkdir -p "$work/config/enchant"
 for peer in hunspell aspell; do
   echo "en_US:$peer" > "$work/config/enchant/enchant.ordering"

@@ -1,6 +1,10 @@
 // Times an Enchant dictionary as a program meets it: the request of the
 // dictionary, then the check of each word of a list, many times over.
-// usage: enchant_timing TAG WORDLIST ROUNDS
+// usage: enchant_timing TAG WORDLIST ROUNDS [PROVIDER.so]
+// With a provider named, its own check is timed too, called straight, as
+// Enchant calls it after its own work on the word.
+#include <dlfcn.h>
+#include <enchant-provider.h>
 #include <enchant.h>
 
 #include <algorithm>
@@ -11,8 +15,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: enchant_timing TAG WORDLIST ROUNDS\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: enchant_timing TAG WORDLIST ROUNDS [PROVIDER.so]\n");
     return 2;
   }
   std::vector<std::string> words;
@@ -38,9 +42,32 @@ int main(int argc, char** argv) {
   }
   std::sort(per_word.begin(), per_word.end());
   std::printf("%s: request_dict %.1f ms; check %.3f us a word (%.3f-%.3f), %zu of %zu words misspelt\n",
-              enchant_dict_get_extra_word_characters(dict) != nullptr ? argv[1] : argv[1], request_ms,
+              argv[1], request_ms,
               per_word[per_word.size() / 2], per_word.front(), per_word.back(), wrong / rounds, words.size());
   enchant_broker_free_dict(broker, dict);
   enchant_broker_free(broker);
+  if (argc == 5) {
+    void* module = dlopen(argv[4], RTLD_NOW | RTLD_LOCAL);
+    auto* init = module != nullptr ? reinterpret_cast<EnchantProvider* (*)()>(dlsym(module, "init_enchant_provider"))
+                                   : nullptr;
+    if (init == nullptr) {
+      std::fprintf(stderr, "cannot load %s\n", argv[4]);
+      return 1;
+    }
+    EnchantProvider* provider = init();
+    EnchantDict* own = provider->request_dict(provider, argv[1]);
+    if (own == nullptr) return 1;
+    std::vector<double> direct;
+    for (int r = 0; r < rounds; ++r) {
+      const auto t = Clock::now();
+      for (const std::string& w : words) own->check(own, w.c_str(), w.size());
+      direct.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t).count() / words.size());
+    }
+    std::sort(direct.begin(), direct.end());
+    std::printf("  the provider's own check, called straight: %.3f us a word (%.3f-%.3f)\n",
+                direct[direct.size() / 2], direct.front(), direct.back());
+    provider->dispose_dict(provider, own);
+    provider->dispose(provider);
+  }
   return 0;
 }
