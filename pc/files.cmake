@@ -13,7 +13,9 @@ add_library(pc_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/folder_lock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_lock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_stamp.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/folder_listing.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/folder_listing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/symbolic_link.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/child_program.cpp)
 
 add_library(pc_test_runs STATIC
   ${CMAKE_CURRENT_LIST_DIR}/testing/scratch_dir.cpp

@@ -38,6 +38,10 @@ int SalvageDictionary(const std::string& damaged, const std::string& dict);
 // The ispell pipe on standard input (list_only: the misspelt words of the
 // text instead); `personal` empty: the dictionary's default personal list.
 int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only);
+// The dictionary as Hunspell's NAME.dic and NAME.aff in the folder (NAME
+// empty: the dictionary's own name), and as Vim's spell file.
+int ExportHunspell(const std::string& dict, const std::string& folder, const std::string& name);
+int ExportVim(const std::string& dict, const std::string& folder);
 // The language server on standard input and output, until the client's
 // "exit" or the end of its input.
 int RunLanguageServer();

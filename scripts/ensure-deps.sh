@@ -30,6 +30,10 @@ have_pkg elpa-eglot || need+=(elpa-eglot)
 have_cmd pkg-config || need+=(pkg-config)
 have_pkg libenchant-2-dev || need+=(libenchant-2-dev)
 have_cmd enchant-2 || need+=(enchant-2)
+# The programs the exports are made for
+have_cmd hunspell || need+=(hunspell)
+have_cmd nuspell || need+=(nuspell)
+have_cmd vim || need+=(vim-nox)
 # A GTK text view checked by gspell, as gedit checks, in a virtual display
 have_cmd xvfb-run || need+=(xvfb)
 have_cmd xauth || need+=(xauth)
