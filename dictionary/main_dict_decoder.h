@@ -56,7 +56,6 @@ class MainDictDirectory {
   // below the file's size, above the chain before (Damage says which).
   bool Load(std::string_view front, std::uint64_t file_size);
   const DictDamage& Damage() const { return damage_; }
-  std::uint64_t FileSize() const { return file_size_; }
   // Valid after a successful Load; bin is 0 to 4095.
   ChainSpan Chain(int bin) const;
 

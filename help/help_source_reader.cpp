@@ -106,7 +106,6 @@ void ShowProgress() {
 
 }  // namespace
 
-void SetHelpLineWidth(int width) { line_width = width; }
 std::uint16_t SourceLineNumber() { return source_line_number; }
 
 void ResetHelpSourceReader() {

@@ -38,7 +38,6 @@ void AppendKeyList();
 // exactly these keys; empty when there is none or that command has no name.
 std::string FindCommandForKey(std::string_view keys);
 
-void SetHelpLineWidth(int line_width);
 std::uint16_t SourceLineNumber();
 // Back to the state before any build.
 void ResetHelpSourceReader();

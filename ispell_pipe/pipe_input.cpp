@@ -21,17 +21,34 @@ bool PipeInput::Fill() {
   return got != 0;
 }
 
+// After the last blank of the first max_line_ bytes; else after the last
+// ASCII byte (no character of UTF-8 is cut); else at the limit.
+std::size_t PipeInput::PieceEnd() const {
+  const std::string_view head(buffer_.data() + begin_, max_line_);
+  if (const std::size_t blank = head.find_last_of(" \t"); blank != std::string_view::npos) return begin_ + blank + 1;
+  for (std::size_t i = head.size(); i > 0; --i)
+    if (static_cast<unsigned char>(head[i - 1]) < 0x80) return begin_ + i;
+  return begin_ + max_line_;
+}
+
 PipeInput::Got PipeInput::Next(std::string_view& line) {
   bool overlong = false;
   for (;;) {
     const std::size_t lf = buffer_.find('\n', begin_ + scanned_);
+    if (pieces_ && (lf == std::string::npos ? buffer_.size() : lf) - begin_ > max_line_ + 1) {
+      const std::size_t end = PieceEnd();
+      line = std::string_view(buffer_.data() + begin_, end - begin_);
+      begin_ = end;
+      scanned_ = 0;
+      return Got::kLine;
+    }
     if (lf != std::string::npos) {
       std::string_view found(buffer_.data() + begin_, lf - begin_);
       begin_ = lf + 1;
       scanned_ = 0;
       if (overlong || found.size() > max_line_ + 1) return Got::kOverlong;
       if (!found.empty() && found.back() == '\r') found.remove_suffix(1);
-      if (found.size() > max_line_) return Got::kOverlong;
+      if (found.size() > max_line_ && !pieces_) return Got::kOverlong;
       line = found;
       return Got::kLine;
     }
@@ -52,7 +69,7 @@ PipeInput::Got PipeInput::Next(std::string_view& line) {
       line = std::string_view(buffer_.data() + begin_, buffer_.size() - begin_);
       begin_ = buffer_.size();
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (line.size() > max_line_) return Got::kOverlong;
+      if (line.size() > max_line_ && !pieces_) return Got::kOverlong;
       return Got::kLine;
     }
   }

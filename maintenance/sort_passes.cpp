@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "dictionary/word_coding.h"
 
 #include "maintenance/change_words.h"
 #include "maintenance/run_state.h"
@@ -20,11 +23,42 @@ std::string WorkFileError(int code, int index) {
   return "** IO ERROR " + Number(code) + " ON WORK FILE #" + Number(index);
 }
 
-// What a user can do about a range too large for one work file, in two rows
-// broken between words.
-constexpr std::string_view kTooManyWays =
-    "a work file takes at most 65,535 words: split the list, or use qvdict add,\r\n"
-    "which takes lists of any size";
+// The first letters of the words a work file takes: "a, d or e"; in the
+// one-file layout, all of them.
+std::string FirstLettersOf(int index) {
+  if (WorkFilesInUse() == 1) return "any letter";
+  const int first_group = index * kBinsPerWorkFile / 256;
+  const int last_group = (std::min(index * kBinsPerWorkFile + kBinsPerWorkFile, dictionary::kBinCount) - 1) / 256;
+  std::vector<std::string> letters;
+  for (char c = 'a'; c <= 'z'; ++c) {
+    const int group = dictionary::WordBin(std::string_view(&c, 1)) / 256;
+    if (group >= first_group && group <= last_group) letters.emplace_back(1, c);
+  }
+  // The last group also takes every first character that is no letter.
+  if (last_group == dictionary::kBinCount / 256 - 1) letters.emplace_back("another character");
+  std::string text;
+  for (std::size_t i = 0; i < letters.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == letters.size() ? " or " : ", ") + letters[i];
+  return text;
+}
+
+// What a user can do about a range too large for one work file: which
+// words the file takes and its limit, and the ways forward, in rows broken
+// between words.
+std::string TooManyWays(int index) {
+  const std::string text = "work file #" + Number(index) + " (words beginning with " + FirstLettersOf(index) +
+                           ") is over its limit of 65,535 words: split the list, or use qvdict add, which takes "
+                           "lists of any size";
+  constexpr std::size_t kRow = 76;  // within the form's frame
+  std::string rows;
+  std::size_t at = 0;
+  while (text.size() - at > kRow) {
+    const std::size_t cut = text.rfind(' ', at + kRow);
+    rows += text.substr(at, cut - at) + "\r\n";
+    at = cut + 1;
+  }
+  return rows + text.substr(at);
+}
 
 std::string PassLabel(int pass) {
   char label[24];
@@ -106,7 +140,7 @@ void SortWorkFiles() {
                                            kVariableRecords, PassInput, VariableRecordLess, PassOutput);
     if (error == kSortNoMemory) EndAtOnce("** SORT - INSUFFICIENT MEMORY", true);
     if (error == kSortTooMany)
-      EndAtOnce("** SORT - TOO MANY ELEMENTS TO SORT\r\n" + std::string(kTooManyWays), true);
+      EndAtOnce("** SORT - TOO MANY ELEMENTS TO SORT\r\n" + TooManyWays(i), true);
   }
   const int close_code = list.writer->Close();
   list.writer.reset();

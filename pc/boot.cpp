@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "pc/process.h"
 #include "pc/terminal_host.h"
 #include "pc/terminal_modes.h"
+#include "pc/test_hooks.h"
 #include "pc/video_bios.h"
 
 namespace pc {
@@ -53,7 +55,7 @@ bool TerminalHasColours() {
 DisplayProfile HeadlessProfile() {
   DisplayProfile profile;
   profile.start_mode = NoColourAsked() ? 7 : 3;
-  if (const char* rows = std::getenv("QV_ROWS")) profile.rows = RowsFor(std::atoi(rows));
+  if (const auto rows = test_hooks::HeadlessRows()) profile.rows = RowsFor(static_cast<int>(std::min<std::uint64_t>(*rows, 1000)));
   return profile;
 }
 

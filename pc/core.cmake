@@ -1,3 +1,6 @@
+# The settings tests give the programs through the environment.
+add_library(pc_test_hooks STATIC ${CMAKE_CURRENT_LIST_DIR}/test_hooks.cpp)
+
 # core: the machine itself - video memory, video BIOS, keyboard status, host,
 # console with its key input, process and memory.
 add_library(pc_core STATIC
@@ -9,6 +12,7 @@ add_library(pc_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/key_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory.cpp)
+target_link_libraries(pc_core PUBLIC pc_test_hooks)
 
 qv_add_unit_tests(pc_core_tests
   SOURCES

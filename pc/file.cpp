@@ -5,16 +5,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 #include "pc/file_faults.h"
 #include "pc/files.h"
+#include "pc/test_hooks.h"
 
 namespace pc {
 namespace {
 
-constexpr int kPipeWriterWaitSeconds = 10;
+constexpr std::uint64_t kPipeWriterWaitMilliseconds = 10000;
 volatile sig_atomic_t waited_out = 0;
 void WaitedOut(int) { waited_out = 1; }
 
@@ -96,7 +99,10 @@ int File::OpenPipe(std::string path) {
   ::sigaction(SIGALRM, &quiet, &before);
   waited_out = 0;
   itimerval wait{}, was{};
-  wait.it_value.tv_sec = kPipeWriterWaitSeconds;
+  const std::uint64_t ms =
+      std::max<std::uint64_t>(test_hooks::PipeWriterWaitMilliseconds().value_or(kPipeWriterWaitMilliseconds), 1);
+  wait.it_value.tv_sec = static_cast<time_t>(ms / 1000);
+  wait.it_value.tv_usec = static_cast<suseconds_t>(ms % 1000 * 1000);
   wait.it_interval.tv_sec = 1;
   ::setitimer(ITIMER_REAL, &wait, &was);
   int fd;
@@ -260,6 +266,7 @@ int File::Reserve(std::uint64_t size) {
 
 int File::Sync() {
   if (fd_ < 0) return error_ = EBADF;
+  test_hooks::HoldAtFirstSync();
   return error_ = (::fsync(fd_) == 0 ? 0 : errno);
 }
 

@@ -4,24 +4,16 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
+#include "pc/test_hooks.h"
 
 namespace pc::faults {
 namespace {
 
 constexpr std::uint64_t kNever = UINT64_MAX;
 
-std::uint64_t FromEnvironment(const char* variable) {
-  const char* text = std::getenv(variable);
-  if (text == nullptr || *text < '0' || *text > '9') return kNever;
-  char* end = nullptr;
-  const unsigned long long value = std::strtoull(text, &end, 10);
-  return (end != nullptr && *end == '\0') ? value : kNever;
-}
-
 struct Counters {
-  std::uint64_t kill_at = FromEnvironment("QV_KILL_AT_FILE_STEP");
-  std::uint64_t full_after = FromEnvironment("QV_DISK_FULL_AFTER");
+  std::uint64_t kill_at = test_hooks::KillAtFileStep().value_or(kNever);
+  std::uint64_t full_after = test_hooks::DiskFullAfter().value_or(kNever);
   std::uint64_t steps = 0;
   std::uint64_t written = 0;
 };

@@ -13,6 +13,7 @@
 
 #include "pc/file_faults.h"
 #include "pc/files.h"
+#include "pc/test_hooks.h"
 
 namespace pc {
 namespace {
@@ -185,6 +186,7 @@ int SyncFolderOf(std::string_view name) {
     fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
+  test_hooks::HoldAtFirstSync();
   int code = ::fsync(fd) == 0 ? 0 : errno;
   // Some file systems cannot sync a folder and need not: theirs is no fault.
   if (code == EINVAL || code == ENOTSUP) code = 0;

@@ -131,9 +131,12 @@ TEST(File, APipeWithoutAWriterFailsToOpenAfterTheWait) {
   EXPECT_EQ(std::string(bytes, 6), "words\n");
   writer.join();
   file.Close();
+  // The wait of the tests' setting, not the programs' ten seconds.
+  ::setenv("QV_PIPE_WAIT_MS", "300", 1);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(file.Open(dir.PathOf("PIPE"), OpenMode::kRead), ENXIO);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  ::unsetenv("QV_PIPE_WAIT_MS");
   EXPECT_FALSE(file.IsOpen());
 }
 

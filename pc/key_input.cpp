@@ -110,17 +110,20 @@ class LineEcho {
   LineEcho() : column_(WhereX()), row_(WhereY()) {}
 
   // Blanks the line's characters from the i-th on and puts the cursor there.
+  // A line begun with the cursor outside the window (above it or left of
+  // it) has no cells of the window to take back.
   void EraseFrom(std::size_t i, std::size_t length) {
     const Rect w = Window();
-    const int width = w.right - w.left + 1;
-    const auto start = static_cast<std::size_t>((row_ - 1) * width + column_ - 1);
+    const std::int64_t width = w.right - w.left + 1;
+    if (width < 1 || row_ < 1 || column_ < 1) return;
+    const std::int64_t start = (std::int64_t{row_} - 1) * width + column_ - 1;
     // The window scrolled while the line was typed: it began rows higher.
-    const auto expected_row = static_cast<int>((start + length) / static_cast<std::size_t>(width)) + 1;
-    const int first_row = row_ - std::max(0, expected_row - WhereY());
-    const auto cell = static_cast<std::size_t>((first_row - 1) * width + column_ - 1) + i;
-    const int column = static_cast<int>(cell % static_cast<std::size_t>(width)) + 1;
-    const int row = static_cast<int>(cell / static_cast<std::size_t>(width)) + 1;
-    if (row < 1) return;
+    const std::int64_t expected_row = (start + static_cast<std::int64_t>(length)) / width + 1;
+    const std::int64_t first_row = row_ - std::max<std::int64_t>(0, expected_row - WhereY());
+    const std::int64_t cell = (first_row - 1) * width + column_ - 1 + static_cast<std::int64_t>(i);
+    if (cell < 0) return;
+    const int column = static_cast<int>(cell % width) + 1;
+    const int row = static_cast<int>(cell / width) + 1;
     GoTo(column, row);
     Write(std::string(length - i, ' '));
     GoTo(column, row);

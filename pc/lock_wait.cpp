@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "pc/test_hooks.h"
+
 namespace pc {
 namespace {
 
@@ -23,18 +25,11 @@ void SleepMilliseconds(std::int64_t ms) {
 }
 
 std::int64_t WaitMilliseconds() {
-  const char* text = std::getenv("QV_LOCK_WAIT_MS");
-  if (text != nullptr && *text >= '0' && *text <= '9') {
-    char* end = nullptr;
-    const long long value = std::strtoll(text, &end, 10);
-    if (end != nullptr && *end == '\0') return value;
-  }
-  return std::int64_t{kLockWaitSeconds} * 1000;
+  return static_cast<std::int64_t>(test_hooks::LockWaitMilliseconds().value_or(std::uint64_t{kLockWaitSeconds} * 1000));
 }
 
 bool AllRefused() {
-  const char* text = std::getenv("QV_LOCK_REFUSED");
-  return text != nullptr && text[0] == '1' && text[1] == '\0';
+  return test_hooks::LocksRefused();
 }
 
 }  // namespace

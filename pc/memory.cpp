@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "pc/test_hooks.h"
+
 namespace pc {
 namespace {
 
@@ -28,11 +30,7 @@ Budget budget;
 std::size_t Limit() {
   if (!budget.set) {
     budget.set = true;
-    if (const char* text = std::getenv("QV_MEMORY_BUDGET"); text != nullptr && *text != '\0') {
-      char* end = nullptr;
-      const unsigned long long value = std::strtoull(text, &end, 10);
-      if (end != nullptr && *end == '\0' && text[0] != '-') budget.limit = static_cast<std::size_t>(value);
-    }
+    if (const auto bytes = test_hooks::MemoryBudget()) budget.limit = static_cast<std::size_t>(*bytes);
   }
   return budget.limit;
 }

@@ -15,8 +15,10 @@
 #include "dictionary/aux_dict_check.h"
 #include "dictionary/aux_dict_reader.h"
 #include "dictionary/main_dict_decoder.h"
+#include "dictionary/main_dict_format.h"
 #include "dictionary/main_dict_reader.h"
 #include "dictionary/main_dict_writer.h"
+#include "dictionary/word_coding.h"
 #include "dictionary/write_error_report.h"
 #include "dictionary_change/change_word_reader.h"
 #include "dictionary_change/dictionary_merge.h"
@@ -31,9 +33,11 @@
 #include "spelling/worker_threads.h"
 #include "qvdict/progress_line.h"
 #include "qvdict/run_locks.h"
+#include "qvdict/skipped_words.h"
 #include "qvdict/tool_io.h"
 #include "qvdict/word_collection.h"
 #include "pc/file_replacement.h"
+#include "pc/folder_lock.h"
 #include "pc/files.h"
 
 namespace dictionary_tool {
@@ -93,6 +97,16 @@ void RefuseOwnNames(const std::string& dict) {
   const bool backup = planned.BackupName() == clash;
   Fail(dict + ": the name of " + (backup ? "the backup" : "a temporary file") +
        " a run over it would make; rename it first");
+}
+
+// A dictionary to be made in a folder that is not there: told by the name
+// the user gave and the folder, not by the temporary file that could not be
+// made.
+void RefuseMissingFolder(const std::string& given, const std::string& dict) {
+  const std::string folder = pc::FolderOfFile(dict);
+  const pc::FileFacts facts = pc::FactsOf(folder);
+  if (!facts.exists) Fail(given + ": no folder " + folder);
+  if (facts.regular) Fail(given + ": " + folder + " is a file, not a folder");
 }
 
 struct Written {
@@ -222,19 +236,20 @@ std::string PersonalListWords(const std::string& list, std::vector<std::string>&
 }
 
 struct ListCounts {
-  std::uint64_t words = 0, skipped = 0, too_long = 0;
+  std::uint64_t words = 0, skipped = 0;
+  SkippedWords too_long;
 };
 
 // The words of the lines of `bytes` (all of them: the text is cut at its
 // end-of-text byte before) into `part`.
-// Returns the number of words too long to store.
-std::uint64_t ReadLines(dictionary_change::ChangeWordReader& reader, WordCollection::Part& part,
-                        ProgressLine* progress) {
+// Returns the words too long to store.
+SkippedWords ReadLines(dictionary_change::ChangeWordReader& reader, WordCollection::Part& part,
+                       ProgressLine* progress) {
   if (PlainPaths()) reader.UsePlainPath();
-  std::uint64_t too_long = 0;
+  SkippedWords too_long;
   while (reader.Next() == dictionary_change::ChangeWordReader::Status::kWord) {
     // A word that is the end marker's one byte is no word for qvlex either.
-    if (reader.Word() != dictionary::kEndMarker && !part.Add(reader.Word())) ++too_long;
+    if (reader.Word() != dictionary::kEndMarker && !part.Add(reader.Word())) too_long.Add(reader.Word());
     if (progress != nullptr) progress->Show("read", reader.WordCount());
   }
   return too_long;
@@ -287,8 +302,8 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
                                        e = judge();
                                        return 0;
                                      });
-    const std::uint64_t too_long = ReadLines(reader, part, &progress);
-    return {reader.WordCount(), reader.SkippedCount(), too_long};
+    SkippedWords too_long = ReadLines(reader, part, &progress);
+    return {reader.WordCount(), reader.SkippedCount(), std::move(too_long)};
   }
   // Judged at once, and only where the reading line by line would ask:
   // until then every encoding gives the same words.
@@ -319,7 +334,7 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
     dictionary_change::MemoryLines lines;
     ChangeWordReader reader;
     WordCollection::Part* part = nullptr;
-    std::uint64_t too_long = 0;
+    SkippedWords too_long;
   };
   std::vector<std::unique_ptr<Share>> states;
   for (std::size_t i = 0; i < shares.size(); ++i) {
@@ -340,7 +355,7 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
     const ChangeWordReader& r = share->reader;
     counts.words += r.WordCount();
     counts.skipped += r.SkippedCount();
-    counts.too_long += share->too_long;
+    counts.too_long.Append(share->too_long);
     const std::optional<ChangeWordReader::Edge>& first = r.FirstWord();
     if (!first) continue;
     if (last && last->word == first->word && last->skipped == first->skipped) {
@@ -352,12 +367,37 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
   return counts;
 }
 
+// Whether the words would change none of the dictionary's: an add of words
+// all there, a delete of words none of which is. It stops at the first word
+// that changes it, so a real change pays for a lookup or a few.
+bool ChangesNoWord(MergeMode mode, const LoadedDictionary& old, const WordCollection& words) {
+  return !words.AnyRecord([&](const std::uint8_t* record) {
+    const std::string coded(reinterpret_cast<const char*>(record) + 3, record[0] - 2u);
+    // One too long to store is passed over by the writer too.
+    if (coded.size() > dictionary::kMaxStoredCodedLength) return false;
+    return old.Holds(dictionary::DecodeWord(coded)) != (mode == MergeMode::kAdd);
+  });
+}
+
+// A rewrite would only replace the backup, which may hold the words of the
+// change before: the dictionary and its backup are left as they are.
+std::string UnchangedReport(MergeMode mode, const std::string& dict) {
+  std::string out = "Dictionary " + dict + " unchanged: it holds " +
+                    (mode == MergeMode::kAdd ? "every word of the lists" : "none of the words of the lists") + "\n";
+  pc::FileReplacement planned;
+  planned.Plan(dict, "BAK");
+  if (planned.KeepsBackup() && pc::FileExists(planned.BackupName()))
+    return out + "Nothing written: " + dict + " and " + planned.BackupName() + " stay as they are\n";
+  return out + "Nothing written: " + dict + " stays as it is\n";
+}
+
 }  // namespace
 
 int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
                      EncodingChoice from) {
   const std::string dict = pc::ResolveOnDisk(given);  // names as they are spelt on disk
   RefuseOwnNames(dict);
+  RefuseMissingFolder(given, dict);
   pc::FolderLocks folder_lock;
   LockFolderOf(dict, folder_lock);
   pc::File locked;
@@ -367,7 +407,8 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   const bool exists = loaded != nullptr;
   WordCollection words;
   std::string report;
-  std::uint64_t skipped = 0, too_long = 0;
+  std::uint64_t skipped = 0;
+  SkippedWords too_long;
   std::vector<std::string> notes;  // told once the progress line is gone
   {
     ProgressLine progress;
@@ -382,13 +423,21 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
       const ListCounts counts = ReadList(Shown(list), bytes, from, words, progress, notes);
       report += "Input file " + Shown(list) + " contained " + Words(counts.words) + "\n";
       skipped += counts.skipped;
-      too_long += counts.too_long;
+      too_long.Append(counts.too_long);
     }
     bytes = std::string();  // the words are in the collection now
     progress.Show("sorting", words.Size());
     words.Sort();
   }
   for (const std::string& note : notes) Note(note);
+  if (exists && mode != MergeMode::kConvert && ChangesNoWord(mode, *loaded, words)) {
+    std::string out = UnchangedReport(mode, dict) + report + "0 words " + (mode == MergeMode::kAdd ? "added\n" : "deleted\n");
+    if (skipped > 0) out += Words(skipped) + " skipped: characters outside code page 865\n";
+    if (too_long.Count() > 0) out += too_long.Line("too long to store") + "\n";
+    Out(out);
+    FinishOutput();
+    return 0;
+  }
   const Written w = WriteDictionary(mode, dict, locked, words, lists, PlainPaths() ? nullptr : loaded.get());
   std::string out;
   if (!exists) out += "Dictionary " + dict + " created\n";
@@ -400,7 +449,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   out += (difference == 1 ? "1 word" : std::to_string(difference) + " words") +
          (mode == MergeMode::kAdd ? " added\n" : " deleted\n");
   if (skipped > 0) out += Words(skipped) + " skipped: characters outside code page 865\n";
-  if (too_long > 0) out += Words(too_long) + " skipped: too long to store\n";
+  if (too_long.Count() > 0) out += too_long.Line("too long to store") + "\n";
   Out(out);
   FinishOutputOfAChange();
   return 0;
@@ -420,6 +469,7 @@ NewDictionary WriteNewDictionary(const std::string& dict, WordCollection& words,
 int ConvertDictionary(const std::string& aux, const std::string& given) {
   const std::string dict = pc::ResolveOnDisk(given);
   RefuseOwnNames(dict);
+  RefuseMissingFolder(given, dict);
   // The whole source is checked before anything is written: the reader
   // would take any bytes for words.
   std::string source;
@@ -436,12 +486,12 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   const std::optional<std::uint64_t> replaced = ExistingWords(dict, locked);
   const bool exists = replaced.has_value();
   WordCollection words;
-  std::uint64_t too_long = 0;
+  SkippedWords too_long;
   // As a conversion distributes them: each word as it stands, the end
   // marker passed over; a word that comes with the end is still taken.
   while (!reader.AtEnd()) {
     const std::string_view word = reader.NextWord();
-    if (word != dictionary::kEndMarker && !words.Add(word)) ++too_long;
+    if (word != dictionary::kEndMarker && !words.Add(word)) too_long.Add(word);
   }
   // The reader ends at a read error as at the end of the file.
   if (reader.IoCode() != 0) FailOnFile(aux, reader.IoCode());
@@ -454,7 +504,7 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   out += "Auxiliary dictionary " + aux + " contains " + Words(aux_words) + "\n";
   if (!w.backup.empty())
     out += "Replaced dictionary kept as " + w.backup + " contains " + Words(replaced.value_or(0)) + "\n";
-  if (too_long > 0) out += Words(too_long) + " skipped: too long to store\n";
+  if (too_long.Count() > 0) out += too_long.Line("too long to store") + "\n";
   Out(out);
   FinishOutputOfAChange();
   return 0;

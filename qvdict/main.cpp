@@ -2,7 +2,9 @@
 // against them and maintains them from the command line.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -202,6 +204,19 @@ int Run(int argc, char** argv) {
   salvage->add_option("NEW", dict, "main dictionary to write (kept as .BAK when it is there)")->required();
   salvage->callback([&] { result = dictionary_tool::SalvageDictionary(damaged, dict); });
 
+  // A command the parser does not know would be told as none at all.
+  std::vector<std::string> commands;
+  for (const CLI::App* command : app.get_subcommands(std::function<bool(CLI::App*)>()))
+    commands.push_back(command->get_name());
+  if (argc < 2 || (argv[1][0] != '-' && std::find(commands.begin(), commands.end(), argv[1]) == commands.end())) {
+    std::string names;
+    for (std::size_t i = 0; i < commands.size(); ++i)
+      names += (i == 0 ? "" : i + 1 == commands.size() ? " and " : ", ") + commands[i];
+    const std::string what = argc < 2 ? "a command is needed" : std::string(argv[1]) + ": no such command";
+    std::fprintf(stderr, "qvdict: %s; the commands are %s\nRun 'qvdict --help' for more information.\n",
+                 what.c_str(), names.c_str());
+    return dictionary_tool::kExitError;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

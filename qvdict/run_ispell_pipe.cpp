@@ -23,9 +23,6 @@
 namespace dictionary_tool {
 namespace {
 
-// A text given to -l comes whole; its lines may be long, but not endless.
-constexpr std::size_t kMaxListLine = std::size_t{16} << 20;
-
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
@@ -71,7 +68,14 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
 
   pc::File input;
   if (const int code = input.OpenStandardInput(); code != 0) FailOnFile("standard input", code);
-  PipeInput lines(input, list_only ? kMaxListLine : kMaxPipeLine);
+  // A text given to -l comes whole, its lines of any length: they are taken
+  // in pieces.
+  PipeInput lines(input, kMaxPipeLine, list_only ? PipeInput::Long::kInPieces : PipeInput::Long::kPassOver);
+  // From here on the protocol has no answer for a failed read or write: the
+  // run ends with exit code 2 and nothing on standard error.
+  const auto finish_answers = [] {
+    if (OutputFailure() != 0) FailSilently();
+  };
   std::string out;
   if (!list_only) {
     Out(IspellBanner() + "\n");
@@ -85,9 +89,8 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
     std::string_view line;
     const PipeInput::Got got = lines.Next(line);
     if (got == PipeInput::Got::kEnd) break;
-    if (got == PipeInput::Got::kError) FailOnFile("standard input", input.Error());
+    if (got == PipeInput::Got::kError) FailSilently();
     if (list_only) {
-      if (got == PipeInput::Got::kOverlong) Fail("standard input: a line over 16 MB");
       session.ListMisspelt(line, out);
       if (out.size() < kMaxPipeLine) continue;
     } else if (got == PipeInput::Got::kOverlong) {
@@ -97,10 +100,10 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
     }
     Out(out);
     out.clear();
-    FinishOutput();
+    finish_answers();
   }
   Out(out);
-  FinishOutput();
+  finish_answers();
   // A save the editor asked for that failed gets one more try at the end;
   // only then may the run say so.
   if (session.SaveFailure() != 0 && list.HasUnsaved()) {

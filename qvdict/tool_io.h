@@ -18,6 +18,8 @@ void GuardStandardStreams();
 void Out(std::string_view text);
 // Standard output written to its end, or the failure told (a full disk).
 void FinishOutput();
+// 0, or the error that kept standard output from getting its text (flushed).
+int OutputFailure();
 // The same after a dictionary was changed: the change is done, so a lost
 // summary is a warning on standard error and the exit code stays 0.
 void FinishOutputOfAChange();

@@ -164,4 +164,11 @@ const std::uint8_t* WordCollection::Next() {
   return record;
 }
 
+bool WordCollection::AnyRecord(const std::function<bool(const std::uint8_t* record)>& test) const {
+  for (std::size_t run = run_, at = at_; run < runs_.size(); ++run, at = 0)
+    for (const std::vector<std::uint8_t>& bytes = runs_[run]; at < bytes.size(); at += bytes[at] + 1u)
+      if (test(bytes.data() + at)) return true;
+  return false;
+}
+
 }  // namespace dictionary_tool

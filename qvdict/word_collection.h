@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,9 @@ class WordCollection : public dictionary_change::SortedRecords {
   // first. The parts are given back.
   void Sort();
   const std::uint8_t* Next() override;
+  // Whether a record not yet read meets `test`, in order, stopping at the
+  // first that does; reads none of them for Next.
+  bool AnyRecord(const std::function<bool(const std::uint8_t* record)>& test) const;
   // The words in the parts (before Sort).
   std::size_t Size() const;
 

@@ -22,6 +22,9 @@ have_pkg libcli11-dev || need+=(libcli11-dev)
 have_cmd aspell || need+=(aspell)
 have_pkg aspell-en || need+=(aspell-en)
 have_cmd emacs || need+=(emacs-nox)
+# A real word list: the README's examples are run on a dictionary of it, and
+# the word-list tests take every list of /usr/share/dict
+[ -f /usr/share/dict/american-english-huge ] || need+=(wamerican-huge)
 # The language server's JSON library, and the two clients it is tested with
 have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
 have_cmd nvim || need+=(neovim)

@@ -1,11 +1,11 @@
 #include "spelling/plain_paths.h"
 
-#include <cstdlib>
+#include "pc/test_hooks.h"
 
 namespace dictionary_tool {
 
 bool PlainPaths() {
-  static const bool plain = std::getenv("QVDICT_PLAIN_PATHS") != nullptr;
+  static const bool plain = pc::test_hooks::PlainPaths();
   return plain;
 }
 

@@ -37,6 +37,15 @@ void Fail(const std::string& message) {
 
 void FailOnFile(const std::string& name, int code) { Fail(name + ": " + Reason(code)); }
 
+void FailSilently() {
+  if (failure_cleanup) {
+    const std::function<void()> cleanup = std::move(failure_cleanup);
+    failure_cleanup = nullptr;
+    cleanup();
+  }
+  std::exit(kExitError);
+}
+
 void Note(const std::string& message) { std::fprintf(stderr, "qvdict: %s\n", message.c_str()); }
 
 }  // namespace dictionary_tool

@@ -14,6 +14,9 @@ inline constexpr int kExitError = 2;
 [[noreturn]] void Fail(const std::string& message);
 // "NAME: reason", the reason the operating system's text for the error number.
 [[noreturn]] void FailOnFile(const std::string& name, int code);
+// The same end without a message, where the protocol has no place for one
+// (an editor reads both streams as one).
+[[noreturn]] void FailSilently();
 std::string Reason(int code);
 // "qvdict: warning: " and the message on standard error; the run goes on.
 void Warn(const std::string& message);

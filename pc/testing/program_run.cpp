@@ -108,12 +108,15 @@ RunResult RunProgram(const RunSpec& run) {
   }
 
   std::size_t written = 0;
+  bool killed = false;
   const std::int64_t deadline = NowMilliseconds() + static_cast<std::int64_t>(run.timeout_seconds) * 1000;
   char chunk[65536];
   while (from_out >= 0 || from_err >= 0) {
     std::int64_t left = deadline - NowMilliseconds();
-    if (left <= 0) {
-      result.timed_out = true;
+    const bool held = !run.kill_when_there.empty() && ::access(run.kill_when_there.c_str(), F_OK) == 0;
+    if (left <= 0 || held) {
+      result.timed_out = !held;
+      killed = true;
       ::kill(-child, SIGKILL);
       ::kill(child, SIGKILL);
       break;
@@ -124,7 +127,8 @@ RunResult RunProgram(const RunSpec& run) {
     if (from_out >= 0) out_slot = count, watched[count++] = {from_out, POLLIN, 0};
     if (from_err >= 0) err_slot = count, watched[count++] = {from_err, POLLIN, 0};
     if (to_child >= 0) in_slot = count, watched[count++] = {to_child, POLLOUT, 0};
-    int ready = ::poll(watched, static_cast<nfds_t>(count), static_cast<int>(std::min<std::int64_t>(left, 1000)));
+    const std::int64_t step = run.kill_when_there.empty() ? 1000 : 5;
+    int ready = ::poll(watched, static_cast<nfds_t>(count), static_cast<int>(std::min<std::int64_t>(left, step)));
     if (ready < 0 && errno != EINTR) break;
     if (ready <= 0) continue;
     auto drain = [&](int slot, int& fd, std::string& into) {
@@ -160,7 +164,7 @@ RunResult RunProgram(const RunSpec& run) {
   else if (WIFSIGNALED(status)) result.exit_code = -WTERMSIG(status);
   // A run killed for its time (a traced program under strace, say) is gone
   // whole before the next one starts: what it held, such as a lock, is free.
-  if (result.timed_out) {
+  if (killed) {
     while (::waitpid(-child, nullptr, 0) > 0 || errno == EINTR) {
     }
   }

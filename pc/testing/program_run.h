@@ -14,6 +14,9 @@ struct RunSpec {
   std::string stdin_bytes;
   std::vector<std::pair<std::string, std::string>> environment;  // added or replacing
   int timeout_seconds = 30;
+  // Killed (SIGKILL, with all its processes) as soon as this file exists:
+  // a run held at a known point (QV_HOLD_AT_SYNC) ends there.
+  std::string kill_when_there;
 };
 
 struct RunResult {

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <cstdlib>
 #include <thread>
 #include <utility>
@@ -24,6 +27,40 @@ std::vector<RunResult> RunTogether(const std::vector<RunSpec>& runs, int stagger
     threads.emplace_back([&results, &runs, i] { results[i] = RunProgram(runs[i]); });
   }
   for (std::thread& t : threads) t.join();
+  return results;
+}
+
+// A name of its own for each hold.
+std::filesystem::path HoldFile() {
+  static int made = 0;
+  return std::filesystem::temp_directory_path() /
+         ("qv-held-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+}
+
+RunResult RunKilledAtFirstSync(RunSpec run) {
+  const std::filesystem::path hold = HoldFile();
+  run.environment.emplace_back("QV_HOLD_AT_SYNC", hold.string());
+  run.kill_when_there = hold.string();
+  const RunResult result = RunProgram(run);
+  std::error_code ignored;
+  std::filesystem::remove(hold, ignored);
+  return result;
+}
+
+std::vector<RunResult> RunWhileHeld(RunSpec held, const RunSpec& other) {
+  const std::filesystem::path hold = HoldFile();
+  held.environment.emplace_back("QV_HOLD_AT_SYNC", hold.string());
+  std::vector<RunResult> results(2);
+  std::atomic<bool> ended{false};
+  std::thread first([&] {
+    results[0] = RunProgram(held);
+    ended = true;
+  });
+  while (!ended && !std::filesystem::exists(hold)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  results[1] = RunProgram(other);
+  std::error_code ignored;
+  std::filesystem::remove(hold, ignored);
+  first.join();
   return results;
 }
 

@@ -13,6 +13,15 @@ namespace pc::testing {
 // results in the order of the runs.
 std::vector<RunResult> RunTogether(const std::vector<RunSpec>& runs, int stagger_ms);
 
+// The first run held at its first sync (QV_HOLD_AT_SYNC) while the second
+// runs to its end; then the first goes on. A first run that ends without a
+// sync lets the second start then.
+std::vector<RunResult> RunWhileHeld(RunSpec held, const RunSpec& other);
+
+// The run killed where it is held at its first sync: its work done up to
+// that point, nothing after it.
+RunResult RunKilledAtFirstSync(RunSpec run);
+
 // Whether the tracer that delays system calls is there to run.
 bool CanDelaySystemCalls();
 // The run under strace, the given system call held up by delay_ms at its

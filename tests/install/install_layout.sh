@@ -51,5 +51,14 @@ complete_words() {
 [ "$(complete_words qvdict check --c)" = "--count" ] || { echo "check's options: $(complete_words qvdict check --c)"; exit 1; }
 [ "$(complete_words qvdict add --from l)" = "latin1" ] || { echo "--from's values: $(complete_words qvdict add --from l)"; exit 1; }
 [ "$(complete_words qvdict --help st)" = "stats" ] || { echo "after an option: $(complete_words qvdict --help st)"; exit 1; }
+[ "$(complete_words qvdict add --from cp1)" = "cp1252" ] || { echo "--from cp1: $(complete_words qvdict add --from cp1)"; exit 1; }
+# ispell's -d: the main dictionaries of the folder and the names of those in
+# $QVDICT_PATH's folders; nothing else.
+words="$(mktemp -d)"
+trap 'rm -rf "$dest" "$words"' EXIT
+mkdir -p "$words/path" "$words/here/bdir"
+touch "$words/path/BOKMAAL.LEX" "$words/path/notes.txt" "$words/here/big.lex" "$words/here/b.txt"
+offered="$(cd "$words/here" && QVDICT_PATH="$words/path:/nowhere" complete_words qvdict -a -d b)"
+[ "$offered" = "big.lex bdir bokmaal" ] || { echo "-d b: $offered"; exit 1; }
 [ "$(find "$dest" -type f | wc -l)" -eq 10 ] || { find "$dest" -type f; exit 1; }
 echo "install layout ok"

@@ -126,6 +126,28 @@ TEST(QvdictPipeTest, BadInputIsAnsweredAndThePipeGoesOn) {
                                                              "& cs 2", "& teh 5", "", "*", ""}));
 }
 
+// -l takes a text whole, its lines of any length (in pieces, in bounded
+// memory); where the protocol has no answer (standard output fails), the run
+// ends with exit code 2 and nothing on standard error.
+TEST(QvdictPipeTest, ListModeTakesLinesOfAnyLengthAndFailsSilently) {
+  ScratchDir dir;
+  MakeDictionary(dir, "EN.LEX", kEnglish);
+  std::string line;
+  for (int i = 0; i < 2000000; ++i) line += "the ";
+  const RunResult r = Qvdict(dir, {"-l", "-d", "EN.LEX"}, "teh " + line + "tehh\nthe teh\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.stderr_bytes, "");
+  EXPECT_EQ(r.stdout_bytes, "teh\ntehh\nteh\n");
+  pc::testing::RunSpec run;
+  run.program = "/bin/sh";
+  run.arguments = {"-c", "\"$0\" -l -d EN.LEX > /dev/full", pc::testing::ProgramPath("qvdict")};
+  run.working_directory = dir.path();
+  run.stdin_bytes = "teh\n";
+  const RunResult full = pc::testing::RunProgram(run);
+  EXPECT_EQ(full.exit_code, 2);
+  EXPECT_EQ(full.stderr_bytes, "");
+}
+
 TEST(QvdictPipeTest, IspellCommandLine) {
   ScratchDir dir;
   MakeDictionary(dir, "EN.LEX", kEnglish);

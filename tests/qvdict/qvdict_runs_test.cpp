@@ -489,7 +489,13 @@ TEST(QvdictRunTest, ChainsCopiedWholeGiveWhatAFullRewriteGives) {
     const RunResult b = Qvdict(general, {c.command, "d.lex", "list.txt"}, "", {{"QVDICT_PLAIN_PATHS", "1"}});
     EXPECT_EQ(a.exit_code, 0) << a.stderr_bytes;
     EXPECT_TRUE(SameBytes(usual.Read("d.lex"), general.Read("d.lex")));
-    EXPECT_EQ(usual.Read("d.bak"), c.old_dictionary);
+    // A change of no word writes nothing and makes no backup.
+    if (a.stdout_bytes.find(" unchanged: ") != std::string::npos) {
+      EXPECT_EQ(usual.Read("d.lex"), c.old_dictionary);
+      EXPECT_FALSE(usual.Exists("d.bak"));
+    } else {
+      EXPECT_EQ(usual.Read("d.bak"), c.old_dictionary);
+    }
     EXPECT_EQ(usual.ListFiles(), general.ListFiles());
     std::string report = a.stdout_bytes;
     for (std::size_t at; (at = report.find(usual.path())) != std::string::npos;)
@@ -706,7 +712,7 @@ TEST(QvdictRunTest, SummariesCountRightAndLookupFoldsAsCheck) {
   const Case cases[] = {
       {{"add", "w.lex", "two.txt"}, "Dictionary " + lex + " created\nDictionary " + lex +
                                         " written with 1 word\nInput file two.txt contained 2 words\n1 word added\n"
-                                        "1 word skipped: too long to store\n"},
+                                        "1 word skipped: too long to store: " + longest.substr(0, 50) + "\n"},
       {{"delete", "w.lex", "one.txt"}, "Dictionary " + lex + " written with 0 words\nOld dictionary saved as " +
                                            dir.path() + "/w.bak contains 1 word\nInput file one.txt contained 1 word\n"
                                            "1 word deleted\n"},
@@ -788,7 +794,7 @@ TEST(QvdictRunTest, ListsAreReadInTheEncodingTheirBytesShow) {
     const std::string skipped = "skipped: characters outside code page 865";
     EXPECT_EQ(r.stdout_bytes.find(c.skipped == 1 ? "\n1 word " + skipped : skipped) != std::string::npos, c.skipped > 0)
         << r.stdout_bytes;
-    const bool too_long = r.stdout_bytes.find("1 word skipped: too long to store\n") != std::string::npos;
+    const bool too_long = r.stdout_bytes.find("1 word skipped: too long to store: ") != std::string::npos;
     EXPECT_EQ(too_long, c.list.find(std::string(40, 'w')) != std::string::npos) << r.stdout_bytes;
     std::set<std::pair<int, std::string>> sorted;
     for (const std::string& w : c.words) sorted.insert({dictionary::WordBin(w), dictionary::EncodeWord(w)});
@@ -824,10 +830,9 @@ TEST(QvdictRunTest, ErrorsSayWhatAndLoseNothing) {
   r = Qvdict(dir, {"list", "nothing.lex"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.stderr_bytes, "qvdict: nothing.lex: No such file or directory\n");
-  r = Qvdict(dir, {"frobnicate"});
-  EXPECT_EQ(r.exit_code, 2);
 
   {
+    dir.Write("w.txt", "apple\nbanana\n");
     // A full disk (the file layer's fault hook): the new dictionary cannot be
     // written, the old one stays, and no temporary is left.
     r = Qvdict(dir, {"add", "en.lex", "w.txt"}, "", {{"QV_DISK_FULL_AFTER", "100"}});
@@ -845,11 +850,11 @@ TEST(QvdictRunTest, ErrorsSayWhatAndLoseNothing) {
     EXPECT_EQ(dir.ListFiles(), (std::vector<std::string>{"en.bak", "en.lex", "notes.lex", "victim.txt", "w.txt"}));
     // A list under the backup's or a temporary's name would be lost: refused.
     for (const char* name : {"en.bak", "en.$$$", "en.$$4"}) {
-      dir.Write(name, "apple\n");
+      dir.Write(name, "cherry\n");
       r = Qvdict(dir, {"add", "en.lex", name});
       EXPECT_EQ(r.exit_code, 2) << name;
       EXPECT_NE(r.stderr_bytes.find("rename it first"), std::string::npos) << r.stderr_bytes;
-      EXPECT_EQ(dir.Read(name), "apple\n");
+      EXPECT_EQ(dir.Read(name), "cherry\n");
     }
     // A dictionary name that leads to a device is no dictionary.
     dir.Symlink("/dev/full", "full.lex");
@@ -865,6 +870,92 @@ TEST(QvdictRunTest, ErrorsSayWhatAndLoseNothing) {
     EXPECT_EQ(out.exit_code, 2);
     EXPECT_NE(out.stderr_bytes.find("standard output: No space left on device"), std::string::npos);
   }
+}
+
+// A command line the parser cannot place names what was typed: the unknown
+// command and the commands there are, the dictionary as given and the
+// folder that is missing (not the temporary file that could not be made).
+TEST(QvdictRunTest, AWrongCommandOrAMissingFolderIsNamedAsTyped) {
+  ScratchDir dir;
+  dir.Write("w.txt", "apple\n");
+  dir.Write("file", "");
+  const std::string commands =
+      "; the commands are list, lookup, check, suggest, pipe, stats, verify, add, delete, convert and salvage\n"
+      "Run 'qvdict --help' for more information.\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"frobnicate"}, "qvdict: frobnicate: no such command" + commands},
+      {{"frobnicate", "en.lex"}, "qvdict: frobnicate: no such command" + commands},
+      {{}, "qvdict: a command is needed" + commands},
+      {{"add", "/nonexistent/dir/x.lex", "w.txt"}, "qvdict: /nonexistent/dir/x.lex: no folder /nonexistent/dir\n"},
+      {{"add", "missing/x.lex", "w.txt"}, "qvdict: missing/x.lex: no folder " + dir.path() + "/missing\n"},
+      {{"delete", "file/x.lex", "w.txt"}, "qvdict: file/x.lex: " + dir.path() + "/file is a file, not a folder\n"},
+      {{"convert", "w.txt", "missing/x.lex"}, "qvdict: missing/x.lex: no folder " + dir.path() + "/missing\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Qvdict(dir, c.arguments);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.stderr_bytes, c.error);
+    EXPECT_EQ(r.stdout_bytes, "");
+  }
+  EXPECT_EQ(dir.ListFiles(), (std::vector<std::string>{"file", "w.txt"}));
+}
+
+// A change that changes no word (an add of words all there, a delete of
+// words none of which is) writes nothing: the backup keeps the words of the
+// change before, and the summary says so. The words too long to store are
+// named, the first few and how many more.
+TEST(QvdictRunTest, AChangeOfNoWordLeavesTheDictionaryAndItsBackup) {
+  ScratchDir dir;
+  const std::string lex = dir.path() + "/en.lex", bak = dir.path() + "/en.bak";
+  dir.Write("two.txt", "apple\nbanana\n");
+  ASSERT_EQ(Qvdict(dir, {"add", "en.lex", "two.txt"}).exit_code, 0);
+  ASSERT_EQ(Qvdict(dir, {"delete", "en.lex", "-"}, "banana\n").exit_code, 0);
+  const std::string en = dir.Read("en.lex"), backup = dir.Read("en.bak");
+  std::string long_words;
+  // Two nibbles a letter: 40 bytes coded.
+  for (char c = 'v'; c <= 'z'; ++c) long_words += std::string(40, c) + "\n";
+  const std::string too_long = "5 words skipped: too long to store: " + std::string(40, 'v') + ", " +
+                               std::string(40, 'w') + ", " + std::string(40, 'x') + " and 2 more\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string list;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"delete", "en.lex", "-"}, "zzzznotaword\n",
+       "Dictionary " + lex + " unchanged: it holds none of the words of the lists\nNothing written: " + lex +
+           " and " + bak + " stay as they are\nInput file standard input contained 1 word\n0 words deleted\n"},
+      {{"add", "en.lex", "-"}, "Apple\napple\n" + long_words,
+       "Dictionary " + lex + " unchanged: it holds every word of the lists\nNothing written: " + lex + " and " + bak +
+           " stay as they are\nInput file standard input contained 6 words\n0 words added\n" + too_long},
+      {{"add", "en.lex", "-"}, "", "Dictionary " + lex + " unchanged: it holds every word of the lists\nNothing written: " +
+                                    lex + " and " + bak + " stay as they are\nInput file standard input contained 0 words\n"
+                                    "0 words added\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Qvdict(dir, c.arguments, c.list);
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_bytes;
+    EXPECT_EQ(r.stdout_bytes, c.out);
+    EXPECT_EQ(r.stderr_bytes, "");
+    EXPECT_EQ(dir.Read("en.lex"), en);
+    EXPECT_EQ(dir.Read("en.bak"), backup);
+  }
+  // Without a backup there is none to name; one word that changes the
+  // dictionary makes the whole change, and the backup is replaced.
+  std::filesystem::remove(bak);
+  RunResult r = Qvdict(dir, {"add", "en.lex", "-"}, "apple\n");
+  EXPECT_EQ(r.stdout_bytes.substr(0, r.stdout_bytes.find("Input")),
+            "Dictionary " + lex + " unchanged: it holds every word of the lists\nNothing written: " + lex +
+                " stays as it is\n");
+  EXPECT_FALSE(dir.Exists("en.bak"));
+  r = Qvdict(dir, {"add", "en.lex", "-"}, "apple\ncherry\n");
+  EXPECT_EQ(r.stdout_bytes, "Dictionary " + lex + " written with 2 words\nOld dictionary saved as " + bak +
+                                " contains 1 word\nInput file standard input contained 2 words\n1 word added\n");
+  EXPECT_EQ(dir.Read("en.bak"), en);
 }
 
 // A dictionary under the name of its own backup or of a temporary would be
@@ -933,6 +1024,7 @@ TEST(QvdictRunTest, AReadErrorOnAnyReadOfAnyInputEndsTheRunAndRenamesNothing) {
   const std::map<std::string, std::string> start = {
       {"en.lex", made.Read("en.lex")},
       {"add.txt", Lines(ManyWords(2000, 9)) + "ch\xC3\xA9" "chias\n"},
+      {"delete.txt", Lines(ManyWords(1000, 5))},
       {"aux.dic", AuxDictionary(ManyWords(1500, 11))},
   };
   struct Case {
@@ -941,7 +1033,7 @@ TEST(QvdictRunTest, AReadErrorOnAnyReadOfAnyInputEndsTheRunAndRenamesNothing) {
   };
   const Case cases[] = {
       {{"add", "en.lex", "add.txt"}, "en.lex"},     {{"add", "en.lex", "add.txt"}, "add.txt"},
-      {{"delete", "en.lex", "add.txt"}, "en.lex"},  {{"delete", "en.lex", "add.txt"}, "add.txt"},
+      {{"delete", "en.lex", "delete.txt"}, "en.lex"},  {{"delete", "en.lex", "delete.txt"}, "delete.txt"},
       {{"convert", "aux.dic", "en.lex"}, "aux.dic"}, {{"convert", "aux.dic", "en.lex"}, "en.lex"},
   };
   for (const Case& c : cases) {

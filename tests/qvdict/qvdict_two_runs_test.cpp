@@ -4,6 +4,8 @@
 // in the order they took their turn.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -51,7 +53,11 @@ Words WordsOf(const ScratchDir& dir, const std::string& dict) {
   return words;
 }
 
-bool Succeeded(const RunResult& r) { return r.exit_code == 0 && r.stdout_bytes.find(" written with ") != std::string::npos; }
+// Written, or left as it was by a change of no word.
+bool Succeeded(const RunResult& r) {
+  return r.exit_code == 0 && (r.stdout_bytes.find(" written with ") != std::string::npos ||
+                              r.stdout_bytes.find(" unchanged: ") != std::string::npos);
+}
 
 // A run that found the folder held stopped before doing anything.
 void ExpectStoppedForTheOther(const RunResult& r, const ScratchDir& dir, const std::string& dict) {
@@ -145,7 +151,6 @@ TEST(QvdictTwoRuns, DictionariesInOneFolderAreWrittenInTurn) {
 // The first run is held up just before its new dictionary is synced, the
 // moment another run once took for a leftover and removed.
 TEST(QvdictTwoRuns, ARunThatFindsTheFolderHeldPastItsWaitStopsBeforeTouchingAnything) {
-  if (!pc::testing::CanDelaySystemCalls()) GTEST_SKIP() << "no strace";
   const Words a = Made("ka", 2000), b = Made("kb", 2000);
   struct Case {
     std::string first_command, second_command;
@@ -156,26 +161,26 @@ TEST(QvdictTwoRuns, ARunThatFindsTheFolderHeldPastItsWaitStopsBeforeTouchingAnyt
     ScratchDir dir;
     dir.Write("a.txt", Lines(a));
     dir.Write("b.txt", Lines(b));
-    dir.Write("base.txt", Lines(Union(kBase, b)));
+    // The first run changes the dictionary (a delete finds its words there).
+    const Words start = Union(kBase, b);
+    dir.Write("base.txt", Lines(c.first_command == "add" ? start : Union(start, a)));
     ASSERT_EQ(RunAlone(Qvdict(dir, {"add", "en.lex", "base.txt"})).exit_code, 0);
-    const std::vector<RunResult> r = pc::testing::RunTogether(
-        {pc::testing::DelayedAt(Qvdict(dir, {c.first_command, "en.lex", "a.txt"}), "fsync", 1, 3000),
-         Qvdict(dir, {c.second_command, "en.lex", "b.txt"}, {{"QV_LOCK_WAIT_MS", "300"}})},
-        1000);
+    // The first run held at its first sync, the folder locked, while the
+    // second runs.
+    const std::vector<RunResult> r =
+        pc::testing::RunWhileHeld(Qvdict(dir, {c.first_command, "en.lex", "a.txt"}),
+                                  Qvdict(dir, {c.second_command, "en.lex", "b.txt"}, {{"QV_LOCK_WAIT_MS", "300"}}));
     ASSERT_TRUE(Succeeded(r[0])) << r[0].stderr_bytes;
     ExpectStoppedForTheOther(r[1], dir, "en.lex");
     // It said that it waited, then why it stopped: nothing else.
     EXPECT_NE(r[1].stderr_bytes.find("waiting up to 10 seconds\n"), std::string::npos) << r[1].stderr_bytes;
-    const Words start = Union(kBase, b);
-    Words expected = start;
-    if (c.first_command == "add") expected = Union(start, a);
+    const Words expected = c.first_command == "add" ? Union(start, a) : start;
     EXPECT_EQ(WordsOf(dir, "en.lex"), expected);
     ExpectNoTemporaries(dir);
   }
 }
 
 TEST(QvdictTwoRuns, AKilledRunsLockIsFreeAtOnce) {
-  if (!pc::testing::CanDelaySystemCalls()) GTEST_SKIP() << "no strace";
   const Words a = Made("ka", 2000), b = Made("kb", 2000);
   ScratchDir dir;
   dir.Write("a.txt", Lines(a));
@@ -183,9 +188,7 @@ TEST(QvdictTwoRuns, AKilledRunsLockIsFreeAtOnce) {
   dir.Write("base.txt", Lines(kBase));
   ASSERT_EQ(RunAlone(Qvdict(dir, {"add", "en.lex", "base.txt"})).exit_code, 0);
   // Killed while it waits before the sync, its new file written.
-  RunSpec doomed = pc::testing::DelayedAt(Qvdict(dir, {"add", "en.lex", "a.txt"}), "fsync", 1, 20000);
-  doomed.timeout_seconds = 2;
-  EXPECT_TRUE(RunAlone(doomed).timed_out);
+  EXPECT_EQ(pc::testing::RunKilledAtFirstSync(Qvdict(dir, {"add", "en.lex", "a.txt"})).exit_code, -SIGKILL);
   const RunResult next = RunAlone(Qvdict(dir, {"add", "en.lex", "b.txt"}, {{"QV_LOCK_WAIT_MS", "0"}}));
   ASSERT_TRUE(Succeeded(next)) << next.stderr_bytes;
   EXPECT_EQ(next.stderr_bytes, "");

@@ -979,20 +979,38 @@ TEST(QvlexRunTest, MemoryTooShortForTheSortEndsWithItsMessage) {
 
 TEST(QvlexRunTest, MoreThan65535RecordsInOneWorkFileEndBeforeAnyRename) {
   // The same two words on alternating lines: each line is a record, all in
-  // the first work file; the record count wraps past 65535.
-  std::string change;
-  for (int i = 0; i < 33000; ++i) change += "a\ne\n";
-  OldDictionaryFolder f(change);
-  const RunResult r = f.Run(kAllEnter);
-  const Screen s(r.stdout_bytes);
-  EXPECT_EQ(s.Row(6), "Creating 10 Work Files");
-  // With a way forward under it.
-  EXPECT_EQ(s.Rows(7, 11), (std::vector<std::string>{
-                               "Pass  1 Reading", "** SORT - TOO MANY ELEMENTS TO SORT",
-                               "a work file takes at most 65,535 words: split the list, or use qvdict add,",
-                               "which takes lists of any size", ""}));
-  EXPECT_TRUE(f.OldIntact());
-  EXPECT_TRUE(f.NothingLeftBehind());
+  // one work file; the record count wraps past 65535. Under the message, the
+  // first letters the work file takes, its limit and the ways forward.
+  struct Case {
+    std::string words;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"a\ne\n",
+       {"Pass  1 Reading", "** SORT - TOO MANY ELEMENTS TO SORT",
+        "work file #0 (words beginning with a, d or e) is over its limit of 65,535",
+        "words: split the list, or use qvdict add, which takes lists of any size", ""}},
+      // The work files before it are sorted, one row each, and the window
+      // scrolls.
+      {"hello\nyes\n",
+       {"Pass 10 Reading", "** SORT - TOO MANY ELEMENTS TO SORT",
+        "work file #9 (words beginning with b, h, w, x, y, z or another character) is",
+        "over its limit of 65,535 words: split the list, or use qvdict add, which",
+        "takes lists of any size", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    std::string change;
+    for (int i = 0; i < 33000; ++i) change += c.words;
+    OldDictionaryFolder f(change);
+    const RunResult r = f.Run(kAllEnter);
+    const Screen s(r.stdout_bytes);
+    int pass_row = 1;
+    while (pass_row < 25 && s.Row(pass_row) != c.rows.front()) ++pass_row;
+    EXPECT_EQ(s.Rows(pass_row, pass_row + static_cast<int>(c.rows.size()) - 1), c.rows) << s.Flat();
+    EXPECT_TRUE(f.OldIntact());
+    EXPECT_TRUE(f.NothingLeftBehind());
+  }
 }
 
 TEST(QvlexRunTest, AChangeFileThatCannotBeReadEndsBeforeAnyRename) {
@@ -1629,6 +1647,8 @@ TEST(QvlexRunTest, AChangeFileOnAPipeIsReadOnceOrRefusedWithoutAWriter) {
     run.working_directory = f.dir.path();
     run.stdin_bytes = kAllEnter;
     run.timeout_seconds = 60;
+    // Without a writer, a short wait for one (the programs wait ten seconds).
+    if (!writer) run.environment = {{"QV_PIPE_WAIT_MS", "300"}};
     const RunResult r = pc::testing::RunProgram(run);
     const Screen s(r.stdout_bytes);
     if (writer) {

@@ -4,6 +4,8 @@
 // reported them.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -146,7 +148,6 @@ TEST(QvlexTwoRuns, QvlexAndQvdictOnOneDictionaryTakeTurns) {
 
 // The first run is held up with its new dictionary written, before the sync.
 TEST(QvlexTwoRuns, ARunThatFindsItsFolderHeldSaysSoAndTouchesNothing) {
-  if (!pc::testing::CanDelaySystemCalls()) GTEST_SKIP() << "no strace";
   const Words base = Made("base", 500), a = Made("ka", 3000), b = Made("kb", 3000);
   struct Case {
     const char* what;
@@ -169,8 +170,9 @@ TEST(QvlexTwoRuns, ARunThatFindsItsFolderHeldSaysSoAndTouchesNothing) {
     RunSpec second = c.second_is_qvlex ? Qvlex(dir, AddKeys(c.second_dict, "b.txt"), short_wait)
                                        : Qvdict(dir, {"add", c.second_dict, "b.txt"});
     if (!c.second_is_qvlex) second.environment = short_wait;
-    const std::vector<RunResult> r = pc::testing::RunTogether(
-        {pc::testing::DelayedAt(Qvlex(dir, AddKeys("en.lex", "a.txt")), "fsync", 1, 3000), second}, 1000);
+    // The first run held at its first sync, the folder locked, while the
+    // second runs.
+    const std::vector<RunResult> r = pc::testing::RunWhileHeld(Qvlex(dir, AddKeys("en.lex", "a.txt")), second);
     EXPECT_TRUE(Reported(r[0], Upper(dir.PathOf("en.lex")), base.size() + a.size())) << ScreenText(r[0]);
     if (c.second_is_qvlex) {
       EXPECT_EQ(r[1].exit_code, 0);
@@ -193,14 +195,11 @@ TEST(QvlexTwoRuns, ARunThatFindsItsFolderHeldSaysSoAndTouchesNothing) {
 }
 
 TEST(QvlexTwoRuns, AKilledRunsLockIsFreeAtOnce) {
-  if (!pc::testing::CanDelaySystemCalls()) GTEST_SKIP() << "no strace";
   const Words a = Made("ka", 3000), b = Made("kb", 3000);
   ScratchDir dir;
   dir.Write("a.txt", Lines(a));
   dir.Write("b.txt", Lines(b));
-  RunSpec doomed = pc::testing::DelayedAt(Qvlex(dir, AddKeys("en.lex", "a.txt")), "fsync", 1, 20000);
-  doomed.timeout_seconds = 2;
-  EXPECT_TRUE(pc::testing::RunProgram(doomed).timed_out);
+  EXPECT_EQ(pc::testing::RunKilledAtFirstSync(Qvlex(dir, AddKeys("en.lex", "a.txt"))).exit_code, -SIGKILL);
   const RunResult next = pc::testing::RunProgram(Qvlex(dir, AddKeys("en.lex", "b.txt"), {{"QV_LOCK_WAIT_MS", "0"}}));
   EXPECT_TRUE(Reported(next, Upper(dir.PathOf("en.lex")), b.size())) << ScreenText(next);
   EXPECT_EQ(WordsOf(dir.PathOf("EN.LEX")), b);
