@@ -56,6 +56,7 @@ bench: build
 	bash bench/qvdict.sh
 	bash bench/suggest.sh
 	bash bench/ispell_pipe.sh
+	bash bench/real_words.sh
 	bash bench/lsp.sh
 	bash bench/enchant.sh
 

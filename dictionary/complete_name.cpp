@@ -9,8 +9,9 @@ std::string CompleteName(std::string_view name) {
   for (char& c : full)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   // Only the last component counts: a folder's "." is no extension of the file.
-  const std::size_t slash = full.find_last_of("/\\");
-  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < full.size(); ++i)
+    if (pc::IsSeparator(full[i])) start = i + 1;
   if (full.find('.', start) == std::string::npos) full += '.';
   return full;
 }

@@ -57,6 +57,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Taken general = TakeAll(plain, size);
     if (usual.words != general.words || usual.count != general.count || usual.skipped != general.skipped)
       __builtin_trap();
+    // Read on past end-of-text bytes (qvdict's lists): each one a line end.
+    MemoryLines on_lines(bytes, MemoryLines::EndOfText::kEndsLine);
+    dictionary_change::ChangeWordReader on(on_lines, encoding);
+    const Taken read_on = TakeAll(on, size);
+    // The same as a line end that pairs with neither neighbour (a CR before
+    // it, an LF after it); where it stands between both, no such byte exists.
+    std::string with_line_ends(bytes);
+    bool comparable = true;
+    for (std::size_t i = 0; i < with_line_ends.size(); ++i) {
+      if (with_line_ends[i] != '\x1A') continue;
+      const bool cr_before = i > 0 && bytes[i - 1] == '\r';
+      const bool lf_after = i + 1 < bytes.size() && bytes[i + 1] == '\n';
+      comparable = comparable && !(cr_before && lf_after);
+      with_line_ends[i] = cr_before ? '\r' : '\n';
+    }
+    if (comparable) {
+      MemoryLines replaced_lines(with_line_ends);
+      dictionary_change::ChangeWordReader replaced(replaced_lines, encoding);
+      const Taken as_line_ends = TakeAll(replaced, with_line_ends.size());
+      if (read_on.words != as_line_ends.words || read_on.count != as_line_ends.count) __builtin_trap();
+    }
   }
   MemoryLines first_lines(bytes);
   dictionary_change::ChangeWordReader first(first_lines, detected);

@@ -9,7 +9,7 @@ constexpr char kEndOfText = 26;
 
 }  // namespace
 
-bool MemoryLines::AtEnd() { return at_ >= bytes_.size() || bytes_[at_] == kEndOfText; }
+bool MemoryLines::AtEnd() { return at_ >= bytes_.size() || (ends_text_ && bytes_[at_] == kEndOfText); }
 
 int MemoryLines::ReadLineView(std::string_view& line, std::size_t max_bytes) {
   // Lines are short: a plain scan beats a search for any of three bytes.
@@ -17,7 +17,7 @@ int MemoryLines::ReadLineView(std::string_view& line, std::size_t max_bytes) {
   while (stop < bytes_.size() && bytes_[stop] != '\n' && bytes_[stop] != '\r' && bytes_[stop] != kEndOfText) ++stop;
   line = bytes_.substr(at_, std::min(stop - at_, max_bytes));
   at_ = stop;
-  if (at_ < bytes_.size() && bytes_[at_] != kEndOfText) {
+  if (at_ < bytes_.size() && (!ends_text_ || bytes_[at_] != kEndOfText)) {
     if (bytes_[at_] == '\r' && at_ + 1 < bytes_.size() && bytes_[at_ + 1] == '\n') ++at_;
     ++at_;
   }

@@ -76,9 +76,11 @@ void GuardedWrite(std::string_view bytes, std::string_view failure) {
 
 void CreateHelpFile() {
   help_index = {};
-  replacement.Plan(kHelpFileName, "", pc::FileReplacement::Links::kThisName);
   // A read-only QV.HLP is not replaced, as the system would not overwrite it.
-  if (pc::FactsOf(replacement.FileName()).read_only) installer::FatalError("Unable to write index to indexed help file");
+  pc::FileFacts facts;
+  if (replacement.Plan(kHelpFileName, "", pc::FileReplacement::Links::kThisName) != 0 ||
+      pc::FactsOf(replacement.FileName(), facts) != 0 || facts.read_only)
+    installer::FatalError("Unable to write index to indexed help file");
   installer::SetFatalErrorCleanup([] { replacement.RemoveLeftovers(false); });
   if (replacement.Begin() != 0) installer::FatalError("Unable to write index to indexed help file");
   help_file = std::move(replacement.NewFile());

@@ -108,7 +108,13 @@ bool WriteConfigurationFile(const std::uint8_t* list_buffer) {
   // renamed over it only when complete; a hard link elsewhere keeps the old
   // copy, as QV.EXE can give it again at any time.
   pc::FileReplacement replacement;
-  replacement.Plan(kFileName, "", pc::FileReplacement::Links::kThisName);
+  // A QV.CFG that cannot be looked up is neither replaced nor taken for
+  // none; whatever stands there stays.
+  if (const int planned = replacement.Plan(kFileName, "", pc::FileReplacement::Links::kThisName); planned != 0) {
+    ErrorLine(planned);
+    KeptLine(false);
+    return false;
+  }
   const bool earlier = replacement.TheWay() != pc::FileReplacement::Way::kNew;
   // A read-only QV.CFG is not replaced, as the system would not overwrite it.
   if (earlier) {
@@ -157,7 +163,8 @@ bool WriteConfigurationFile(const std::uint8_t* list_buffer) {
   replacement.RemoveLeftovers(false);
   if (replacement.TheWay() == pc::FileReplacement::Way::kStraightThrough) {
     pc::console::WriteLine("QV.CFG is no plain file: it may hold part of the configuration");
-  } else if (pc::KindOf(replacement.NewFileName()) != pc::EntryKind::kNothing) {
+  } else if (pc::EntryKind left = pc::EntryKind::kNothing;
+             pc::KindOf(replacement.NewFileName(), left) != 0 || left != pc::EntryKind::kNothing) {
     pc::console::WriteLine("*** ERROR ERASING " + replacement.NewFileName());
     KeptLine(earlier);
   } else {

@@ -52,8 +52,9 @@ void CheckEditorVersion() {
 // False when the configuration copy could not be written.
 bool FinishConfiguration(int help_line_width, std::string_view without_list_room) {
   // QV.EXE has changed already: a fatal error of the help's rebuild says so.
+  bool help_there = false;
   SetFatalErrorNote(std::string("QV.EXE was written; QV.HLP was not rebuilt") +
-                    (pc::FileExists("QV.HLP") ? "; the old QV.HLP is kept" : ""));
+                    (pc::FileExists("QV.HLP", help_there) == 0 && help_there ? "; the old QV.HLP is kept" : ""));
   help::BuildIndexedHelp(help_line_width);
   SetFatalErrorNote("");
   const bool written = !ConfigurationCopyWanted() || WriteConfigurationFile(keyboard::ListBuffer().data());

@@ -105,24 +105,6 @@ std::optional<IspellOptions> ParseIspellCommandLine(const std::vector<std::strin
   return options;
 }
 
-std::string FindDictionary(const std::string& given, std::string_view search_path) {
-  if (given.empty()) return {};
-  if (pc::FileExists(given)) return given;
-  if (given.find('/') != std::string::npos) return {};
-  const bool has_extension = given.find('.') != std::string::npos;
-  while (true) {
-    const std::size_t colon = search_path.find(':');
-    const std::string_view folder = search_path.substr(0, colon);
-    if (!folder.empty()) {
-      const std::string base = std::string(folder) + "/" + given;
-      if (pc::FileExists(base + ".LEX")) return pc::ResolveOnDisk(base + ".LEX");
-      if (has_extension && pc::FileExists(base)) return pc::ResolveOnDisk(base);
-    }
-    if (colon == std::string_view::npos) return {};
-    search_path.remove_prefix(colon + 1);
-  }
-}
-
 std::string DefaultPersonalList(std::string_view dictionary, std::string_view xdg_config_home, std::string_view home) {
   std::string folder;
   if (!xdg_config_home.empty() && xdg_config_home.front() == '/') {

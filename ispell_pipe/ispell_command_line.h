@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dictionary_change/text_encoding.h"
+#include "spelling/dictionary_search.h"
 
 namespace dictionary_tool {
 
@@ -27,11 +28,6 @@ bool IsIspellCommandLine(const std::vector<std::string>& arguments);
 // The arguments after the program's name; an empty result and `error` set
 // when they cannot be taken.
 std::optional<IspellOptions> ParseIspellCommandLine(const std::vector<std::string>& arguments, std::string& error);
-
-// A main dictionary named on the command line: a file of that name, or
-// NAME.LEX (in any case) in one of the folders of `search_path` (separated by
-// ':'). Empty when there is none.
-std::string FindDictionary(const std::string& given, std::string_view search_path);
 
 // The default personal list of a dictionary: NAME.words (NAME the
 // dictionary's file name in small letters, its extension off) in

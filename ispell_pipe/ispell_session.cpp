@@ -81,8 +81,9 @@ void IspellSession::AnswerText(std::string_view line, std::string_view text, std
   // Characters counted as the words go by, not again from the line's start
   // for each misspelt one.
   std::size_t counted_bytes = 0, counted_characters = 0;
-  ForEachTextWord(text, encoding, [&](std::string_view as_written, std::string_view word) {
-    if (Correct(FoldedWord(word))) {
+  const auto passes = [this](std::string_view word) { return judge_.Passes(word); };
+  ForEachJudgedWord(text, encoding, passes, [&](std::string_view as_written, std::string_view word, bool passed) {
+    if (passed) {
       if (!terse_) out += "*\n";
       return;
     }
@@ -111,8 +112,9 @@ void IspellSession::AnswerText(std::string_view line, std::string_view text, std
 
 void IspellSession::ListMisspelt(std::string_view line, std::string& out) {
   const Encoding encoding = JudgeLineEncoding(line, named_);
-  ForEachTextWord(line, encoding, [&](std::string_view as_written, std::string_view word) {
-    if (Correct(FoldedWord(word))) return;
+  const auto passes = [this](std::string_view word) { return judge_.Passes(word); };
+  ForEachJudgedWord(line, encoding, passes, [&](std::string_view as_written, std::string_view, bool passed) {
+    if (passed) return;
     out.append(as_written);
     out += '\n';
   });

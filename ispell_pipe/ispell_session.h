@@ -14,15 +14,17 @@
 
 #include "dictionary_change/text_encoding.h"
 #include "spelling/personal_list.h"
+#include "spelling/word_judgement.h"
 
 namespace dictionary_tool {
 
 // What the pipe asks of the main dictionary: whether it holds a folded word,
 // and the suggestions for a misspelt one (code page 865, as in the text),
-// best first.
+// best first; its language (null: one whose words do not join).
 struct PipeDictionary {
   std::function<bool(std::string_view folded)> holds;
   std::function<std::vector<std::string>(std::string_view word)> suggest;
+  const suggest::Language* language = nullptr;
 };
 
 std::string IspellBanner();
@@ -34,7 +36,13 @@ class IspellSession {
  public:
   IspellSession(PipeDictionary dictionary, PersonalList& personal,
                 std::optional<dictionary_change::Encoding> named_encoding)
-      : dictionary_(std::move(dictionary)), personal_(personal), named_(named_encoding) {}
+      : dictionary_(std::move(dictionary)),
+        personal_(personal),
+        named_(named_encoding),
+        judge_([this](std::string_view folded) { return Correct(std::string(folded)); },
+               dictionary_.language != nullptr ? *dictionary_.language : suggest::English()) {}
+  IspellSession(const IspellSession&) = delete;
+  IspellSession& operator=(const IspellSession&) = delete;
 
   // The answer to one line (its line end taken off), appended to out.
   void Answer(std::string_view line, std::string& out);
@@ -57,6 +65,8 @@ class IspellSession {
   bool terse_ = false;
   std::unordered_set<std::string> accepted_;  // "@" words, folded, for this run
   int save_failure_ = 0;
+  // Compounds may join the words of the personal list and the accepted ones too.
+  WordJudge judge_;
 };
 
 }  // namespace dictionary_tool

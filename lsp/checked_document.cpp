@@ -101,13 +101,15 @@ void CheckedDocument::Judge(const WordJudge& judge, std::uint64_t generation) {
   for (Line& line : lines_) {
     for (Word& w : line.words) {
       if (w.judged && !all) continue;
-      w.accepted = judge(w.code_page_865);
+      const std::string_view text = doc_.Line(static_cast<std::size_t>(&line - lines_.data()));
+      w.accepted = judge(text.substr(w.begin, w.end - w.begin), w.code_page_865);
       w.judged = true;
     }
   }
 }
 
-std::vector<Misspelt> CheckedDocument::MisspeltWords(std::size_t dictionaries, std::optional<std::size_t> fixed) const {
+std::vector<Misspelt> CheckedDocument::MisspeltWords(std::size_t dictionaries, std::optional<std::size_t> fixed,
+                                                     const MisspeltParts& parts) const {
   std::vector<Misspelt> out;
   std::size_t i = 0;
   while (i < lines_.size()) {
@@ -126,9 +128,17 @@ std::vector<Misspelt> CheckedDocument::MisspeltWords(std::size_t dictionaries, s
       for (std::size_t d = 1; d < dictionaries; ++d)
         if (accepted[d] > accepted[chosen]) chosen = d;
     }
-    for (std::size_t l = i; l < end; ++l)
-      for (const Word& w : lines_[l].words)
-        if (((w.accepted >> chosen) & 1u) == 0) out.push_back({l, w.begin, w.end, w.code_page_865, chosen});
+    for (std::size_t l = i; l < end; ++l) {
+      const std::string_view text = doc_.Line(l);
+      for (const Word& w : lines_[l].words) {
+        if (((w.accepted >> chosen) & 1u) != 0) continue;
+        parts(chosen, text.substr(w.begin, w.end - w.begin), w.code_page_865,
+              [&](std::string_view part, std::string_view part_865) {
+                const auto from = static_cast<std::size_t>(part.data() - text.data());
+                out.push_back({l, from, from + part.size(), std::string(part_865), chosen});
+              });
+      }
+    }
     i = end;
   }
   return out;

@@ -18,14 +18,21 @@
 
 namespace lsp {
 
-// The dictionaries (bit i: the i-th) that accept a word given in code page
-// 865 as the text holds it.
-using WordJudge = std::function<std::uint32_t(std::string_view code_page_865)>;
+// The dictionaries (bit i: the i-th) by which a word of the text passes
+// whole (each of its parts, for a hyphenated one): as written, and in code
+// page 865.
+using WordJudge = std::function<std::uint32_t(std::string_view as_written, std::string_view code_page_865)>;
+// The parts of a word that do not pass by one dictionary (the word itself,
+// or parts of a hyphenated one), each given to `misspelt` as it stands in
+// the word's text.
+using MisspeltParts = std::function<void(std::size_t dictionary, std::string_view as_written,
+                                         std::string_view code_page_865,
+                                         const std::function<void(std::string_view part, std::string_view part_865)>& misspelt)>;
 
 struct Misspelt {
   std::size_t line = 0;
   std::size_t begin = 0, end = 0;  // bytes within the line
-  std::string_view word;           // code page 865
+  std::string word;                // code page 865
   std::size_t dictionary = 0;      // the one that judged its paragraph
 };
 
@@ -44,7 +51,8 @@ class CheckedDocument {
   // between blank ones) takes the dictionary of the `dictionaries` that
   // accepts most of its words, the first on a tie; `fixed` (a modeline's)
   // takes it for the whole document.
-  std::vector<Misspelt> MisspeltWords(std::size_t dictionaries, std::optional<std::size_t> fixed) const;
+  std::vector<Misspelt> MisspeltWords(std::size_t dictionaries, std::optional<std::size_t> fixed,
+                                      const MisspeltParts& parts) const;
   // What the first "spell-lang:" line names, or empty.
   std::string_view ModelineLanguage() const;
 

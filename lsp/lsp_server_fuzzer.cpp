@@ -11,7 +11,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   lsp::ServerSetup setup;
-  setup.find_dictionary = [](const std::string&) { return std::string(); };
+  setup.find_dictionary = [](const std::string&, std::string& found) {
+    found.clear();
+    return 0;
+  };
   setup.personal_list_of = [](const std::string&) { return std::string(); };
   std::size_t sent = 0;
   setup.send = [&sent](const std::string& body) { sent += body.size(); };

@@ -11,6 +11,7 @@
 #include "spelling/code_page_text.h"
 #include "spelling/folded_word.h"
 #include "spelling/line_encoding.h"
+#include "spelling/word_judgement.h"
 
 namespace lsp {
 namespace {
@@ -202,7 +203,11 @@ void Server::Configure(const std::vector<std::string>& names) {
       ShowMessage(2, "at most 32 dictionaries are used; " + given + " and those after it are not");
       break;
     }
-    const std::string path = setup_.find_dictionary(given);
+    std::string path;
+    if (const int code = setup_.find_dictionary(given, path); code != 0) {
+      ShowMessage(1, path + ": " + pc::ErrorReason(code));
+      continue;
+    }
     if (path.empty()) {
       ShowMessage(1, given + ": no such dictionary");
       continue;
@@ -241,29 +246,60 @@ void Server::ReloadChangedLists() {
   }
 }
 
-std::uint32_t Server::Accepting(std::string_view word, const OpenDocument& doc) const {
-  const std::string folded = dictionary_tool::FoldedWord(word);
-  if (doc.ignored.count(folded) != 0) return ~std::uint32_t{0};
-  std::uint32_t mask = 0;
-  for (std::size_t i = 0; i < dictionaries_.size(); ++i) {
-    const Dictionary& d = dictionaries_[i];
-    // A word the list marks wrong is wrong whatever the dictionary holds.
-    if (d.personal.MarksWrong(folded)) continue;
-    if (d.speller->HoldsFolded(folded) || d.personal.Holds(folded)) mask |= std::uint32_t{1} << i;
-  }
-  return mask;
+dictionary_tool::WordJudge Server::JudgeOf(std::size_t i, const OpenDocument& doc) const {
+  const Dictionary& d = dictionaries_[i];
+  // As the pipe holds words: the dictionary and the personal list, but for
+  // the words the list marks wrong; and those ignored in this document.
+  return dictionary_tool::WordJudge(
+      [&d, &doc](std::string_view folded) {
+        const std::string word(folded);
+        if (doc.ignored.count(word) != 0) return true;
+        if (d.personal.MarksWrong(word)) return false;
+        return d.speller->HoldsFolded(word) || d.personal.Holds(word);
+      },
+      d.speller->Language());
+}
+
+std::vector<Misspelt> Server::Misspellings(OpenDocument& doc, std::optional<std::size_t> fixed) {
+  std::vector<dictionary_tool::WordJudge> judges;
+  for (std::size_t i = 0; i < dictionaries_.size(); ++i) judges.push_back(JudgeOf(i, doc));
+  const auto passes_by = [&judges](std::size_t i) {
+    return [&judge = judges[i]](std::string_view word) { return judge.Passes(word); };
+  };
+  doc.checked->Judge(
+      [&](std::string_view as_written, std::string_view word) {
+        std::uint32_t mask = 0;
+        for (std::size_t i = 0; i < judges.size(); ++i) {
+          bool all = true;
+          dictionary_tool::JudgeTextWord(as_written, word, passes_by(i),
+                                         [&all](std::string_view, std::string_view, bool passed) { all = all && passed; });
+          if (all) mask |= std::uint32_t{1} << i;
+        }
+        return mask;
+      },
+      generation_);
+  return doc.checked->MisspeltWords(
+      judges.size(), fixed,
+      [&](std::size_t i, std::string_view as_written, std::string_view word,
+          const std::function<void(std::string_view, std::string_view)>& misspelt) {
+        dictionary_tool::JudgeTextWord(as_written, word, passes_by(i),
+                                       [&](std::string_view part, std::string_view part_865, bool passed) {
+                                         if (!passed) misspelt(part, part_865);
+                                       });
+      });
 }
 
 void Server::Publish(const std::string& uri, OpenDocument& doc) {
   std::vector<Misspelt> words;
   if (!dictionaries_.empty()) {
-    doc.checked->Judge([&](std::string_view w) { return Accepting(w, doc); }, generation_);
     std::optional<std::size_t> fixed;
     if (const std::string_view tag = doc.checked->ModelineLanguage(); !tag.empty()) {
-      for (std::size_t i = 0; i < dictionaries_.size(); ++i)
-        if (setup_.find_dictionary(std::string(tag)) == dictionaries_[i].speller->Path()) fixed = i;
+      std::string named;
+      if (setup_.find_dictionary(std::string(tag), named) == 0)
+        for (std::size_t i = 0; i < dictionaries_.size(); ++i)
+          if (named == dictionaries_[i].speller->Path()) fixed = i;
     }
-    words = doc.checked->MisspeltWords(dictionaries_.size(), fixed);
+    words = Misspellings(doc, fixed);
   }
   const TextDocument& text = doc.checked->Document();
   Writer w;
@@ -374,8 +410,7 @@ void Server::CodeActions(const Request& r) {
   const TextDocument& text = doc.checked->Document();
   std::vector<Misspelt> words;
   if (!dictionaries_.empty()) {
-    doc.checked->Judge([&](std::string_view w) { return Accepting(w, doc); }, generation_);
-    words = doc.checked->MisspeltWords(dictionaries_.size(), std::nullopt);
+    words = Misspellings(doc, std::nullopt);
   }
   Respond(setup_, *r.id, [&](Writer& w) {
     w.StartArray();

@@ -18,13 +18,15 @@
 #include "pc/file_stamp.h"
 #include "spelling/personal_list.h"
 #include "spelling/speller.h"
+#include "spelling/word_judgement.h"
 
 namespace lsp {
 
 struct ServerSetup {
   // The file a dictionary setting names (a path, or a name or tag found
-  // in the dictionary folders); empty when there is none.
-  std::function<std::string(const std::string& given)> find_dictionary;
+  // in the dictionary folders) into `found`, empty when there is none; 0 or
+  // the error number of a look-up that failed (`found` then its name).
+  std::function<int(const std::string& given, std::string& found)> find_dictionary;
   // The personal list of a dictionary's file (empty: none).
   std::function<std::string(const std::string& dictionary)> personal_list_of;
   // The dictionary when the client names none ($QVDICT_DICTIONARY).
@@ -69,7 +71,10 @@ class Server {
   void ExecuteCommand(const Request& r);
   void ShowMessage(int type, const std::string& text);
   void LogMessage(const std::string& text);
-  std::uint32_t Accepting(std::string_view code_page_865, const OpenDocument& doc) const;
+  dictionary_tool::WordJudge JudgeOf(std::size_t dictionary, const OpenDocument& doc) const;
+  // The words of the document no chosen dictionary passes, judged as check
+  // judges them.
+  std::vector<Misspelt> Misspellings(OpenDocument& doc, std::optional<std::size_t> fixed);
   void ReloadChangedLists();
 
   ServerSetup setup_;

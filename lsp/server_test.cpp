@@ -35,10 +35,11 @@ class ServerTest : public ::testing::Test {
  protected:
   void Start(const std::string& options) {
     ServerSetup setup;
-    setup.find_dictionary = [this](const std::string& given) {
+    setup.find_dictionary = [this](const std::string& given, std::string& found) {
+      found.clear();
       for (const auto& [name, path] : dictionaries_)
-        if (name == given) return path;
-      return std::string();
+        if (name == given) found = path;
+      return 0;
     };
     setup.personal_list_of = [this](const std::string& dict) { return dict + ".words"; };
     setup.send = [this](const std::string& body) { sent_.push_back(body); };

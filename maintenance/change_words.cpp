@@ -122,7 +122,14 @@ void ResetChangeWords() {
   pc::File& file = run.change_file.Underlying();
   // The encoding's judgement reads the file a second time: one that cannot
   // be read twice is read once, into memory.
-  if (file.IsOpen() && !pc::FactsOf(file.Name()).regular) {
+  pc::FileFacts facts;
+  if (file.IsOpen()) {
+    if (const int code = pc::FactsOf(file.Name(), facts); code != 0) {
+      WriteAt(1, 6, "");
+      EndWithMessage(IoErrorOnFile(code, run.change_name), true, code);
+    }
+  }
+  if (file.IsOpen() && !facts.regular) {
     if (const int code = ReadWholeChangeFile(file); code != 0) {
       WriteAt(1, 6, "");
       EndWithMessage(IoErrorOnFile(code, run.change_name), true, code);

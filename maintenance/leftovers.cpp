@@ -16,13 +16,16 @@ bool keep_new_dictionary = false;
 bool UsersFile(const std::string& name) {
   const RunState& run = Run();
   for (const std::string& own : {run.source_name, run.change_name}) {
-    if (dictionary::CompleteName(name) == own || pc::SameFile(name, own)) return true;
+    bool same = false;
+    // A name that cannot be looked up may be the user's: it stays.
+    if (dictionary::CompleteName(name) == own || pc::SameFile(name, own, same) != 0 || same) return true;
   }
   return false;
 }
 
 void RemoveOwn(const std::string& name) {
-  const pc::EntryKind kind = pc::KindOf(name);
+  pc::EntryKind kind = pc::EntryKind::kNothing;
+  if (pc::KindOf(name, kind) != 0) return;
   if (kind != pc::EntryKind::kFile && kind != pc::EntryKind::kLink) return;
   if (UsersFile(name)) return;
   pc::RemoveOwnFile(name);

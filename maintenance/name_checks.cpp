@@ -1,5 +1,6 @@
 #include "maintenance/name_checks.h"
 
+#include "maintenance/run_state.h"
 #include "pc/files.h"
 
 namespace maintenance {
@@ -19,6 +20,12 @@ std::string SetExtension(std::string_view name, std::string_view ext) {
   return std::string(name) + "." + std::string(ext);
 }
 
-bool SameName(const std::string& a, const std::string& b) { return a == b || pc::SameFile(a, b); }
+bool SameName(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  bool same = false;
+  std::string failed;
+  if (const int code = pc::SameFile(a, b, same, &failed); code != 0) EndWithFileError(code, failed);
+  return same;
+}
 
 }  // namespace maintenance

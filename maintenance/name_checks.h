@@ -17,7 +17,8 @@ ExtensionCheck HasExtension(std::string_view name);
 // "." and ext appended when it has none; an empty name stays empty.
 std::string SetExtension(std::string_view name, std::string_view ext);
 
-// One name twice, or two names of one file.
+// One name twice, or two names of one file; a name that cannot be looked up
+// ends the run with its error.
 bool SameName(const std::string& a, const std::string& b);
 
 }  // namespace maintenance

@@ -36,7 +36,9 @@ bool IsWorkFile(const std::string& name) {
   names.push_back(dictionary::CompleteName(kSortedListName));
   for (const std::string& work : names)
     if (name == work) return true;
-  return pc::SameFileAsAny(name, names);
+  bool same = false;
+  if (const int code = pc::SameFileAsAny(name, names, same); code != 0) EndWithFileError(code, name);
+  return same;
 }
 
 [[noreturn]] void RefuseNames(std::string_view message) {
@@ -79,7 +81,10 @@ void AskAboutMissingSource() {
 // link under the run's name is not the file: removing or replacing that
 // name leaves the file where it is.
 bool SameFileName(const std::string& own, const std::string& users) {
-  return own == users || own == dictionary::CompleteName(pc::LinkedFile(users));
+  if (own == users) return true;
+  std::string file;
+  if (const int code = pc::LinkedFile(users, file); code != 0) EndWithFileError(code, users);
+  return own == dictionary::CompleteName(file);
 }
 
 // The finish creates the temporaries and replaces the backup: a source or a
@@ -122,10 +127,7 @@ void ReportWriteFailure(int io_code, const std::string& file_name) {
 }
 
 // The openings' messages stand where the names' are refused, not behind the form.
-[[noreturn]] void EndWithOpeningError(int code, const std::string& name) {
-  WriteAt(1, 6, "");
-  EndWithMessage(IoErrorOnFile(code, name), true, code);
-}
+[[noreturn]] void EndWithOpeningError(int code, const std::string& name) { EndWithFileError(code, name); }
 
 }  // namespace
 
@@ -159,7 +161,7 @@ void CheckNames() {
   // question; one that is, after the source's own refusals.
   if (!SameName(run.target_name, run.source_name)) {
     pc::FileReplacement planned;
-    planned.Plan(run.target_name, "BAK");
+    if (const int code = planned.Plan(run.target_name, "BAK"); code != 0) EndWithOpeningError(code, run.target_name);
     RefuseOwnNameClash(planned);
   }
 }
@@ -201,7 +203,8 @@ void OpenFiles() {
   // it, else the target; either is kept as its backup when it is there.
   run.temporary_target = SameName(run.target_name, run.source_name);
   pc::FileReplacement& replacement = run.replacement;
-  replacement.Plan(run.temporary_target ? run.source_name : run.target_name, "BAK");
+  const std::string& replaced = run.temporary_target ? run.source_name : run.target_name;
+  if (const int code = replacement.Plan(replaced, "BAK"); code != 0) EndWithOpeningError(code, replaced);
   const bool target_there = replacement.TheWay() == pc::FileReplacement::Way::kRename ||
                             replacement.TheWay() == pc::FileReplacement::Way::kRewriteInPlace;
   if (!run.temporary_target && target_there) {

@@ -67,8 +67,10 @@ void LockRunFolders() {
   // The name the user knows: the dictionary, or the sorted list for the
   // current folder when that is another one.
   const auto name_of = [&](const std::string& folder) {
-    return folder == target_folder || pc::SameFile(folder, target_folder) ? replaced
-                                                                           : dictionary::CompleteName(kSortedListName);
+    bool same = false;
+    return folder == target_folder || (pc::SameFile(folder, target_folder, same) == 0 && same)
+               ? replaced
+               : dictionary::CompleteName(kSortedListName);
   };
   bool waited = false;
   const pc::LockOutcome outcome = locks.Take({target_folder, current_folder}, [&](const std::string& folder) {
@@ -81,7 +83,9 @@ void LockRunFolders() {
 }
 
 void LockDictionary(pc::File& file, const std::string& name, pc::LockKind kind) {
-  if (kind == pc::LockKind::kShared && pc::FactsOf(file.Name()).links <= 1) return;
+  // A file that cannot be looked up is locked as a linked one would be.
+  pc::FileFacts facts;
+  if (kind == pc::LockKind::kShared && pc::FactsOf(file.Name(), facts) == 0 && facts.links <= 1) return;
   bool waited = false;
   const pc::LockOutcome outcome = pc::LockFile(file, kind, [&] {
     waited = true;

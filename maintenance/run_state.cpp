@@ -70,7 +70,14 @@ void ClearRow(int row) {
 std::string Number(long long value) { return std::to_string(value); }
 
 std::string IoErrorOnFile(int code, std::string_view name) {
+  const std::string folder = pc::FailedFolder(name, code);
+  if (!folder.empty()) return "IO error " + Number(code) + " on folder " + folder + " of file " + std::string(name);
   return "IO error " + Number(code) + " on file " + std::string(name);
+}
+
+void EndWithFileError(int code, const std::string& name) {
+  WriteAt(1, 6, "");
+  EndWithMessage(IoErrorOnFile(code, name), true, code);
 }
 
 void WaitForEnter(int io_code) {

@@ -63,6 +63,9 @@ void WriteLine(std::string_view text = {});
 // Blanks the window's row; the cursor goes to its start.
 void ClearRow(int row);
 std::string Number(long long value);
+// "IO error N on file NAME"; where the failure was that of a folder the name
+// needed (one that could not be listed or looked up), "on folder F of file
+// NAME".
 std::string IoErrorOnFile(int code, std::string_view name);
 
 // Shows " - press Enter" behind the line just written (or behind the cursor;
@@ -73,6 +76,8 @@ void WaitForEnter(int io_code = 0);
 // The end of every run but Esc: normal cursor, cursor below the window's
 // frame, exit code 0.
 [[noreturn]] void EndRun();
+// A file's failure that ends the run where the openings' messages stand.
+[[noreturn]] void EndWithFileError(int code, const std::string& name);
 // A message at the cursor (on the next row when the cursor's row already
 // holds text before it), a new line, and the end: after a wait for Enter
 // when asked, whose hint gives the reason for io_code.

@@ -14,11 +14,16 @@ namespace {
 // earlier run kept of it, and what qvdict can take out of the file itself.
 std::string WaysOut(const std::string& source) {
   pc::FileReplacement planned;
-  planned.Plan(source, "BAK");
-  const std::string& backup = planned.BackupName();
   std::string text;
-  if (!backup.empty() && pc::FileExists(backup) && !pc::SameFile(backup, source))
-    text = "Its backup is " + dictionary::CompleteName(backup) + "; ";
+  // A backup that cannot be looked up is not named: the way out through
+  // qvdict stands either way.
+  if (planned.Plan(source, "BAK") == 0) {
+    const std::string& backup = planned.BackupName();
+    bool there = false, same = true;
+    if (!backup.empty() && pc::FileExists(backup, there) == 0 && there && pc::SameFile(backup, source, same) == 0 &&
+        !same)
+      text = "Its backup is " + dictionary::CompleteName(backup) + "; ";
+  }
   return text + "qvdict salvage writes the words it still holds into a new dictionary";
 }
 

@@ -13,6 +13,7 @@
 #include "pc/file_faults.h"
 #include "pc/files.h"
 #include "pc/test_hooks.h"
+#include "pc/name_look_up.h"
 
 namespace pc {
 namespace {
@@ -68,9 +69,10 @@ int File::OpenPath(std::string path, int flags, unsigned permissions) {
 
 int File::Open(std::string_view name, OpenMode mode) {
   if (fd_ >= 0) Close();
-  std::string path = ResolveOnDisk(name);
+  std::string path;
+  if (const int code = ResolveOnDisk(name, path); code != 0) return error_ = code;
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return error_ = errno;
+  if (const int code = StatOf(path, info); code != 0) return error_ = code;
   if (S_ISDIR(info.st_mode)) return error_ = EISDIR;
   if (mode == OpenMode::kReadWrite && ReadOnly(info)) return error_ = EACCES;
   if (mode == OpenMode::kRead && S_ISFIFO(info.st_mode)) return OpenPipe(std::move(path));
@@ -120,9 +122,12 @@ int File::OpenPipe(std::string path) {
 
 int File::Create(std::string_view name) {
   if (fd_ >= 0) Close();
-  std::string path = ResolveOnDisk(name);
+  std::string path;
+  if (const int code = ResolveOnDisk(name, path); code != 0) return error_ = code;
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) {
+  const int there = StatOf(path, info);
+  if (there != 0 && there != ENOENT) return error_ = there;
+  if (there == 0) {
     if (S_ISDIR(info.st_mode)) return error_ = EISDIR;
     if (ReadOnly(info)) return error_ = EACCES;
   }
@@ -131,7 +136,8 @@ int File::Create(std::string_view name) {
 
 int File::CreateNew(std::string_view name) {
   if (fd_ >= 0) Close();
-  std::string path = ResolveOnDisk(name);
+  std::string path;
+  if (const int code = ResolveOnDisk(name, path); code != 0) return error_ = code;
   if (const int removed = RemoveOwnFile(path); removed != 0) return error_ = removed;
   return OpenPath(std::move(path), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }

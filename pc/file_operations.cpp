@@ -14,6 +14,7 @@
 #include "pc/file_faults.h"
 #include "pc/files.h"
 #include "pc/test_hooks.h"
+#include "pc/name_look_up.h"
 
 namespace pc {
 namespace {
@@ -25,9 +26,10 @@ bool ReadOnlyFile(const struct stat& info) {
 }  // namespace
 
 int DeleteFile(std::string_view name) {
-  std::string path = ResolveOnDisk(name);
+  std::string path;
+  if (const int code = ResolveOnDisk(name, path); code != 0) return code;
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return errno;
+  if (const int code = LstatOf(path, info); code != 0) return code;
   if (S_ISDIR(info.st_mode)) return EISDIR;
   if (ReadOnlyFile(info)) return EACCES;  // as DOS refused a read-only file
   faults::FileStep();
@@ -35,15 +37,18 @@ int DeleteFile(std::string_view name) {
 }
 
 int RenameFile(std::string_view from, std::string_view to) {
-  std::string source = ResolveOnDisk(from);
-  std::string target = ResolveOnDisk(to);
+  std::string source, target;
+  if (const int code = ResolveOnDisk(from, source); code != 0) return code;
+  if (const int code = ResolveOnDisk(to, target); code != 0) return code;
   struct stat info {};
-  if (::lstat(source.c_str(), &info) != 0) return errno;
+  if (const int code = LstatOf(source, info); code != 0) return code;
   if (source == target) return 0;
   // Replacing a read-only file would delete it, which DOS did not allow; a
   // read-only file itself may be renamed.
   struct stat existing {};
-  if (::lstat(target.c_str(), &existing) == 0) {
+  const int there = LstatOf(target, existing);
+  if (there != 0 && there != ENOENT) return there;
+  if (there == 0) {
     if (ReadOnlyFile(existing)) return EACCES;
     // Two hard links of one file: rename would leave both names in place and
     // still succeed; the source name must go, as with any other target.
@@ -56,52 +61,97 @@ int RenameFile(std::string_view from, std::string_view to) {
   return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
-bool FileExists(std::string_view name) {
-  std::string path = ResolveOnDisk(name);
+namespace {
+
+// The status of what a name leads to; found false (and 0) when nothing is there.
+int StatusOf(std::string_view name, struct stat& info, bool& found) {
+  found = false;
+  std::string path;
+  if (const int code = ResolveOnDisk(name, path); code != 0) return code;
+  const int code = StatOf(path, info);
+  if (NothingThere(code)) return 0;
+  found = code == 0;
+  return code;
+}
+
+}  // namespace
+
+int FileExists(std::string_view name, bool& exists) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  bool found = false;
+  const int code = StatusOf(name, info, found);
+  exists = code == 0 && found && !S_ISDIR(info.st_mode);
+  return code;
 }
 
 namespace {
 // Whether name is the file a's status describes.
-bool IsFileOf(const struct stat& a, std::string_view name) {
+int IsFileOf(const struct stat& a, std::string_view name, bool& same) {
   struct stat other {};
-  return ::stat(ResolveOnDisk(name).c_str(), &other) == 0 && a.st_dev == other.st_dev && a.st_ino == other.st_ino;
+  bool found = false;
+  const int code = StatusOf(name, other, found);
+  same = code == 0 && found && a.st_dev == other.st_dev && a.st_ino == other.st_ino;
+  return code;
 }
 }  // namespace
 
-bool SameFile(std::string_view a, std::string_view b) {
+int SameFile(std::string_view a, std::string_view b, bool& same, std::string* failed) {
+  same = false;
   struct stat first {};
-  return ::stat(ResolveOnDisk(a).c_str(), &first) == 0 && IsFileOf(first, b);
+  bool found = false;
+  int code = StatusOf(a, first, found);
+  if (code == 0 && found) {
+    code = IsFileOf(first, b, same);
+    if (code != 0 && failed != nullptr) *failed = std::string(b);
+  } else if (code != 0 && failed != nullptr) {
+    *failed = std::string(a);
+  }
+  return code;
 }
 
-bool SameFileAsAny(std::string_view a, const std::vector<std::string>& names) {
+int SameFileAsAny(std::string_view a, const std::vector<std::string>& names, bool& same) {
+  same = false;
   struct stat first {};
-  if (::stat(ResolveOnDisk(a).c_str(), &first) != 0) return false;
-  for (const std::string& b : names)
-    if (IsFileOf(first, b)) return true;
-  return false;
+  bool found = false;
+  if (const int code = StatusOf(a, first, found); code != 0 || !found) return code;
+  for (const std::string& b : names) {
+    if (const int code = IsFileOf(first, b, same); code != 0 || same) return code;
+  }
+  return 0;
 }
 
 int CopyPermissions(std::string_view from, std::string_view to) {
+  std::string source, target;
+  if (const int code = ResolveOnDisk(from, source); code != 0) return code;
+  if (const int code = ResolveOnDisk(to, target); code != 0) return code;
   struct stat info {};
-  if (::stat(ResolveOnDisk(from).c_str(), &info) != 0) return errno;
-  return ::chmod(ResolveOnDisk(to).c_str(), info.st_mode & 07777) == 0 ? 0 : errno;
+  if (const int code = StatOf(source, info); code != 0) return code;
+  return ::chmod(target.c_str(), info.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-EntryKind KindOf(std::string_view name) {
+int KindOf(std::string_view name, EntryKind& kind) {
+  kind = EntryKind::kNothing;
+  std::string path;
+  if (const int code = ResolveOnDisk(name, path); code != 0) return code;
   struct stat info {};
-  if (::lstat(ResolveOnDisk(name).c_str(), &info) != 0) return EntryKind::kNothing;
-  if (S_ISLNK(info.st_mode)) return EntryKind::kLink;
-  if (S_ISDIR(info.st_mode)) return EntryKind::kFolder;
-  if (S_ISREG(info.st_mode)) return EntryKind::kFile;
-  return EntryKind::kOther;
+  if (const int code = LstatOf(path, info); code != 0) return NothingThere(code) ? 0 : code;
+  if (S_ISLNK(info.st_mode)) {
+    kind = EntryKind::kLink;
+  } else if (S_ISDIR(info.st_mode)) {
+    kind = EntryKind::kFolder;
+  } else {
+    kind = S_ISREG(info.st_mode) ? EntryKind::kFile : EntryKind::kOther;
+  }
+  return 0;
 }
 
-FileFacts FactsOf(std::string_view name) {
+int FactsOf(std::string_view name, FileFacts& facts) {
+  facts = {};
   struct stat info {};
-  if (::stat(ResolveOnDisk(name).c_str(), &info) != 0) return {};
-  return {true, S_ISREG(info.st_mode), static_cast<unsigned>(info.st_nlink), ReadOnlyFile(info)};
+  bool found = false;
+  if (const int code = StatusOf(name, info, found); code != 0 || !found) return code;
+  facts = {true, S_ISREG(info.st_mode), static_cast<unsigned>(info.st_nlink), ReadOnlyFile(info)};
+  return 0;
 }
 
 namespace {
@@ -117,39 +167,52 @@ std::string LastPart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The folder as the system names it, links in it followed.
-std::string RealFolder(const std::string& folder) {
+// The folder as the system names it, links in it followed; a folder that
+// is not there as it was given.
+int RealFolder(const std::string& folder, std::string& real_folder) {
   char* real = ::realpath(folder.c_str(), nullptr);
-  if (real == nullptr) return folder;
-  std::string result(real);
+  if (real == nullptr) {
+    if (!NothingThere(errno)) return errno;
+    real_folder = folder;
+    return 0;
+  }
+  real_folder = real;
   ::free(real);
-  return result;
+  return 0;
 }
 
 }  // namespace
 
-std::string LinkedFile(std::string_view name) {
-  std::string path = ResolveOnDisk(name);
+int LinkedFile(std::string_view name, std::string& file) {
+  std::string path;
+  if (const int code = ResolveOnDisk(name, path); code != 0) return code;
   // The system's own limit on a chain of links; a longer one fails later, at
   // the open, with the system's error.
   for (int hop = 0; hop < 40; ++hop) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    const int code = LstatOf(path, info);
+    if (code != 0 && !NothingThere(code)) return code;
+    if (code != 0 || !S_ISLNK(info.st_mode)) break;
     std::vector<char> text(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
     const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= text.size()) return path;
+    if (length < 0) return errno;
+    // A link that grew since it was looked at: read again at its new size.
+    if (length == 0 || static_cast<std::size_t>(length) >= text.size()) return EIO;
     std::string next(text.data(), static_cast<std::size_t>(length));
     if (next[0] != '/') next = FolderPart(path) + "/" + next;
-    const std::string folder = RealFolder(FolderPart(next));
+    std::string folder;
+    if (const int real = RealFolder(FolderPart(next), folder); real != 0) return real;
     path = (folder == "/" ? "" : folder) + "/" + LastPart(next);
   }
-  return path;
+  file = path;
+  return 0;
 }
 
 int RemoveOwnFile(std::string_view name) {
-  const std::string path = ResolveOnDisk(name);
+  std::string path;
+  if (const int code = ResolveOnDisk(name, path); code != 0) return code;
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+  if (const int code = LstatOf(path, info); code != 0) return code == ENOENT ? 0 : code;
   if (S_ISDIR(info.st_mode)) return EISDIR;
   faults::FileStep();
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
@@ -157,21 +220,24 @@ int RemoveOwnFile(std::string_view name) {
 }
 
 int RenameOver(std::string_view from, std::string_view to) {
-  const std::string source = ResolveOnDisk(from);
-  const std::string target = ResolveOnDisk(to);
+  std::string source, target;
+  if (const int code = ResolveOnDisk(from, source); code != 0) return code;
+  if (const int code = ResolveOnDisk(to, target); code != 0) return code;
   faults::FileStep();
   return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
 int LinkFile(std::string_view from, std::string_view to) {
-  const std::string source = ResolveOnDisk(from);
-  const std::string target = ResolveOnDisk(to);
+  std::string source, target;
+  if (const int code = ResolveOnDisk(from, source); code != 0) return code;
+  if (const int code = ResolveOnDisk(to, target); code != 0) return code;
   // A link the program could not remove again (a shared folder with the
   // sticky bit, the file another user's) is not made: it would stay behind
   // as one more name of the file.
   struct stat folder {}, file {};
-  if (::stat(FolderPart(target).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
-      ::stat(source.c_str(), &file) == 0) {
+  if (const int code = StatOf(FolderPart(target), folder); code != 0) return code;
+  if ((folder.st_mode & S_ISVTX) != 0) {
+    if (const int code = StatOf(source, file); code != 0) return code;
     const uid_t me = ::geteuid();
     if (me != 0 && me != file.st_uid && me != folder.st_uid) return EPERM;
   }
@@ -180,7 +246,9 @@ int LinkFile(std::string_view from, std::string_view to) {
 }
 
 int SyncFolderOf(std::string_view name) {
-  const std::string folder = FolderPart(ResolveOnDisk(name));
+  std::string path;
+  if (const int code = ResolveOnDisk(name, path); code != 0) return code;
+  const std::string folder = FolderPart(path);
   int fd;
   do {
     fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -195,20 +263,23 @@ int SyncFolderOf(std::string_view name) {
 }
 
 int GiveNewFilePermissions(std::string_view name) {
+  std::string path;
+  if (const int code = ResolveOnDisk(name, path); code != 0) return code;
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return ::chmod(ResolveOnDisk(name).c_str(), 0666 & ~mask) == 0 ? 0 : errno;
+  return ::chmod(path.c_str(), 0666 & ~mask) == 0 ? 0 : errno;
 }
 
 int CreateFolders(std::string_view path) {
-  const std::string full = ResolveOnDisk(FullPath(path));
+  std::string full;
+  if (const int code = ResolveOnDisk(path, full); code != 0) return code;
   struct stat info {};
   for (std::size_t at = 1; at <= full.size(); ++at) {
     if (at < full.size() && full[at] != '/') continue;
     const std::string folder = full.substr(0, at);
     if (::mkdir(folder.c_str(), 0700) == 0) continue;
     if (errno != EEXIST) return errno;
-    if (::stat(folder.c_str(), &info) != 0) return errno;
+    if (const int code = StatOf(folder, info); code != 0) return code;
     if (!S_ISDIR(info.st_mode)) return ENOTDIR;
   }
   return 0;

@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "pc/file_faults.h"
 #include "pc/files.h"
 #include "pc/testing/scratch_dir.h"
 
@@ -14,6 +17,28 @@ namespace {
 
 using testing::ScratchDir;
 using Names = std::vector<std::string>;
+
+// The answers of the look-ups that must not fail here.
+bool Exists(std::string_view name) {
+  bool exists = false;
+  EXPECT_EQ(FileExists(name, exists), 0) << name;
+  return exists;
+}
+EntryKind Kind(std::string_view name) {
+  EntryKind kind = EntryKind::kNothing;
+  EXPECT_EQ(KindOf(name, kind), 0) << name;
+  return kind;
+}
+bool Same(std::string_view a, std::string_view b) {
+  bool same = false;
+  EXPECT_EQ(SameFile(a, b, same), 0) << a << " " << b;
+  return same;
+}
+bool SameAsAny(std::string_view a, const std::vector<std::string>& names) {
+  bool same = false;
+  EXPECT_EQ(SameFileAsAny(a, names, same), 0) << a;
+  return same;
+}
 
 TEST(DeleteFile, DeletesTheMatchingEntry) {
   ScratchDir dir;
@@ -44,7 +69,7 @@ TEST(DeleteFile, RefusesReadOnlyFilesAndDirectories) {
 TEST(CreateFolders, MakesTheMissingOnesAndRefusesAFileInTheWay) {
   ScratchDir dir;
   EXPECT_EQ(CreateFolders(dir.PathOf("a/b/c")), 0);
-  EXPECT_EQ(KindOf(dir.PathOf("a/b/c")), EntryKind::kFolder);
+  EXPECT_EQ(Kind(dir.PathOf("a/b/c")), EntryKind::kFolder);
   EXPECT_EQ(CreateFolders(dir.PathOf("a/b")), 0);  // there already
   dir.Write("f", "x");
   EXPECT_EQ(CreateFolders(dir.PathOf("f/g")), ENOTDIR);
@@ -99,11 +124,11 @@ TEST(FileExists, FilesNotDirectories) {
   dir.MakeDir("D");
   dir.Symlink("F", "LINK");
   dir.Symlink("NOWHERE", "DANGLING");
-  EXPECT_TRUE(FileExists(dir.PathOf("f")));
-  EXPECT_TRUE(FileExists(dir.PathOf("link")));
-  EXPECT_FALSE(FileExists(dir.PathOf("D")));
-  EXPECT_FALSE(FileExists(dir.PathOf("dangling")));
-  EXPECT_FALSE(FileExists(dir.PathOf("G")));
+  EXPECT_TRUE(Exists(dir.PathOf("f")));
+  EXPECT_TRUE(Exists(dir.PathOf("link")));
+  EXPECT_FALSE(Exists(dir.PathOf("D")));
+  EXPECT_FALSE(Exists(dir.PathOf("dangling")));
+  EXPECT_FALSE(Exists(dir.PathOf("G")));
 }
 
 TEST(SameFile, LinksAndNames) {
@@ -125,12 +150,12 @@ TEST(SameFile, LinksAndNames) {
       {"WORDS.LEX", "MISSING", false},  {"MISSING", "MISSING", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SameFile(dir.PathOf(c.a), dir.PathOf(c.b)), c.same) << c.a << " " << c.b;
+    EXPECT_EQ(Same(dir.PathOf(c.a), dir.PathOf(c.b)), c.same) << c.a << " " << c.b;
     // The same among others that are not the file, missing ones included.
     const std::vector<std::string> among = {dir.PathOf("MISSING2"), dir.PathOf(c.b), dir.PathOf("other.lex")};
-    EXPECT_EQ(SameFileAsAny(dir.PathOf(c.a), among), c.same) << c.a << " " << c.b;
+    EXPECT_EQ(SameAsAny(dir.PathOf(c.a), among), c.same) << c.a << " " << c.b;
   }
-  EXPECT_FALSE(SameFileAsAny(dir.PathOf("WORDS.LEX"), {}));
+  EXPECT_FALSE(SameAsAny(dir.PathOf("WORDS.LEX"), {}));
 }
 
 TEST(CopyPermissions, GivesTheModeBits) {
@@ -143,6 +168,65 @@ TEST(CopyPermissions, GivesTheModeBits) {
   EXPECT_EQ(dir.Mode("NEW"), 0640u);
   EXPECT_EQ(CopyPermissions(dir.PathOf("MISSING"), dir.PathOf("NEW")), ENOENT);
   EXPECT_EQ(CopyPermissions(dir.PathOf("OLD"), dir.PathOf("MISSING")), ENOENT);
+}
+
+}  // namespace
+}  // namespace pc
+
+namespace pc {
+namespace {
+
+// A look-up that fails other than by absence is the call's error, for every
+// call on names, and nothing is changed; only a name with nothing under it
+// is "not there".
+TEST(FileOperations, AFailedLookUpIsTheCallsErrorNotAbsence) {
+  ScratchDir dir;
+  dir.Write("f", "x");
+  dir.Symlink("f", "link");
+  const std::string f = dir.PathOf("f"), link = dir.PathOf("link");
+  struct Case {
+    const char* what;
+    faults::LookUp kind;
+    std::string at;  // the path whose look-up fails
+    std::function<int()> call;
+  };
+  bool flag = false;
+  EntryKind kind = EntryKind::kNothing;
+  FileFacts facts;
+  std::string text;
+  File file;
+  const Case cases[] = {
+      {"FileExists", faults::LookUp::kStat, f, [&] { return FileExists(f, flag); }},
+      {"SameFile", faults::LookUp::kStat, f, [&] { return SameFile(link, f, flag); }},
+      {"SameFileAsAny", faults::LookUp::kStat, f, [&] { return SameFileAsAny(link, {f}, flag); }},
+      {"KindOf", faults::LookUp::kLstat, f, [&] { return KindOf(f, kind); }},
+      {"FactsOf", faults::LookUp::kStat, f, [&] { return FactsOf(f, facts); }},
+      {"LinkedFile", faults::LookUp::kLstat, link, [&] { return LinkedFile(link, text); }},
+      {"DeleteFile", faults::LookUp::kLstat, f, [&] { return DeleteFile(f); }},
+      {"RenameFile", faults::LookUp::kLstat, link, [&] { return RenameFile(dir.PathOf("link"), f); }},
+      {"RemoveOwnFile", faults::LookUp::kLstat, f, [&] { return RemoveOwnFile(f); }},
+      {"CopyPermissions", faults::LookUp::kStat, f, [&] { return CopyPermissions(f, link); }},
+      {"Open", faults::LookUp::kStat, f, [&] { return file.Open(f, OpenMode::kRead); }},
+      {"Create", faults::LookUp::kStat, f, [&] { return file.Create(f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    faults::FailLookUp(c.kind, 0, EIO, c.at);
+    const int code = c.call();
+    faults::FailLookUp(c.kind, 0, 0);
+    EXPECT_EQ(code, EIO);
+    file.Close();
+    EXPECT_EQ(dir.Read("f"), "x");
+    EXPECT_EQ(dir.ListFiles(), (Names{"f", "link"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+  // Nothing there, or a file where a folder would be: no error.
+  EXPECT_EQ(FileExists(dir.PathOf("none"), flag), 0);
+  EXPECT_FALSE(flag);
+  EXPECT_EQ(KindOf(dir.PathOf("f/below"), kind), 0);
+  EXPECT_EQ(kind, EntryKind::kNothing);
+  EXPECT_EQ(FactsOf(dir.PathOf("none/x"), facts), 0);
+  EXPECT_FALSE(facts.exists);
 }
 
 }  // namespace

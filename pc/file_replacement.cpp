@@ -10,7 +10,9 @@ namespace {
 
 // Where the extension of the last component starts (at its "."), or npos.
 std::size_t ExtensionDot(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
+  std::size_t slash = std::string_view::npos;
+  for (std::size_t i = 0; i < path.size(); ++i)
+    if (IsSeparator(path[i])) slash = i;
   const std::size_t dot = path.rfind('.');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return std::string_view::npos;
   return dot;
@@ -53,7 +55,9 @@ std::string WithExtensionLike(std::string_view path, std::string_view ext) {
   const std::size_t dot = ExtensionDot(path);
   std::string_view model = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
   if (model.empty()) {
-    const std::size_t slash = path.find_last_of("/\\");
+    std::size_t slash = std::string_view::npos;
+    for (std::size_t i = 0; i < path.size(); ++i)
+      if (IsSeparator(path[i])) slash = i;
     model = slash == std::string_view::npos ? path : path.substr(slash + 1);
   }
   bool lower = false, upper = false;
@@ -72,9 +76,30 @@ std::string WithExtensionLike(std::string_view path, std::string_view ext) {
   return WithExtension(path, cased);
 }
 
-void FileReplacement::Plan(std::string_view name, std::string_view backup_extension, Links links) {
-  file_ = LinkedFile(name);
-  const FileFacts facts = FactsOf(file_);
+int FileReplacement::Plan(std::string_view name, std::string_view backup_extension, Links links) {
+  file_.clear();
+  backup_.clear();
+  taken_ = -1;
+  new_name_.clear();
+  failed_ = Step::kNone;
+  std::string file;
+  if (const int code = LinkedFile(name, file); code != 0) return code;
+  FileFacts facts;
+  if (const int code = FactsOf(file, facts); code != 0) return code;
+  // An existing backup under another spelling is the one replaced.
+  std::string backup;
+  if (!backup_extension.empty()) {
+    if (const int code = ResolveOnDisk(WithExtensionLike(file, backup_extension), backup); code != 0) return code;
+  }
+  std::array<std::string, kTemporaryNameCount> temporaries;
+  for (int i = 0; i < kTemporaryNameCount; ++i) {
+    if (const int code = ResolveOnDisk(TemporaryNameOf(file, i), temporaries[static_cast<std::size_t>(i)]); code != 0)
+      return code;
+  }
+  file_ = std::move(file);
+  backup_ = std::move(backup);
+  temporaries_ = std::move(temporaries);
+  backup_extension_ = std::string(backup_extension);
   if (!facts.exists) {
     way_ = Way::kNew;
   } else if (!facts.regular) {
@@ -82,14 +107,7 @@ void FileReplacement::Plan(std::string_view name, std::string_view backup_extens
   } else {
     way_ = facts.links > 1 && links == Links::kEveryName ? Way::kRewriteInPlace : Way::kRename;
   }
-  // An existing backup under another spelling is the one replaced.
-  backup_extension_ = std::string(backup_extension);
-  backup_ = backup_extension.empty() ? std::string() : ResolveOnDisk(WithExtensionLike(file_, backup_extension));
-  for (int i = 0; i < kTemporaryNameCount; ++i)
-    temporaries_[static_cast<std::size_t>(i)] = ResolveOnDisk(TemporaryNameOf(file_, i));
-  taken_ = -1;
-  new_name_.clear();
-  failed_ = Step::kNone;
+  return 0;
 }
 
 std::string FileReplacement::OwnNameClash() const {
@@ -113,13 +131,20 @@ int FileReplacement::Begin() {
   // A killed run's leftovers first: a hard link among them would count as one
   // more name of the file.
   RemoveLeftovers(false);
-  if (way_ == Way::kRewriteInPlace && FactsOf(file_).links == 1) way_ = Way::kRename;
+  FileFacts facts;
+  if (const int code = FactsOf(file_, facts); code != 0) {
+    new_name_ = file_;
+    return Fail(Step::kBegin, code);
+  }
+  if (way_ == Way::kRewriteInPlace && facts.links == 1) way_ = Way::kRename;
   int first_error = 0;
   for (int i = 0; i < kTemporaryNameCount; ++i) {
     const std::string& name = temporaries_[static_cast<std::size_t>(i)];
-    if (KindOf(name) == EntryKind::kFolder) {
+    EntryKind kind = EntryKind::kNothing;
+    const int looked = KindOf(name, kind);
+    if (looked != 0 || kind == EntryKind::kFolder) {
       new_name_ = name;
-      return Fail(Step::kBegin, EISDIR);
+      return Fail(Step::kBegin, looked != 0 ? looked : EISDIR);
     }
     const int code = new_file_.CreateNew(name);
     if (code == 0) {
@@ -155,20 +180,27 @@ int FileReplacement::Commit() {
     if (const int code = KeepBackup(way_ == Way::kRewriteInPlace); code != 0) return Fail(Step::kBackup, code);
   }
   // The backup may have been the file's other name.
-  if (way_ == Way::kRewriteInPlace && FactsOf(file_).links > 1) return RewriteInPlace();
-  CopyPermissions(file_, new_name_);
+  FileFacts facts;
+  if (const int code = FactsOf(file_, facts); code != 0) return Fail(Step::kReplace, code);
+  if (way_ == Way::kRewriteInPlace && facts.links > 1) return RewriteInPlace();
+  if (const int code = CopyPermissions(file_, new_name_); code != 0) return Fail(Step::kReplace, code);
   return RenameIntoPlace();
 }
 
 int FileReplacement::KeepBackup(bool by_copy) {
-  const FileFacts there = FactsOf(backup_);
-  if (KindOf(backup_) == EntryKind::kFolder) return EISDIR;
+  FileFacts there;
+  if (const int code = FactsOf(backup_, there); code != 0) return code;
+  EntryKind kind = EntryKind::kNothing;
+  if (const int code = KindOf(backup_, kind); code != 0) return code;
+  if (kind == EntryKind::kFolder) return EISDIR;
   // As the system this stands in for would not delete a read-only file.
   if (there.read_only) return EACCES;
   std::string temporary;
   for (int i = taken_ + 1; i < kTemporaryNameCount && temporary.empty(); ++i) {
     const std::string& name = temporaries_[static_cast<std::size_t>(i)];
-    if (KindOf(name) != EntryKind::kFolder && RemoveOwnFile(name) == 0) temporary = name;
+    EntryKind kind = EntryKind::kNothing;
+    if (const int code = KindOf(name, kind); code != 0) return code;
+    if (kind != EntryKind::kFolder && RemoveOwnFile(name) == 0) temporary = name;
   }
   if (temporary.empty()) return EEXIST;
   int code = 0;
@@ -246,7 +278,8 @@ void FileReplacement::RemoveLeftovers(bool keep_new_file) const {
   for (int i = 0; i < kTemporaryNameCount; ++i) {
     if (keep_new_file && i == taken_) continue;
     const std::string& name = temporaries_[static_cast<std::size_t>(i)];
-    if (OwnLeftover(KindOf(name))) RemoveOwnFile(name);
+    EntryKind kind = EntryKind::kNothing;
+    if (KindOf(name, kind) == 0 && OwnLeftover(kind)) RemoveOwnFile(name);
   }
 }
 

@@ -6,7 +6,7 @@
 //
 // Use (qvlex's finish and the dictionary tool replace their files this way):
 //   FileReplacement r;
-//   r.Plan(name, "BAK");        // names only; nothing on disk changes
+//   if (int e = r.Plan(name, "BAK")) ...  // names only; nothing on disk changes
 //   ...refuse a user's file standing under r.BackupName() (when
 //      r.KeepsBackup()) or under one of r.Temporaries(): Begin removes what
 //      stands under those names, and Commit replaces the backup...
@@ -90,8 +90,10 @@ class FileReplacement {
   // as any other file is, and the other links keep the old version.
   enum class Links { kEveryName, kThisName };
 
-  // backup_extension empty: the old version is not kept.
-  void Plan(std::string_view name, std::string_view backup_extension, Links links = Links::kEveryName);
+  // backup_extension empty: the old version is not kept. 0, or the error
+  // number of a look-up of the name, its backup's or a temporary's (the
+  // plan is then empty).
+  [[nodiscard]] int Plan(std::string_view name, std::string_view backup_extension, Links links = Links::kEveryName);
   Way TheWay() const { return way_; }
   const std::string& FileName() const { return file_; }      // on disk, link followed
   const std::string& BackupName() const { return backup_; }  // empty: none is made

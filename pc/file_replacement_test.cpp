@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/file_faults.h"
 #include "pc/testing/scratch_dir.h"
 
 namespace pc {
@@ -58,7 +59,7 @@ TEST(FileReplacementNames, AFileNamedLikeItsBackupOrATemporaryIsTold) {
     for (bool there : {false, true}) {
       if (there) dir.Write(c.file, "old");
       FileReplacement r;
-      r.Plan(dir.PathOf(c.file), c.backup_extension);
+      ASSERT_EQ(r.Plan(dir.PathOf(c.file), c.backup_extension), 0);
       const std::string clash = r.OwnNameClash();
       EXPECT_EQ(!clash.empty(), c.clash);
       if (c.clash) {
@@ -70,10 +71,39 @@ TEST(FileReplacementNames, AFileNamedLikeItsBackupOrATemporaryIsTold) {
 
 // A run of the whole protocol: the new contents written, then committed.
 int Replace(FileReplacement& r, std::string_view name, std::string_view contents) {
-  r.Plan(name, "BAK");
+  if (int code = r.Plan(name, "BAK"); code != 0) return code;
   if (int code = r.Begin(); code != 0) return code;
   if (r.NewFile().Write(contents.data(), contents.size()) != contents.size()) return r.NewFile().Error();
   return r.Commit();
+}
+
+// A name that cannot be looked up is no plan: neither a new file beside a
+// user's file in a folder that cannot be listed, nor a link or a linked file
+// taken for a plain one.
+TEST(FileReplacement, APlanWhoseNamesCannotBeLookedUpFails) {
+  ScratchDir dir;
+  dir.Write("en.lex", "old");
+  dir.Symlink("en.lex", "soft.lex");
+  struct Case {
+    faults::LookUp kind;
+    std::string at, name;
+    int code;
+  };
+  const Case cases[] = {
+      {faults::LookUp::kList, dir.path(), dir.PathOf("EN.LEX"), EACCES},  // the name
+      {faults::LookUp::kList, dir.path(), dir.PathOf("en.lex"), EACCES},  // its backup's and temporaries'
+      {faults::LookUp::kLstat, dir.PathOf("soft.lex"), dir.PathOf("soft.lex"), EIO},
+      {faults::LookUp::kStat, dir.PathOf("en.lex"), dir.PathOf("soft.lex"), EIO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileReplacement r;
+    faults::FailLookUp(c.kind, 0, c.code, c.at);
+    EXPECT_EQ(r.Plan(c.name, "BAK"), c.code);
+    faults::FailLookUp(c.kind, 0, 0);
+    EXPECT_EQ(r.FileName(), "");
+    EXPECT_EQ(dir.ListFiles(), (Names{"en.lex", "soft.lex"}));
+  }
 }
 
 TEST(FileReplacement, KeepsTheOldFileAsItsBackupAndTakesItsName) {
@@ -96,7 +126,7 @@ TEST(FileReplacement, KeepsTheOldFileAsItsBackupAndTakesItsName) {
 TEST(FileReplacement, ANewFileGetsTheUsualPermissionsOnlyWhenComplete) {
   ScratchDir dir;
   FileReplacement r;
-  r.Plan(dir.PathOf("NEW.LEX"), "BAK");
+  ASSERT_EQ(r.Plan(dir.PathOf("NEW.LEX"), "BAK"), 0);
   EXPECT_EQ(r.TheWay(), FileReplacement::Way::kNew);
   EXPECT_FALSE(r.KeepsBackup());
   ASSERT_EQ(r.Begin(), 0);
@@ -149,7 +179,7 @@ TEST(FileReplacement, WhatStandsUnderATemporaryNameIsRemovedNotFollowed) {
   EXPECT_EQ(dir.ListFiles(), (Names{"EN.BAK", "EN.LEX", "VICTIM"}));
   // A folder there is an error; nothing else changes.
   dir.MakeDir("EN.$$$");
-  r.Plan(dir.PathOf("EN.LEX"), "BAK");
+  ASSERT_EQ(r.Plan(dir.PathOf("EN.LEX"), "BAK"), 0);
   EXPECT_EQ(r.Begin(), EISDIR);
   EXPECT_EQ(r.NewFileName(), dir.PathOf("EN.$$$"));
   EXPECT_EQ(dir.Read("EN.LEX"), "new");
@@ -178,7 +208,7 @@ TEST(FileReplacement, ABackupThatCannotBeReplacedLeavesBothVersions) {
 
 TEST(FileReplacement, ADeviceIsWrittenStraightThrough) {
   FileReplacement r;
-  r.Plan("/dev/null", "BAK");
+  ASSERT_EQ(r.Plan("/dev/null", "BAK"), 0);
   EXPECT_EQ(r.TheWay(), FileReplacement::Way::kStraightThrough);
   EXPECT_FALSE(r.KeepsBackup());
   ASSERT_EQ(r.Begin(), 0);

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "pc/files.h"
+#include "pc/name_look_up.h"
 
 namespace pc {
 
 FileStamp StampOf(std::string_view name) {
+  // A name that cannot be looked up counts as changed: its stamp is no file's.
+  std::string path;
   struct stat info {};
-  if (::stat(ResolveOnDisk(name).c_str(), &info) != 0) return {};
+  if (ResolveOnDisk(name, path) != 0 || StatOf(path, info) != 0) return {};
   FileStamp stamp;
   stamp.exists = true;
   stamp.device = static_cast<std::uint64_t>(info.st_dev);

@@ -5,6 +5,7 @@ add_library(pc_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/file_faults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/buffered_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/name_look_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/path_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_operations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_replacement.cpp

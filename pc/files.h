@@ -1,7 +1,10 @@
 // The DOS file services on Linux. Names are found without regard to case,
-// component by component; "/" and "\" both separate components; a last
-// component ending in a single "." means the name without it. Error numbers
-// are errno values, 0 for success.
+// component by component; "/" and "\" both separate components (unless the
+// program takes names as Linux paths); a last component ending in a single
+// "." means the name without it. Error numbers are errno values, 0 for
+// success. Only ENOENT, and ENOTDIR where a component is a file, mean that
+// nothing is under a name: any other failure to look a name up, or to list
+// the folder that would hold it in another case, is an error of the call.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -163,12 +166,15 @@ class TextReader {
 // a name that matches an existing entry replaces that entry.
 int DeleteFile(std::string_view name);
 int RenameFile(std::string_view from, std::string_view to);
-bool FileExists(std::string_view name);                     // a file (not a directory) is there
-// True when both names lead to the same file on disk (links included).
-bool SameFile(std::string_view a, std::string_view b);
+// Whether a file (not a directory) is there; 0 or the error number.
+int FileExists(std::string_view name, bool& exists);
+// Whether both names lead to the same file on disk (links included); a name
+// with nothing under it is no file's. 0 or the error number, and then in
+// failed (when given) the name whose look-up failed.
+int SameFile(std::string_view a, std::string_view b, bool& same, std::string* failed = nullptr);
 // SameFile of a with any of the names, a looked up once (and the names not at
 // all when a is not there).
-bool SameFileAsAny(std::string_view a, const std::vector<std::string>& names);
+int SameFileAsAny(std::string_view a, const std::vector<std::string>& names, bool& same);
 // Names spelt alike but for the case of ASCII letters (DOS names).
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 // Permission bits of a, given to b (the new file keeps what the old one had).
@@ -176,7 +182,7 @@ int CopyPermissions(std::string_view from, std::string_view to);
 
 // What stands under a name, the name itself not followed when it is a link.
 enum class EntryKind { kNothing, kFile, kLink, kFolder, kOther };
-EntryKind KindOf(std::string_view name);
+int KindOf(std::string_view name, EntryKind& kind);  // 0 or the error number
 // What a name leads to, links followed.
 struct FileFacts {
   bool exists = false;
@@ -184,11 +190,12 @@ struct FileFacts {
   unsigned links = 0;    // hard links of the file
   bool read_only = false;  // a plain file without any write permission bit
 };
-FileFacts FactsOf(std::string_view name);
+int FactsOf(std::string_view name, FileFacts& facts);  // 0 or the error number
 // The file a symbolic link leads to, the whole chain of links followed: its
 // folder as the system names it, its last component as the last link gives
 // it (the file need not exist). A name that is no link: the name on disk.
-std::string LinkedFile(std::string_view name);
+// 0 or the error number.
+int LinkedFile(std::string_view name, std::string& file);
 
 // A file or link of the program's own removed without following it: 0 when
 // it is gone or was never there; EISDIR for a folder. The read-only rule of
@@ -211,13 +218,31 @@ int GiveNewFilePermissions(std::string_view name);
 int CreateFolders(std::string_view path);
 
 // Full-path expansion: a relative name against the current directory, "." and
-// ".." resolved, "/" and "\" both separators; the result separates with "/".
-// Case is kept as given.
+// ".." resolved; the result separates with "/". Case is kept as given. 0 or
+// the error number (a current folder that was removed: ENOENT).
+int FullPath(std::string_view name, std::string& full);
+// The same for showing a name: where the current folder cannot be named, a
+// relative name as it was given.
 std::string FullPath(std::string_view name);
 
 // The path on disk that a name means: each existing component matched without
 // regard to case (an exact match first, then the first match in byte order);
-// the rest kept as given.
-std::string ResolveOnDisk(std::string_view name);
+// the rest kept as given. 0 or the error number: a component that could not
+// be looked up, a folder that could not be listed, a current folder gone.
+int ResolveOnDisk(std::string_view name, std::string& path);
+
+// Where the last failure of a call on the name with this error number was
+// that of a folder the name needed (one that could not be listed or looked
+// up, the current folder gone): that folder ("the current folder" for the
+// one gone); else empty.
+std::string FailedFolder(std::string_view name, int code);
+// "NAME: reason" for a failure of a call on the name, the folder of
+// FailedFolder named too: "NAME: cannot list the folder F: reason".
+std::string FailureText(std::string_view name, int code);
+
+// From now on a backslash is a character of a name, as on Linux, not a
+// separator (for the whole program).
+void TakeBackslashAsCharacter();
+bool IsSeparator(char c);
 
 }  // namespace pc

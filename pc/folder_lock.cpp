@@ -32,7 +32,10 @@ int OpenForLocking(const std::string& folder) {
 }  // namespace
 
 std::string FolderOfFile(std::string_view name) {
-  const std::string file = LinkedFile(name);
+  // A name that cannot be followed: its own folder (what the run does there
+  // fails on its own).
+  std::string file;
+  if (LinkedFile(name, file) != 0) file = FullPath(name);
   const std::size_t slash = file.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? std::string("/") : file.substr(0, slash);

@@ -5,7 +5,9 @@
 // through ResolveOnDisk: each component that exists is matched without regard
 // to the case of ASCII letters. An exact match wins; among several others the
 // first in byte order is taken, so the choice never depends on the order in
-// which the directory happens to list its entries.
+// which the directory happens to list its entries. A folder that cannot be
+// listed may hold the name in another case: that is an error of the name,
+// never taken for its absence.
 //
 // Listing a large directory costs far more than the file operation it serves,
 // and a run names files in the same few directories over and over. The answer
@@ -13,7 +15,6 @@
 // not changed for a while, and is used only while the directory's change times
 // are still the ones it had: any later change of its entries gives them a
 // later time, however coarse the file system's clock.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,7 +25,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/error_reason.h"
 #include "pc/files.h"
+#include "pc/name_look_up.h"
 
 namespace pc {
 
@@ -39,11 +42,26 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 namespace {
 
-std::string CurrentDirectory() {
+bool backslash_separates = true;
+
+// What the last name that could not be resolved failed at, when that was
+// not the name's own look-up.
+struct FolderFailure {
+  std::string given;   // the name as the caller gave it
+  std::string folder;  // empty: the current folder
+  int code = 0;
+  bool listing = false;  // the folder could not be listed (else not looked up)
+};
+FolderFailure last_failure;
+
+int CurrentDirectory(std::string& path) {
   std::vector<char> buffer(4096);
   for (;;) {
-    if (getcwd(buffer.data(), buffer.size()) != nullptr) return std::string(buffer.data());
-    if (errno != ERANGE || buffer.size() > (1u << 20)) return "/";
+    if (getcwd(buffer.data(), buffer.size()) != nullptr) {
+      path = buffer.data();
+      return 0;
+    }
+    if (errno != ERANGE || buffer.size() > (1u << 20)) return errno;
     buffer.resize(buffer.size() * 2);
   }
 }
@@ -52,7 +70,7 @@ std::vector<std::string> SplitComponents(std::string_view path) {
   std::vector<std::string> parts;
   std::string current;
   for (char c : path) {
-    if (c == '/' || c == '\\') {
+    if (IsSeparator(c)) {
       if (!current.empty()) parts.push_back(current);
       current.clear();
     } else {
@@ -63,27 +81,16 @@ std::vector<std::string> SplitComponents(std::string_view path) {
   return parts;
 }
 
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0;
-}
-
-// The entry of directory `dir` that `name` means without regard to case, or
-// an empty string when there is none.
-std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
-  DIR* listing = opendir(dir.empty() ? "/" : dir.c_str());
-  if (listing == nullptr) return {};
-  std::string best;
+// The entry of directory `dir` that `name` means without regard to case
+// into match (empty when there is none); 0 or the error of the listing.
+int FindIgnoringCase(const std::string& dir, const std::string& name, std::string& match) {
+  match.clear();
   bool found = false;
-  while (dirent* entry = readdir(listing)) {
-    std::string_view candidate(entry->d_name);
-    if (candidate == "." || candidate == "..") continue;
-    if (!EqualIgnoringCase(candidate, name)) continue;
-    if (!found || candidate < best) best = std::string(candidate);
+  return ListFolder(dir, [&](std::string_view candidate) {
+    if (!EqualIgnoringCase(candidate, name)) return;
+    if (!found || candidate < match) match = std::string(candidate);
     found = true;
-  }
-  closedir(listing);
-  return best;
+  });
 }
 
 // Seconds a directory must have stood unchanged before its answers are kept:
@@ -113,32 +120,41 @@ bool Settled(const timespec& when, const timespec& now) {
 }
 
 // FindIgnoringCase, answered from an earlier listing where that is still true.
-std::string FindIgnoringCaseRemembered(const std::string& dir, const std::string& name) {
+int FindIgnoringCaseRemembered(const std::string& dir, const std::string& name, std::string& match) {
   struct stat info {};
   timespec now{};
   // The time is taken before the directory is looked at, so it is never
   // later than the listing below.
-  const bool known = clock_gettime(CLOCK_REALTIME, &now) == 0 &&
-                     ::stat(dir.empty() ? "/" : dir.c_str(), &info) == 0;
-  if (known) {
-    for (const Remembered& r : remembered) {
-      if (r.name == name && r.dir == dir && Unchanged(r, info)) return r.match;
+  const bool clock = clock_gettime(CLOCK_REALTIME, &now) == 0;
+  if (const int code = StatOf(dir.empty() ? "/" : dir, info); code != 0) return code;
+  for (const Remembered& r : remembered) {
+    if (r.name == name && r.dir == dir && Unchanged(r, info)) {
+      match = r.match;
+      return 0;
     }
   }
-  std::string match = FindIgnoringCase(dir, name);
-  if (known && Settled(info.st_mtim, now) && Settled(info.st_ctim, now)) {
+  if (const int code = FindIgnoringCase(dir, name, match); code != 0) return code;
+  if (clock && Settled(info.st_mtim, now) && Settled(info.st_ctim, now)) {
     if (remembered.size() >= kRemembered) remembered.clear();
     remembered.push_back({info.st_dev, info.st_ino, info.st_mtim, info.st_ctim, dir, name, match});
   }
-  return match;
+  return 0;
+}
+
+int Failed(std::string_view given, std::string folder, int code, bool listing) {
+  last_failure = {std::string(given), std::move(folder), code, listing};
+  return code;
 }
 
 }  // namespace
 
-std::string FullPath(std::string_view name) {
+void TakeBackslashAsCharacter() { backslash_separates = false; }
+bool IsSeparator(char c) { return c == '/' || (c == '\\' && backslash_separates); }
+
+int FullPath(std::string_view name, std::string& full) {
   std::string joined;
-  if (name.empty() || (name[0] != '/' && name[0] != '\\')) {
-    joined = CurrentDirectory();
+  if (name.empty() || !IsSeparator(name[0])) {
+    if (const int code = CurrentDirectory(joined); code != 0) return code;
     joined.push_back('/');
   }
   joined.append(name);
@@ -151,16 +167,26 @@ std::string FullPath(std::string_view name) {
     }
     kept.push_back(std::move(part));
   }
-  std::string result;
+  full.clear();
   for (const std::string& part : kept) {
-    result.push_back('/');
-    result.append(part);
+    full.push_back('/');
+    full.append(part);
   }
-  return result.empty() ? "/" : result;
+  if (full.empty()) full = "/";
+  return 0;
 }
 
-std::string ResolveOnDisk(std::string_view name) {
-  std::vector<std::string> parts = SplitComponents(FullPath(name));
+std::string FullPath(std::string_view name) {
+  std::string full;
+  // Where the current folder is gone, a relative name stays as it was given.
+  return FullPath(name, full) == 0 ? full : std::string(name);
+}
+
+int ResolveOnDisk(std::string_view name, std::string& resolved) {
+  last_failure = {};
+  std::string full;
+  if (const int code = FullPath(name, full); code != 0) return Failed(name, "", code, false);
+  std::vector<std::string> parts = SplitComponents(full);
   // "WORDS." is "WORDS": the programs add the dot to names without extension.
   if (!parts.empty()) {
     std::string& last = parts.back();
@@ -168,20 +194,69 @@ std::string ResolveOnDisk(std::string_view name) {
   }
   std::string path;
   bool resolving = true;
-  for (const std::string& part : parts) {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
     std::string exact = path + "/" + part;
-    if (resolving && !Exists(exact)) {
-      std::string match = FindIgnoringCaseRemembered(path, part);
-      if (match.empty()) {
+    if (resolving) {
+      struct stat info {};
+      int code = LstatOf(exact, info);
+      if (code == ENOENT) {
+        std::string match;
+        code = FindIgnoringCaseRemembered(path, part, match);
+        // A folder that cannot be listed could hold the name in another
+        // case: the name is not known to be absent.
+        if (code != 0 && !NothingThere(code)) return Failed(name, path.empty() ? "/" : path, code, true);
+        if (code == 0 && !match.empty()) {
+          path += "/" + match;
+          continue;
+        }
         resolving = false;  // nothing below a missing component can exist
-      } else {
-        path += "/" + match;
-        continue;
+      } else if (code == ENOTDIR) {
+        resolving = false;  // a component is a file
+      } else if (code != 0) {
+        // The name's own look-up is the caller's to name; a folder's is told.
+        return i + 1 == parts.size() ? code : Failed(name, exact, code, false);
       }
     }
     path = std::move(exact);
   }
-  return path.empty() ? "/" : path;
+  resolved = path.empty() ? "/" : path;
+  return 0;
+}
+
+namespace {
+
+// Whether the last failure was that of a folder the name needed: met for the
+// name itself, or for a name beside it or below that folder (a temporary's
+// beside a dictionary).
+bool FailedOnFolder(std::string_view name, int code) {
+  const FolderFailure& f = last_failure;
+  if (f.code != code || f.code == 0) return false;
+  if (f.given == name) return true;
+  const std::string full = FullPath(name);
+  if (full == FullPath(f.given)) return true;
+  return !f.folder.empty() && full.size() > f.folder.size() && full.compare(0, f.folder.size(), f.folder) == 0 &&
+         (f.folder == "/" || full[f.folder.size()] == '/');
+}
+
+}  // namespace
+
+std::string FailedFolder(std::string_view name, int code) {
+  if (!FailedOnFolder(name, code)) return {};
+  return last_failure.folder.empty() ? "the current folder" : last_failure.folder;
+}
+
+std::string FailureText(std::string_view name, int code) {
+  std::string text(name);
+  if (FailedOnFolder(name, code)) {
+    const FolderFailure& f = last_failure;
+    if (f.folder.empty()) {
+      text += ": cannot find the current folder";
+    } else {
+      text += (f.listing ? ": cannot list the folder " : ": cannot look up the folder ") + f.folder;
+    }
+  }
+  return text + ": " + ErrorReason(code);
 }
 
 }  // namespace pc

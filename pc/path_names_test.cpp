@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "pc/file_faults.h"
 #include "pc/files.h"
 #include "pc/testing/scratch_dir.h"
 
@@ -17,6 +19,18 @@ namespace pc {
 namespace {
 
 using testing::ScratchDir;
+
+// The answers of the look-ups that must not fail here.
+std::string Resolved(std::string_view name) {
+  std::string path;
+  EXPECT_EQ(ResolveOnDisk(name, path), 0) << name;
+  return path;
+}
+bool Exists(std::string_view name) {
+  bool exists = false;
+  EXPECT_EQ(FileExists(name, exists), 0) << name;
+  return exists;
+}
 
 // Runs a test body with the current directory set to a folder, restoring it.
 class InDirectory {
@@ -89,7 +103,7 @@ TEST(ResolveOnDisk, MatchesComponentsWithoutRegardToCase) {
       {root + "/SUB/NEW..", root + "/Sub/NEW.."},
       {root + "/SUB/./../Sub/WORDS.LEX", root + "/Sub/words.lex"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ResolveOnDisk(c.name), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(Resolved(c.name), c.expected) << c.name;
 }
 
 TEST(ResolveOnDisk, PrefersExactMatchThenFirstInByteOrder) {
@@ -99,11 +113,11 @@ TEST(ResolveOnDisk, PrefersExactMatchThenFirstInByteOrder) {
   dir.Write("WORDS", "3");
   dir.Write("wOrDs", "4");
   const std::string root = dir.path();
-  EXPECT_EQ(ResolveOnDisk(root + "/Words"), root + "/Words");
-  EXPECT_EQ(ResolveOnDisk(root + "/wOrDs"), root + "/wOrDs");
+  EXPECT_EQ(Resolved(root + "/Words"), root + "/Words");
+  EXPECT_EQ(Resolved(root + "/wOrDs"), root + "/wOrDs");
   // No exact match: "WORDS" < "Words" < "wOrDs" < "words" in byte order.
-  EXPECT_EQ(ResolveOnDisk(root + "/WoRdS"), root + "/WORDS");
-  EXPECT_EQ(ResolveOnDisk(root + "/WORDS."), root + "/WORDS");
+  EXPECT_EQ(Resolved(root + "/WoRdS"), root + "/WORDS");
+  EXPECT_EQ(Resolved(root + "/WORDS."), root + "/WORDS");
 }
 
 // Name resolution as the rule says it, listing each directory afresh: an
@@ -153,7 +167,7 @@ TEST(ResolveOnDisk, AgreesWithFreshListingsAsTheDirectoriesChange) {
   auto check = [&](const char* stage) {
     for (int round = 0; round < 2; ++round) {
       for (const std::string& name : names)
-        EXPECT_EQ(ResolveOnDisk(root + "/" + name), ReferenceResolve(root, name)) << stage << ": " << name;
+        EXPECT_EQ(Resolved(root + "/" + name), ReferenceResolve(root, name)) << stage << ": " << name;
     }
   };
   std::this_thread::sleep_for(std::chrono::milliseconds(4200));
@@ -171,19 +185,79 @@ TEST(ResolveOnDisk, AgreesWithFreshListingsAsTheDirectoriesChange) {
   dir.MakeDir("cd/ef");
   dir.Write("cd/ef/GH", "x");
   check("a directory made anew");
-  dir.Chmod("ab", 0300);  // no listing any more
-  check("a directory that cannot be listed");
-  dir.Chmod("ab", 0700);
+}
+
+// Only ENOENT, and ENOTDIR below a file, mean that nothing is there: a
+// component that cannot be looked up, or a folder that cannot be listed
+// (where the name could stand in another case), is an error that names the
+// folder. An exact name needs no listing.
+TEST(ResolveOnDisk, AFailedLookUpOrListingIsAnError) {
+  ScratchDir dir;
+  dir.MakeDir("Sub");
+  dir.Write("Sub/words.lex", "x");
+  dir.Write("file", "x");
+  const std::string sub = dir.PathOf("Sub");
+  struct Case {
+    faults::LookUp kind;
+    std::string at;  // the path whose look-up fails
+    std::string name;
+    int code;  // 0: resolved as without the fault
+    std::string text;
+  };
+  const Case cases[] = {
+      {faults::LookUp::kList, sub, sub + "/WORDS.LEX", EACCES,
+       sub + "/WORDS.LEX: cannot list the folder " + sub + ": Permission denied"},
+      {faults::LookUp::kList, sub, sub + "/new.lex", EIO, sub + "/new.lex: cannot list the folder " + sub + ": Input/output error"},
+      {faults::LookUp::kList, sub, sub + "/words.lex", 0, ""},
+      {faults::LookUp::kStat, sub, sub + "/NEW.LEX", EIO, sub + "/NEW.LEX: cannot list the folder " + sub + ": Input/output error"},
+      {faults::LookUp::kLstat, sub, sub + "/words.lex", EIO,
+       sub + "/words.lex: cannot look up the folder " + sub + ": Input/output error"},
+      {faults::LookUp::kLstat, sub + "/words.lex", sub + "/words.lex", EIO, sub + "/words.lex: Input/output error"},
+      {faults::LookUp::kList, dir.PathOf("file"), dir.PathOf("file/x/y"), 0, ""},
+      {faults::LookUp::kList, dir.PathOf("gone"), dir.PathOf("gone/x"), 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string without = Resolved(c.name);
+    faults::FailLookUp(c.kind, 0, c.code == 0 ? EIO : c.code, c.at);
+    std::string path;
+    const int code = ResolveOnDisk(c.name, path);
+    faults::FailLookUp(c.kind, 0, 0);
+    EXPECT_EQ(code, c.code);
+    if (code == 0) {
+      EXPECT_EQ(path, without);
+      continue;
+    }
+    EXPECT_EQ(FailureText(c.name, code), c.text);
+    // The same failure told for a name beside it (a temporary's), not for another.
+    EXPECT_EQ(FailedFolder(dir.PathOf("Sub/other"), code).empty(), c.at != sub);
+  }
+}
+
+// A removed current folder is no "/": relative names fail, with the
+// current folder named; full names still resolve.
+TEST(ResolveOnDisk, ACurrentFolderThatIsGoneIsAnError) {
+  ScratchDir dir;
+  dir.MakeDir("gone");
+  InDirectory here(dir.PathOf("gone"));
+  ASSERT_EQ(::rmdir(dir.PathOf("gone").c_str()), 0);
+  std::string path;
+  EXPECT_EQ(ResolveOnDisk("en.lex", path), ENOENT);
+  EXPECT_EQ(FailureText("en.lex", ENOENT), "en.lex: cannot find the current folder: No such file or directory");
+  EXPECT_EQ(FullPath("en.lex"), "en.lex");
+  bool exists = true;
+  EXPECT_EQ(FileExists("en.lex", exists), ENOENT);
+  EXPECT_EQ(Resolved(dir.PathOf("x")), dir.PathOf("x"));
 }
 
 TEST(ResolveOnDisk, RelativeNamesResolveAgainstCurrentDirectory) {
   ScratchDir dir;
   dir.Write("qv_aux.dic", "x");
   InDirectory here(dir.path());
-  EXPECT_EQ(ResolveOnDisk("QV_AUX.DIC"), dir.path() + "/qv_aux.dic");
-  EXPECT_TRUE(FileExists("QV_AUX.DIC"));
-  EXPECT_TRUE(FileExists("Qv_Aux.Dic"));
-  EXPECT_FALSE(FileExists("QV_AUX"));
+  EXPECT_EQ(Resolved("QV_AUX.DIC"), dir.path() + "/qv_aux.dic");
+  EXPECT_TRUE(Exists("QV_AUX.DIC"));
+  EXPECT_TRUE(Exists("Qv_Aux.Dic"));
+  EXPECT_FALSE(Exists("QV_AUX"));
 }
 
 }  // namespace

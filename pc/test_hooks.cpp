@@ -35,6 +35,12 @@ std::optional<std::uint64_t> MemoryBudget() { return Number("QV_MEMORY_BUDGET");
 std::optional<std::uint64_t> HeadlessRows() { return Number("QV_ROWS"); }
 bool PlainPaths() { return std::getenv("QVDICT_PLAIN_PATHS") != nullptr; }
 
+std::optional<std::string> LookUpFault() {
+  const char* text = std::getenv("QV_LOOKUP_FAULT");
+  if (text == nullptr) return std::nullopt;
+  return std::string(text);
+}
+
 void HoldAtFirstSync() {
   static bool held = false;
   if (held) return;

@@ -15,12 +15,17 @@
 //                            program makes the file PATH and waits until it
 //                            is gone (at most a minute): another run meets
 //                            it at a known point
+//   QV_LOOKUP_FAULT=KIND:N:CODE[:PATH]
+//                            the Nth stat, lstat or folder listing (KIND
+//                            stat, lstat or list; N 0: every one) of PATH, or
+//                            of any name, fails with the error number CODE
 //   QVDICT_PLAIN_PATHS       (set at all) qvdict takes its general path
 //                            wherever it has a faster one
 // A number is plain decimal digits; anything else counts as not set.
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace pc::test_hooks {
 
@@ -32,6 +37,8 @@ std::optional<std::uint64_t> PipeWriterWaitMilliseconds();
 std::optional<std::uint64_t> MemoryBudget();
 std::optional<std::uint64_t> HeadlessRows();
 bool PlainPaths();
+// QV_LOOKUP_FAULT's text as it is (file_faults.cpp reads it).
+std::optional<std::string> LookUpFault();
 // Called before each sync; holds the program at the first, as asked.
 void HoldAtFirstSync();
 

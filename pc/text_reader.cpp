@@ -85,7 +85,9 @@ int TextReader::Open(std::string_view name) {
   int result = file_.Open(name, OpenMode::kRead);
   if (result == 0 && buffer_.size() != kBufferSize) buffer_.resize(kBufferSize);
   taken_ = 0;
-  bounded_ = result == 0 && !FactsOf(file_.Name()).regular;
+  FileFacts facts;
+  if (result == 0 && (result = FactsOf(file_.Name(), facts)) != 0) file_.Close();
+  bounded_ = result == 0 && !facts.regular;
   return result;
 }
 

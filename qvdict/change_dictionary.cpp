@@ -91,7 +91,7 @@ std::optional<std::uint64_t> ExistingWords(const std::string& dict, pc::File& lo
 // replaced by the new one as its backup, or removed as a leftover.
 void RefuseOwnNames(const std::string& dict) {
   pc::FileReplacement planned;
-  planned.Plan(dict, "BAK");
+  if (const int code = planned.Plan(dict, "BAK"); code != 0) FailOnFile(dict, code);
   const std::string clash = planned.OwnNameClash();
   if (clash.empty()) return;
   const bool backup = planned.BackupName() == clash;
@@ -104,7 +104,8 @@ void RefuseOwnNames(const std::string& dict) {
 // made.
 void RefuseMissingFolder(const std::string& given, const std::string& dict) {
   const std::string folder = pc::FolderOfFile(dict);
-  const pc::FileFacts facts = pc::FactsOf(folder);
+  pc::FileFacts facts;
+  if (const int code = pc::FactsOf(folder, facts); code != 0) FailOnFile(folder, code);
   if (!facts.exists) Fail(given + ": no folder " + folder);
   if (facts.regular) Fail(given + ": " + folder + " is a file, not a folder");
 }
@@ -152,14 +153,20 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
   ProgressLine progress;
   dictionary::SetWriteErrorReport(WriteFailure);
   pc::FileReplacement replacement;
-  replacement.Plan(dict, "BAK");
+  if (const int code = replacement.Plan(dict, "BAK"); code != 0) FailOnFile(dict, code);
   // The replacement removes what stands under its temporary names and
   // replaces the backup: a user's list there would be lost.
+  const auto same_file = [](const std::string& input, const std::string& name) {
+    bool same = false;
+    std::string failed;
+    if (const int code = pc::SameFile(input, name, same, &failed); code != 0) FailOnFile(failed, code);
+    return same;
+  };
   for (const std::string& input : inputs) {
     if (input == "-") continue;
     for (const std::string& name : replacement.Temporaries())
-      if (pc::SameFile(input, name)) Fail(input + ": the name of a temporary file of " + dict + "; rename it first");
-    if (replacement.KeepsBackup() && pc::SameFile(input, replacement.BackupName()))
+      if (same_file(input, name)) Fail(input + ": the name of a temporary file of " + dict + "; rename it first");
+    if (replacement.KeepsBackup() && same_file(input, replacement.BackupName()))
       Fail(input + ": the name of the backup of " + dict + "; rename it first");
   }
   SetFailureCleanup([&replacement] { replacement.RemoveLeftovers(false); });
@@ -206,15 +213,14 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
 
 std::string Shown(const std::string& name) { return name == "-" ? "standard input" : name; }
 
-// A file that holds a NUL byte where it is read (up to a DOS end of text)
-// is no text; one that begins as a main dictionary does is one given in the
-// wrong place. Either would go in as words made of its bytes.
+// A file that holds a NUL byte is no text; one that begins as a main
+// dictionary does is one given in the wrong place. Either would go in as
+// words made of its bytes.
 void RefuseNonList(const std::string& list, std::string_view bytes) {
-  const std::string_view read = bytes.substr(0, bytes.find('\x1A'));
   std::string why;
   if (dictionary::HasMainHeader(bytes)) {
     why = "it begins with a main dictionary's header";
-  } else if (const std::size_t nul = read.find('\0'); nul != std::string_view::npos) {
+  } else if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
     why = "it holds a NUL byte at offset " + std::to_string(nul);
   }
   if (!why.empty()) Fail(Shown(list) + ": not a word list (" + why + ")");
@@ -235,13 +241,36 @@ std::string PersonalListWords(const std::string& list, std::vector<std::string>&
   return words;
 }
 
+constexpr char kEndOfText = '\x1A';
+
+// A DOS list ends at its end-of-text byte; lists joined after it (cat
+// old.txt new.txt) go on beyond it. qvdict reads on, the byte a line end, and
+// says where it met the byte when lines with text follow.
+void NoteEndOfText(const std::string& shown, std::string_view bytes, std::vector<std::string>& notes) {
+  const std::size_t at = bytes.find(kEndOfText);
+  if (at == std::string_view::npos) return;
+  std::uint64_t lines = 0;
+  bool text = false;  // in a line that holds more than line ends
+  for (std::size_t i = at + 1; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\n' || c == '\r' || c == kEndOfText) {
+      text = false;
+    } else if (!text) {
+      text = true;
+      ++lines;
+    }
+  }
+  if (lines == 0) return;
+  notes.push_back(shown + ": an end-of-text byte at offset " + std::to_string(at) + " with " + std::to_string(lines) +
+                  (lines == 1 ? " line" : " lines") + " after it; read them too");
+}
+
 struct ListCounts {
   std::uint64_t words = 0, skipped = 0;
   SkippedWords too_long;
 };
 
-// The words of the lines of `bytes` (all of them: the text is cut at its
-// end-of-text byte before) into `part`.
+// The words of the lines the reader gives into `part`.
 // Returns the words too long to store.
 SkippedWords ReadLines(dictionary_change::ChangeWordReader& reader, WordCollection::Part& part,
                        ProgressLine* progress) {
@@ -279,6 +308,8 @@ bool NeedsJudgement(std::string_view bytes) {
   return false;
 }
 
+constexpr auto kReadOn = dictionary_change::MemoryLines::EndOfText::kEndsLine;
+
 // From this size on a list is read in shares side by side.
 constexpr std::size_t kThreadedListBytes = std::size_t{1} << 19;
 
@@ -286,8 +317,9 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
                     ProgressLine& progress, std::vector<std::string>& notes) {
   using dictionary_change::ChangeWordReader;
   // The judgement of the whole list, told once it is taken.
+  NoteEndOfText(shown, bytes, notes);
   const auto judge = [&notes, &shown, bytes] {
-    const dictionary_change::EncodingJudgement judged = dictionary_change::JudgeEncoding(bytes);
+    const dictionary_change::EncodingJudgement judged = dictionary_change::JudgeEncoding(bytes, false);
     if (const std::string note = EncodingNote(shown, judged); !note.empty()) notes.push_back(note);
     return judged.encoding;
   };
@@ -295,7 +327,7 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
   if (threads == 1) {
     WordCollection::Part& part = words.NewPart();
     part.Reserve(bytes.size());
-    dictionary_change::MemoryLines lines(bytes);
+    dictionary_change::MemoryLines lines(bytes, kReadOn);
     // The bytes are judged only when a line holds more than ASCII.
     ChangeWordReader reader = from ? ChangeWordReader(lines, *from)
                                    : ChangeWordReader(lines, [&judge](dictionary_change::Encoding& e) {
@@ -307,16 +339,14 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
   }
   // Judged at once, and only where the reading line by line would ask:
   // until then every encoding gives the same words.
-  const std::string_view read = bytes.substr(0, std::min(bytes.size(), bytes.find('\x1A')));
   dictionary_change::Encoding encoding = dictionary_change::Encoding::kCodePage865;
   if (from) {
     encoding = *from;
-  } else if (NeedsJudgement(read)) {
+  } else if (NeedsJudgement(bytes)) {
     encoding = judge();
   }
-  // The lines go no further than an end-of-text byte; shares are cut after
-  // a line feed, so that every share starts at a line of its own.
-  bytes = read;
+  // Shares are cut after a line feed, so that every share starts at a line
+  // of its own.
   std::vector<std::string_view> shares;
   std::size_t at = 0;
   for (unsigned t = 1; t < threads && at < bytes.size(); ++t) {
@@ -330,7 +360,8 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
   // Each share's reading state on cache lines of its own: the threads write
   // to it at every line.
   struct alignas(64) Share {
-    Share(std::string_view bytes, dictionary_change::Encoding encoding) : lines(bytes), reader(lines, encoding) {}
+    Share(std::string_view bytes, dictionary_change::Encoding encoding)
+        : lines(bytes, kReadOn), reader(lines, encoding) {}
     dictionary_change::MemoryLines lines;
     ChangeWordReader reader;
     WordCollection::Part* part = nullptr;
@@ -385,8 +416,9 @@ std::string UnchangedReport(MergeMode mode, const std::string& dict) {
   std::string out = "Dictionary " + dict + " unchanged: it holds " +
                     (mode == MergeMode::kAdd ? "every word of the lists" : "none of the words of the lists") + "\n";
   pc::FileReplacement planned;
-  planned.Plan(dict, "BAK");
-  if (planned.KeepsBackup() && pc::FileExists(planned.BackupName()))
+  bool backup = false;
+  if (planned.Plan(dict, "BAK") == 0 && planned.KeepsBackup() && pc::FileExists(planned.BackupName(), backup) == 0 &&
+      backup)
     return out + "Nothing written: " + dict + " and " + planned.BackupName() + " stay as they are\n";
   return out + "Nothing written: " + dict + " stays as it is\n";
 }
@@ -395,7 +427,8 @@ std::string UnchangedReport(MergeMode mode, const std::string& dict) {
 
 int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
                      EncodingChoice from) {
-  const std::string dict = pc::ResolveOnDisk(given);  // names as they are spelt on disk
+  std::string dict;  // names as they are spelt on disk
+  if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
   RefuseOwnNames(dict);
   RefuseMissingFolder(given, dict);
   pc::FolderLocks folder_lock;
@@ -467,7 +500,8 @@ NewDictionary WriteNewDictionary(const std::string& dict, WordCollection& words,
 }
 
 int ConvertDictionary(const std::string& aux, const std::string& given) {
-  const std::string dict = pc::ResolveOnDisk(given);
+  std::string dict;
+  if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
   RefuseOwnNames(dict);
   RefuseMissingFolder(given, dict);
   // The whole source is checked before anything is written: the reader
@@ -479,7 +513,10 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   source.clear();
   dictionary::AuxDictReader reader;
   if (!reader.Open(aux)) FailOnFile(aux, reader.IoCode());
-  if (pc::SameFile(aux, dict)) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");
+  bool same = false;
+  std::string failed;
+  if (const int code = pc::SameFile(aux, dict, same, &failed); code != 0) FailOnFile(failed, code);
+  if (same) Fail(dict + ": the auxiliary dictionary and the main dictionary are one file");
   pc::FolderLocks folder_lock;
   LockFolderOf(dict, folder_lock);
   pc::File locked;

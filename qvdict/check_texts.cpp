@@ -13,14 +13,19 @@
 #include "dictionary/main_dict_decoder.h"
 #include "dictionary/word_coding.h"
 #include "dictionary_change/word_normalisation.h"
+#include "spelling/checked_words.h"
 #include "spelling/code_page_text.h"
 #include "qvdict/commands.h"
 #include "spelling/dictionary_load.h"
+#include "spelling/dictionary_search.h"
+#include "spelling/dictionary_language.h"
 #include "spelling/folded_word.h"
+#include "spelling/language_tags.h"
 #include "spelling/plain_paths.h"
 #include "qvdict/suggestion_line.h"
 #include "spelling/text_blocks.h"
 #include "spelling/text_words.h"
+#include "spelling/word_judgement.h"
 #include "qvdict/tool_io.h"
 
 namespace dictionary_tool {
@@ -105,6 +110,9 @@ class RecentAnswers {
       : holds_(std::move(holds)), slots_(2 * kSets) {}
 
   bool Holds(std::string_view word) {
+    // Longer than a stored word (a hyphenated one): its folded form would
+    // be cut, and so would match another.
+    if (word.size() > dictionary_change::kLineCharacters) return holds_(word);
     char folded[dictionary_change::kLineCharacters + dictionary_change::kNormaliseSlack];
     bool ascii = false;
     const std::size_t n =
@@ -137,8 +145,10 @@ class RecentAnswers {
 
 }  // namespace
 
-int CheckTexts(const std::string& dict, const std::vector<std::string>& files, bool count, EncodingChoice from,
-               const SuggestionOutput& suggest) {
+int CheckTexts(const std::string& named, const std::vector<std::string>& files, bool count, EncodingChoice from,
+               const SuggestionOutput& suggest, const std::string& language) {
+  std::string dict;
+  if (const int code = LocateDictionary(named, dict); code != 0) FailOnFile(dict, code);
   // Suggestions need every word; a plain check only the chains it meets.
   std::optional<SuggestionIndex> index;
   std::optional<LoadedDictionary> dictionary;
@@ -162,7 +172,24 @@ int CheckTexts(const std::string& dict, const std::vector<std::string>& files, b
   };
   std::optional<DecodedChains> chains;
   if (dictionary) chains.emplace(*dictionary);
-  RecentAnswers known([&](std::string_view folded) { return index ? index->Holds(folded) : chains->Holds(folded); });
+  const suggest::Language& told = LanguageOfDictionary(language, dict, [&]() -> const suggest::Language& {
+    return index ? index->Language() : LanguageOfWords(dictionary->Bytes());
+  });
+  if (index) index->SetLanguage(told);
+  // A language whose words join asks for many words a text lacks: then
+  // the words are all decoded at once, on several threads, and held.
+  std::optional<CheckedWords> all_words;
+  if (!index && told.compounds.most_parts >= 2) {
+    all_words.emplace();
+    if (const auto damage = all_words->Load(dictionary->Bytes())) FailDamaged(dict, *damage);
+  }
+  const WordJudge judge(
+      [&](std::string_view folded) {
+        if (index) return index->Holds(folded);
+        return all_words ? all_words->Holds(folded) : chains->Holds(folded);
+      },
+      told);
+  RecentAnswers known([&](std::string_view folded) { return judge.Passes(folded); });
   // Counts by the word as written; `order` keeps first appearances, which
   // the stable sort keeps among equal counts.
   std::unordered_map<std::string, std::uint64_t> missing;
@@ -170,8 +197,9 @@ int CheckTexts(const std::string& dict, const std::vector<std::string>& files, b
   std::string out;
   bool any = false;
   const std::vector<std::string> names = files.empty() ? std::vector<std::string>{"-"} : files;
-  const auto visit = [&](std::string_view as_written, std::string_view word) {
-    if (known.Holds(word)) return;
+  const auto passes = [&](std::string_view word) { return known.Holds(word); };
+  const auto visit = [&](std::string_view as_written, std::string_view word, bool passed) {
+    if (passed) return;
     any = true;
     if (!count) {
       out += shown(as_written, word);
@@ -198,21 +226,27 @@ int CheckTexts(const std::string& dict, const std::vector<std::string>& files, b
         encoding = judged.encoding;
         if (const std::string note = EncodingNote(name_shown, judged); !note.empty()) Note(note);
       }
-      ForEachTextWordByDecoding(text, encoding, visit);
+      ForEachTextWordByDecoding(text, encoding, [&](std::string_view as_written, std::string_view word) {
+        JudgeTextWord(as_written, word, passes, visit);
+      });
       continue;
     }
     // Block by block; a word cut by a block's end waits for the next block.
     TextBlocks blocks;
     if (const int code = blocks.Open(name, from); code != 0) FailOnFile(name_shown, code);
     text.clear();
+    bool inside_run = false;
     for (;;) {
       const std::size_t before = text.size();
       if (const int code = blocks.Append(text); code != 0) FailOnFile(name_shown, code);
       if (const auto judged = blocks.TakeJudgement())
         if (const std::string note = EncodingNote(name_shown, *judged); !note.empty()) Note(note);
       const bool end = text.size() == before;
-      const std::size_t cut = end ? text.size() : WordSafeCut(text);
-      ForEachTextWord(std::string_view(text).substr(0, cut), blocks.Encoding(), visit);
+      bool run_goes_on = false;
+      const std::size_t cut = end ? text.size() : WordSafeCut(text, &run_goes_on);
+      if (cut == 0 && !end) continue;
+      ForEachJudgedWord(std::string_view(text).substr(0, cut), blocks.Encoding(), passes, visit, inside_run);
+      inside_run = run_goes_on;
       text.erase(0, cut);
       if (end) break;
     }

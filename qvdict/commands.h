@@ -17,6 +17,11 @@ using EncodingChoice = std::optional<dictionary_change::Encoding>;
 
 int ListWords(const std::string& dict, bool stored_bytes);
 int LookUpWords(const std::string& dict, const std::vector<std::string>& words, EncodingChoice from);
+// lookup --why: each word judged as check judges it, and how it passed.
+// `language` (here and below): a name or tag of the table, empty to let the
+// dictionary's name or words tell.
+int ExplainWords(const std::string& dict, const std::vector<std::string>& words, EncodingChoice from,
+                 const std::string& language);
 // Corrections after each missing word (check --suggest), and suggest itself.
 struct SuggestionOutput {
   bool wanted = false;
@@ -24,9 +29,9 @@ struct SuggestionOutput {
   bool code_page_865 = false;  // else UTF-8
 };
 int CheckTexts(const std::string& dict, const std::vector<std::string>& files, bool count, EncodingChoice from,
-               const SuggestionOutput& suggest);
+               const SuggestionOutput& suggest, const std::string& language);
 int SuggestCorrections(const std::string& dict, const std::vector<std::string>& words, std::size_t count,
-                       bool code_page_865, EncodingChoice from);
+                       bool code_page_865, EncodingChoice from, const std::string& language);
 int ShowStatistics(const std::string& dict);
 int VerifyDictionary(const std::string& dict);
 // Add and delete take word lists; a conversion takes an auxiliary dictionary.
@@ -37,7 +42,8 @@ int ConvertDictionary(const std::string& aux, const std::string& dict);
 int SalvageDictionary(const std::string& damaged, const std::string& dict);
 // The ispell pipe on standard input (list_only: the misspelt words of the
 // text instead); `personal` empty: the dictionary's default personal list.
-int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only);
+int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only,
+                  const std::string& language);
 // The dictionary as Hunspell's NAME.dic and NAME.aff in the folder (NAME
 // empty: the dictionary's own name), and as Vim's spell file.
 int ExportHunspell(const std::string& dict, const std::string& folder, const std::string& name);

@@ -88,7 +88,9 @@ int ExportVim(const std::string& dict, const std::string& folder) {
   int error = 0;
   const std::string target = pc::LinkTarget(add, error);
   if (error != 0) FailOnFile(add, error);
-  if (target.empty() && pc::KindOf(add) == pc::EntryKind::kFile) TakeInVimsWords(add, personal, list);
+  pc::EntryKind kind = pc::EntryKind::kNothing;
+  if (const int code = pc::KindOf(add, kind); code != 0) FailOnFile(add, code);
+  if (target.empty() && kind == pc::EntryKind::kFile) TakeInVimsWords(add, personal, list);
   if (!target.empty() && target != personal) {
     Fail(add + ": a link to " + target + ", not to qvdict's list " + personal +
          "; remove it, and export again to share qvdict's list");
@@ -113,7 +115,8 @@ int ExportVim(const std::string& dict, const std::string& folder) {
     return 0;
   }
   const pc::ChildResult spell = Vim("mkspell! " + base + " " + list_file);
-  if (!spell.started || spell.exit_code != 0 || !pc::FileExists(made))
+  bool there = false;
+  if (!spell.started || spell.exit_code != 0 || pc::FileExists(made, there) != 0 || !there)
     Fail("vim's :mkspell did not make " + made + (spell.output.empty() ? "" : ":\n" + spell.output));
   // Vim reads NAME.utf-8.add.spl, not the list itself: made again from the
   // list as it stands now, words other programs added included.

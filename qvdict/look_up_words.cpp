@@ -1,5 +1,5 @@
 // qvdict lookup: whether each word is in the dictionary, reading the
-// directory and the word's own chain only.
+// directory and the word's own chain only; with --why, how check judges it.
 #include <algorithm>
 
 #include "dictionary/main_dict_decoder.h"
@@ -7,7 +7,11 @@
 #include "spelling/code_page_text.h"
 #include "qvdict/commands.h"
 #include "spelling/dictionary_load.h"
+#include "spelling/dictionary_search.h"
+#include "spelling/dictionary_language.h"
 #include "spelling/folded_word.h"
+#include "spelling/language_tags.h"
+#include "spelling/word_judgement.h"
 #include "qvdict/run_locks.h"
 #include "qvdict/tool_io.h"
 #include "pc/files.h"
@@ -59,6 +63,30 @@ int LookUpWords(const std::string& dict, const std::vector<std::string>& words, 
     }
     all = all && found;
     Out(given + (found ? ": found\n" : ": not found\n"));
+  }
+  FinishOutput();
+  return all ? 0 : 1;
+}
+
+int ExplainWords(const std::string& named, const std::vector<std::string>& words, EncodingChoice from,
+                 const std::string& language) {
+  std::string dict;
+  if (const int code = LocateDictionary(named, dict); code != 0) FailOnFile(dict, code);
+  // A compound may ask for many chains: the file read whole.
+  pc::File file;
+  if (const int code = file.Open(dict, pc::OpenMode::kRead); code != 0) FailOnFile(dict, code);
+  LockForReading(file, dict);
+  const LoadedDictionary loaded(file, dict);
+  const suggest::Language& told =
+      LanguageOfDictionary(language, dict, [&]() -> const suggest::Language& { return LanguageOfWords(loaded.Bytes()); });
+  const WordJudge judge([&](std::string_view folded) { return loaded.Holds(folded); }, told);
+  bool all = true;
+  for (const std::string& given : words) {
+    bool passes = false;
+    std::string why = "not found: a character code page 865 lacks";
+    if (const std::optional<std::string> word = ArgumentWord(given, from)) why = Utf8Of(WhyJudged(judge, *word, passes));
+    all = all && passes;
+    Out(given + ": " + why + "\n");
   }
   FinishOutput();
   return all ? 0 : 1;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/files.h"
 #include "spelling/code_page_text.h"
 #include "qvdict/commands.h"
 #include "ispell_pipe/ispell_command_line.h"
@@ -21,6 +22,10 @@ namespace {
 
 using dictionary_change::MergeMode;
 using dictionary_tool::EncodingChoice;
+
+constexpr const char* kLanguageHelp =
+    "the language whose rules judge the words (compounds): a name or tag such as no, nb_NO, norsk, da, de, de-DE, "
+    "en; by default as the dictionary's file name tells (nb_NO.lex), else as its letters do";
 
 constexpr const char* kEncodingHelp =
     "how the input is read: utf8, cp865, latin1 (ISO-8859-1) or cp1252 (Windows-1252); by default "
@@ -46,6 +51,8 @@ bool PlainLookup(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  // Names are Linux paths here: a backslash is a character of a name.
+  pc::TakeBackslashAsCharacter();
   try {
     if (PlainLookup(argc, argv))
       return dictionary_tool::LookUpWords(argv[2], std::vector<std::string>(argv + 3, argv + argc), std::nullopt);
@@ -75,7 +82,8 @@ int Run(int argc, char** argv) {
   app.footer("Run 'qvdict COMMAND --help' for the options of a command; 'man qvdict' has examples.");
   const auto encodings = CLI::IsMember({"utf8", "cp865", "latin1", "cp1252"});
 
-  std::string dict, aux, from, encoding = "utf8";
+  std::string dict, aux, from, encoding = "utf8", language;
+  bool why = false;
   std::vector<std::string> items;
   bool count = false;
   int result = 0;
@@ -90,7 +98,14 @@ int Run(int argc, char** argv) {
   lookup->add_option("DICT", dict, "main dictionary")->required();
   lookup->add_option("WORD", items, "words to look up")->required();
   lookup->add_option("--from", from, kEncodingHelp)->check(encodings);
-  lookup->callback([&] { result = dictionary_tool::LookUpWords(dict, items, Choice(from)); });
+  lookup->add_flag("--why", why,
+                   "judge each WORD as check does and say how it passed: \"WORD: stored\", \"WORD: a compound: A + "
+                   "B\", \"WORD: not found\" (exit 0 when all pass)");
+  lookup->add_option("--lang", language, std::string("with --why: ") + kLanguageHelp);
+  lookup->callback([&] {
+    result = why ? dictionary_tool::ExplainWords(dict, items, Choice(from), language)
+                 : dictionary_tool::LookUpWords(dict, items, Choice(from));
+  });
 
   CLI::App* check = app.add_subcommand(
       "check", "the words of texts (FILEs or standard input) that DICT lacks, one a line as they stand in the text "
@@ -103,9 +118,10 @@ int Run(int argc, char** argv) {
   check->add_flag("--suggest", suggestions.wanted, "each missing word followed by its corrections: \"WORD: s1, s2, ...\"");
   check->add_option("--encoding", encoding, "of the words printed with --suggest: utf8 (default) or cp865")
       ->check(CLI::IsMember({"utf8", "cp865"}));
+  check->add_option("--lang", language, kLanguageHelp);
   check->callback([&] {
     suggestions.code_page_865 = encoding == "cp865";
-    result = dictionary_tool::CheckTexts(dict, items, count, Choice(from), suggestions);
+    result = dictionary_tool::CheckTexts(dict, items, count, Choice(from), suggestions, language);
   });
 
   std::size_t suggestion_count = dictionary_tool::kDefaultSuggestionCount;
@@ -119,8 +135,10 @@ int Run(int argc, char** argv) {
   suggest->add_option("--encoding", encoding, "of the words printed: utf8 (default) or cp865")
       ->check(CLI::IsMember({"utf8", "cp865"}));
   suggest->add_option("--from", from, kEncodingHelp)->check(encodings);
+  suggest->add_option("--lang", language, kLanguageHelp);
   suggest->callback([&] {
-    result = dictionary_tool::SuggestCorrections(dict, items, suggestion_count, encoding == "cp865", Choice(from));
+    result = dictionary_tool::SuggestCorrections(dict, items, suggestion_count, encoding == "cp865", Choice(from),
+                                                 language);
   });
 
   std::string personal, pipe_encoding;
@@ -138,30 +156,11 @@ int Run(int argc, char** argv) {
       ->check([](const std::string& name) {
         return dictionary_tool::IspellEncodingNamed(name) ? std::string() : "utf-8, iso-8859-1 or cp865";
       });
+  pipe->add_option("--lang", language, kLanguageHelp);
   pipe->callback([&] {
     result = dictionary_tool::RunIspellPipe(dict, personal, dictionary_tool::IspellEncodingNamed(pipe_encoding),
-                                            list_only);
+                                            list_only, language);
   });
-
-  CLI::App* exporting = app.add_subcommand("export", "DICT in the files of another spelling program");
-  exporting->require_subcommand(1);
-  std::string export_folder, export_name;
-  CLI::App* hunspell = exporting->add_subcommand(
-      "hunspell", "NAME.dic and NAME.aff in DIR, as Hunspell, LibreOffice, Firefox and nuspell read them");
-  hunspell->add_option("DICT", dict, "main dictionary")->required();
-  hunspell->add_option("DIR", export_folder, "the folder to write them in")->required();
-  hunspell->add_option("NAME", export_name, "their name (default: the dictionary's own)");
-  hunspell->callback([&] { result = dictionary_tool::ExportHunspell(dict, export_folder, export_name); });
-  CLI::App* vim = exporting->add_subcommand(
-      "vim", "Vim's spell file NAME.utf-8.spl in DIR (made by Vim's :mkspell), and NAME.utf-8.add a link to the "
-             "personal list");
-  vim->add_option("DICT", dict, "main dictionary")->required();
-  vim->add_option("DIR", export_folder, "the folder, e.g. ~/.vim/spell")->required();
-  vim->callback([&] { result = dictionary_tool::ExportVim(dict, export_folder); });
-
-  CLI::App* lsp = app.add_subcommand(
-      "lsp", "a language server on standard input and output, for the editors that speak the protocol");
-  lsp->callback([&] { result = dictionary_tool::RunLanguageServer(); });
 
   CLI::App* stats = app.add_subcommand("stats", "word count, chain statistics, file size and chain lengths of DICT");
   stats->add_option("DICT", dict, "main dictionary")->required();
@@ -203,6 +202,26 @@ int Run(int argc, char** argv) {
   salvage->add_option("DAMAGED", damaged, "damaged main dictionary")->required();
   salvage->add_option("NEW", dict, "main dictionary to write (kept as .BAK when it is there)")->required();
   salvage->callback([&] { result = dictionary_tool::SalvageDictionary(damaged, dict); });
+
+  CLI::App* exporting = app.add_subcommand("export", "DICT in the files of another spelling program");
+  exporting->require_subcommand(1);
+  std::string export_folder, export_name;
+  CLI::App* hunspell = exporting->add_subcommand(
+      "hunspell", "NAME.dic and NAME.aff in DIR, as Hunspell, LibreOffice, Firefox and nuspell read them");
+  hunspell->add_option("DICT", dict, "main dictionary")->required();
+  hunspell->add_option("DIR", export_folder, "the folder to write them in")->required();
+  hunspell->add_option("NAME", export_name, "their name (default: the dictionary's own)");
+  hunspell->callback([&] { result = dictionary_tool::ExportHunspell(dict, export_folder, export_name); });
+  CLI::App* vim = exporting->add_subcommand(
+      "vim", "Vim's spell file NAME.utf-8.spl in DIR (made by Vim's :mkspell), and NAME.utf-8.add a link to the "
+             "personal list");
+  vim->add_option("DICT", dict, "main dictionary")->required();
+  vim->add_option("DIR", export_folder, "the folder, e.g. ~/.vim/spell")->required();
+  vim->callback([&] { result = dictionary_tool::ExportVim(dict, export_folder); });
+
+  CLI::App* lsp = app.add_subcommand(
+      "lsp", "a language server on standard input and output, for the editors that speak the protocol");
+  lsp->callback([&] { result = dictionary_tool::RunLanguageServer(); });
 
   // A command the parser does not know would be told as none at all.
   std::vector<std::string> commands;

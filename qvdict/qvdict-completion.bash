@@ -54,10 +54,11 @@ _qvdict() {
   local options="--help"
   case $command in
     list) options="--help --encoding" ;;
-    lookup | add | delete) options="--help --from" ;;
-    suggest) options="--help --count --encoding --from" ;;
-    check) options="--help --count --suggest --encoding --from" ;;
-    pipe) options="--help --personal --list --encoding" ;;
+    lookup) options="--help --from --why --lang" ;;
+    add | delete) options="--help --from" ;;
+    suggest) options="--help --count --encoding --from --lang" ;;
+    check) options="--help --count --suggest --encoding --from --lang" ;;
+    pipe) options="--help --personal --list --encoding --lang" ;;
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "$options" -- "$cur"))

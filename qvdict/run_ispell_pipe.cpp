@@ -12,8 +12,11 @@
 #include "qvdict/commands.h"
 #include "spelling/dictionary_load.h"
 #include "ispell_pipe/ispell_command_line.h"
+#include "spelling/dictionary_search.h"
 #include "ispell_pipe/ispell_session.h"
 #include "spelling/checked_words.h"
+#include "spelling/dictionary_language.h"
+#include "spelling/language_tags.h"
 #include "spelling/personal_list.h"
 #include "ispell_pipe/pipe_input.h"
 #include "spelling/suggestions.h"
@@ -33,10 +36,14 @@ std::string Environment(const char* name) {
 // for the index only at the first misspelt one.
 using IndexOnTheWay = std::shared_future<std::shared_ptr<const SuggestionIndex>>;
 
-IndexOnTheWay BuildIndexAside(const std::string& bytes) {
+IndexOnTheWay BuildIndexAside(const std::string& bytes, const suggest::Language& language) {
   // The file was checked whole before the banner.
   return std::async(std::launch::async,
-                    [&bytes] { return std::make_shared<const SuggestionIndex>(SuggestionIndexOfCheckedFile(bytes)); })
+                    [&bytes, &language]() -> std::shared_ptr<const SuggestionIndex> {
+                      auto index = std::make_shared<SuggestionIndex>(SuggestionIndexOfCheckedFile(bytes));
+                      index->SetLanguage(language);
+                      return index;
+                    })
       .share();
 }
 
@@ -44,11 +51,16 @@ void FailOnList(const ListError& e) { Fail(e.Message()); }
 
 }  // namespace
 
-int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only) {
+int RunIspellPipe(const std::string& named, const std::string& personal, EncodingChoice encoding, bool list_only,
+                  const std::string& language) {
+  std::string dict;
+  if (const int code = LocateDictionary(named, dict); code != 0) FailOnFile(dict, code);
   const LoadedDictionary loaded(dict);
   // Damage anywhere ends the run here, before the banner.
   CheckedWords words;
   if (const auto damage = words.Load(loaded.Bytes())) FailDamaged(dict, *damage);
+  const suggest::Language& told =
+      LanguageOfDictionary(language, dict, [&]() -> const suggest::Language& { return LanguageOfWords(loaded.Bytes()); });
   const std::string list_path =
       !personal.empty() ? personal : DefaultPersonalList(dict, Environment("XDG_CONFIG_HOME"), Environment("HOME"));
   PersonalList list;
@@ -59,6 +71,7 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
   PipeDictionary dictionary;
   IndexOnTheWay index;
   dictionary.holds = [&words](std::string_view folded) { return words.Holds(folded); };
+  dictionary.language = &told;
   dictionary.suggest = [&index](std::string_view word) {
     std::vector<std::string> found = SuggestWords(*index.get(), word);
     for (std::string& s : found) s = SpellLikeTyped(word, s);
@@ -80,7 +93,7 @@ int RunIspellPipe(const std::string& dict, const std::string& personal, Encoding
   if (!list_only) {
     Out(IspellBanner() + "\n");
     FinishOutput();
-    index = BuildIndexAside(loaded.Bytes());
+    index = BuildIndexAside(loaded.Bytes(), told);
     // A run that fails from here on must not end the program under the
     // index's walk, which reads what the end tears down.
     SetFailureCleanup([index] { index.wait(); });
@@ -126,9 +139,18 @@ int RunIspellCommandLine(const std::vector<std::string>& arguments) {
   }
   const std::string given = !options->dictionary.empty() ? options->dictionary : Environment("QVDICT_DICTIONARY");
   if (given.empty()) Fail("no dictionary: give -d DICT or set QVDICT_DICTIONARY");
-  const std::string dict = FindDictionary(given, Environment("QVDICT_PATH"));
-  if (dict.empty()) Fail(given + ": no such dictionary (nor " + given + ".LEX in $QVDICT_PATH)");
-  return RunIspellPipe(dict, options->personal, options->encoding, options->mode == IspellOptions::Mode::kList);
+  std::string dict;
+  if (const int code = FindDictionary(
+          given, DictionaryFolders(Environment("QVDICT_PATH"), Environment("XDG_DATA_HOME"), Environment("HOME")), dict);
+      code != 0)
+    FailOnFile(dict, code);
+  if (dict.empty())
+    Fail(given + ": no such dictionary (nor " + given +
+         ".LEX in $QVDICT_PATH, else $XDG_DATA_HOME/qvdict or ~/.local/share/qvdict)");
+  // Editors name a dictionary, not a language: a setting tells it where
+  // the dictionary's name does not.
+  return RunIspellPipe(dict, options->personal, options->encoding, options->mode == IspellOptions::Mode::kList,
+                       Environment("QVDICT_LANG"));
 }
 
 }  // namespace dictionary_tool

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ispell_pipe/ispell_command_line.h"
+#include "spelling/dictionary_search.h"
 #include "lsp/message_framing.h"
 #include "lsp/server.h"
 #include "pc/files.h"
@@ -22,7 +23,10 @@ std::string Environment(const char* name) {
 int RunLanguageServer() {
   bool output_failed = false;
   lsp::ServerSetup setup;
-  setup.find_dictionary = [](const std::string& given) { return FindDictionary(given, Environment("QVDICT_PATH")); };
+  setup.find_dictionary = [](const std::string& given, std::string& found) {
+    return FindDictionary(
+        given, DictionaryFolders(Environment("QVDICT_PATH"), Environment("XDG_DATA_HOME"), Environment("HOME")), found);
+  };
   setup.personal_list_of = [](const std::string& dict) {
     return DefaultPersonalList(dict, Environment("XDG_CONFIG_HOME"), Environment("HOME"));
   };

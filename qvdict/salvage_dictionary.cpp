@@ -65,9 +65,12 @@ std::string Verdict(const std::string& damaged, std::size_t size, const dictiona
 }  // namespace
 
 int SalvageDictionary(const std::string& damaged, const std::string& given) {
-  const std::string dict = pc::ResolveOnDisk(given);  // names as they are spelt on disk
-  if (pc::SameFile(damaged, dict))
-    Fail(dict + ": the damaged dictionary itself; salvage writes the words it holds into a new one");
+  std::string dict;  // names as they are spelt on disk
+  if (const int code = pc::ResolveOnDisk(given, dict); code != 0) Fail(pc::FailureText(given, code));
+  bool same = false;
+  std::string failed;
+  if (const int code = pc::SameFile(damaged, dict, same, &failed); code != 0) FailOnFile(failed, code);
+  if (same) Fail(dict + ": the damaged dictionary itself; salvage writes the words it holds into a new one");
   std::string bytes;
   if (const int code = ReadFileOfItsSize(damaged, bytes); code != 0) FailOnFile(damaged, code);
   const std::size_t size = bytes.size();

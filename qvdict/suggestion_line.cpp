@@ -25,7 +25,7 @@ std::string SuggestionList(const SuggestionIndex& index, std::string_view word, 
 
 std::string SuggestionLine(const SuggestionIndex& index, std::string_view word, std::size_t count,
                            bool code_page_865, bool& correct) {
-  correct = index.Holds(word);
+  correct = index.Passes(word);
   return Shown(word, code_page_865) + (correct ? ": correct" : SuggestionList(index, word, count, code_page_865)) +
          "\n";
 }

@@ -26,7 +26,9 @@ void LockFileOrEnd(pc::File& file, const std::string& dict, pc::LockKind kind, c
 }
 
 void LockForReading(pc::File& file, const std::string& dict) {
-  if (pc::FactsOf(file.Name()).links <= 1) return;
+  // A file that cannot be looked up is locked as a linked one would be.
+  pc::FileFacts facts;
+  if (pc::FactsOf(file.Name(), facts) == 0 && facts.links <= 1) return;
   LockFileOrEnd(file, dict, pc::LockKind::kShared, "another run is rewriting it");
 }
 

@@ -123,7 +123,8 @@ ListError ListFile::ReadAsItIs(std::string& bytes, bool& exists) {
     return {code, name_, ""};
   }
   exists = true;
-  const pc::FileFacts facts = pc::FactsOf(file.Name());
+  pc::FileFacts facts;
+  if (const int code = pc::FactsOf(file.Name(), facts); code != 0) return {code, name_, ""};
   if (!facts.exists) return {EIO, name_, "it cannot be looked at"};
   // A rewrite in place takes turns with this read.
   if (facts.links > 1 && pc::LockFile(file, pc::LockKind::kShared, nullptr) == pc::LockOutcome::kHeld)
@@ -134,7 +135,8 @@ ListError ListFile::ReadAsItIs(std::string& bytes, bool& exists) {
 }
 
 ListError ListFile::RestoreIfCut() {
-  const std::string target = pc::LinkedFile(name_);
+  std::string target;
+  if (const int code = pc::LinkedFile(name_, target); code != 0) return {code, name_, ""};
   const std::string copy_name = ListCopyName(target);
   std::string copy;
   if (const int code = ReadNamed(copy_name, copy); code != 0) {
@@ -181,17 +183,21 @@ ListError ListFile::RestoreIfCut() {
 }
 
 ListError ListFile::Replace(std::string_view old_bytes, std::string_view new_bytes) {
-  const std::string target = pc::LinkedFile(name_);
+  std::string target;
+  if (const int code = pc::LinkedFile(name_, target); code != 0) return {code, name_, "the words are not saved"};
   // A link whose target could not be read: replacing it would leave the
   // list where it points as it was.
-  if (pc::KindOf(target) == pc::EntryKind::kLink) return {EIO, name_, "its link cannot be followed; the words are not saved"};
+  pc::EntryKind kind = pc::EntryKind::kNothing;
+  if (const int code = pc::KindOf(target, kind); code != 0) return {code, target, "the words are not saved"};
+  if (kind == pc::EntryKind::kLink) return {EIO, name_, "its link cannot be followed; the words are not saved"};
   pc::File probe;
   if (const int code = probe.Open(target, pc::OpenMode::kRead); code == ENOENT) {
     return RenameIntoPlace(target, new_bytes, false);
   } else if (code != 0) {
     return {code, target, "the words are not saved"};
   }
-  const pc::FileFacts facts = pc::FactsOf(probe.Name());
+  pc::FileFacts facts;
+  if (const int code = pc::FactsOf(probe.Name(), facts); code != 0) return {code, target, "the words are not saved"};
   if (!facts.exists) return {EIO, target, "it cannot be looked at; the words are not saved"};
   if (!facts.regular) return {EINVAL, target, "not a plain file; the words are not saved"};
   (void)probe.Close();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "pc/error_reason.h"
+#include "pc/files.h"
 
 namespace dictionary_tool {
 namespace {
@@ -35,7 +36,9 @@ void Fail(const std::string& message) {
   std::exit(kExitError);
 }
 
-void FailOnFile(const std::string& name, int code) { Fail(name + ": " + Reason(code)); }
+void FailOnFile(const std::string& name, int code) {
+  Fail(code == 0 ? name + ": " + Reason(code) : pc::FailureText(name, code));
+}
 
 void FailSilently() {
   if (failure_cleanup) {

@@ -12,7 +12,8 @@ inline constexpr int kExitError = 2;
 // 2; what the run asked to be cleared away at a failure (see
 // SetFailureCleanup) goes first.
 [[noreturn]] void Fail(const std::string& message);
-// "NAME: reason", the reason the operating system's text for the error number.
+// "NAME: reason", the reason the operating system's text for the error number;
+// where the failure was a folder's the name needed, that folder named too.
 [[noreturn]] void FailOnFile(const std::string& name, int code);
 // The same end without a message, where the protocol has no place for one
 // (an editor reads both streams as one).

@@ -2,11 +2,14 @@
 
 #include "pc/error_reason.h"
 #include "pc/files.h"
+#include "spelling/dictionary_language.h"
+#include "spelling/language_tags.h"
 #include "spelling/whole_file.h"
 
 namespace dictionary_tool {
 
-std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& error, unsigned threads) {
+std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& error, unsigned threads,
+                                       const std::string& language) {
   std::unique_ptr<Speller> s(new Speller);
   s->path_ = path;
   pc::File file;
@@ -23,9 +26,22 @@ std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& err
                                            damage->what;
     return nullptr;
   }
+  if (!language.empty()) {
+    s->language_ = LanguageOfTag(language);
+    if (s->language_ == nullptr) {
+      error = language + ": no language of the table (" + KnownLanguageTags() + ")";
+      return nullptr;
+    }
+  } else {
+    s->language_ = LanguageOfFileName(path);
+    if (s->language_ == nullptr) s->language_ = &LanguageOfWords(s->bytes_);
+  }
   const std::string* bytes = &s->bytes_;
-  s->index_ = std::async(std::launch::async, [bytes] {
-                return std::make_shared<const SuggestionIndex>(SuggestionIndexOfCheckedFile(*bytes));
+  const suggest::Language* told = s->language_;
+  s->index_ = std::async(std::launch::async, [bytes, told]() -> std::shared_ptr<const SuggestionIndex> {
+                auto index = std::make_shared<SuggestionIndex>(SuggestionIndexOfCheckedFile(*bytes));
+                index->SetLanguage(*told);
+                return index;
               }).share();
   return s;
 }

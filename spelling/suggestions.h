@@ -24,6 +24,7 @@ namespace dictionary_tool {
 
 namespace suggest {
 struct IndexData;
+struct Language;
 }
 
 class SuggestionIndex {
@@ -37,7 +38,14 @@ class SuggestionIndex {
 
   // True when the word, folded as check folds it, is in the dictionary.
   bool Holds(std::string_view word) const;
+  // True when check lets it pass: held, or a compound of held words.
+  bool Passes(std::string_view word) const;
   std::size_t WordCount() const;
+
+  // The language whose compounds pass and are suggested (by default the
+  // one the letters of the words tell).
+  void SetLanguage(const suggest::Language& language) { language_ = &language; }
+  const suggest::Language& Language() const;
 
   const suggest::IndexData& Data() const { return *data_; }
 
@@ -46,6 +54,7 @@ class SuggestionIndex {
   friend SuggestionIndex LoadSuggestionIndex(const std::string& dict);
   friend SuggestionIndex SuggestionIndexOfCheckedFile(std::string_view file);
   std::unique_ptr<suggest::IndexData> data_;
+  const suggest::Language* language_ = nullptr;
 };
 
 // The dictionary's words read whole and checked: a file that cannot be read,
@@ -59,7 +68,8 @@ SuggestionIndex SuggestionIndexOfCheckedFile(std::string_view file);
 inline constexpr std::size_t kDefaultSuggestionCount = 10;
 
 // The corrections for a word, best first, at most `count`; none for a word
-// the dictionary holds or when nothing is near enough.
+// that passes or when nothing is near enough. A compound with a slip in one
+// part gets the compound with that part corrected, weighed as any word.
 std::vector<std::string> SuggestWords(const SuggestionIndex& index, std::string_view word,
                                       std::size_t count = kDefaultSuggestionCount);
 

@@ -153,3 +153,36 @@ TEST(SuggestionsTest, SpellingsThatSoundAlikeShareTheirKey) {
 
 }  // namespace
 }  // namespace dictionary_tool
+
+namespace dictionary_tool {
+namespace {
+
+// A slip in one part of a compound: the compound with that part corrected,
+// ranked among the words by the same scores; a compound that passes gets
+// none.
+TEST(SuggestionsTest, ACompoundWithASlipInOnePartGetsTheCorrectedCompound) {
+  SuggestionIndex index(std::vector<std::string>{"ski", "ski\x9Bre", "forholdene", "forholdet", "forhold", "n\x9Bkkel",
+                                                 "st\x9Brrelse", "st\x9Brre", "versjon", "oppf\x9Bring", "s\x9Bke"});
+  index.SetLanguage(suggest::Norwegian());
+  struct Case {
+    const char* typed;
+    const char* first;
+  };
+  for (const Case& c : {Case{"ski\x9Breforholdenne", "ski\x9Breforholdene"},
+                        Case{"n\x9Bkkelst\x9Brelse", "n\x9Bkkelst\x9Brrelse"},
+                        Case{"versjonsopf\x9Bring", "versjonsoppf\x9Bring"},
+                        Case{"nkkelst\x9Brrelse", "n\x9Bkkelst\x9Brrelse"}}) {
+    const std::vector<std::string> got = SuggestWords(index, c.typed);
+    ASSERT_FALSE(got.empty()) << c.typed;
+    EXPECT_EQ(got.front(), c.first) << c.typed;
+  }
+  EXPECT_TRUE(index.Passes("n\x9Bkkelst\x9Brrelse"));
+  EXPECT_FALSE(index.Holds("n\x9Bkkelst\x9Brrelse"));
+  EXPECT_TRUE(SuggestWords(index, "n\x9Bkkelst\x9Brrelse").empty());
+  // English joins no words: neither passes nor is suggested as one.
+  index.SetLanguage(suggest::English());
+  EXPECT_FALSE(index.Passes("n\x9Bkkelst\x9Brrelse"));
+}
+
+}  // namespace
+}  // namespace dictionary_tool

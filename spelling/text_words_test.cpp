@@ -20,13 +20,59 @@ Words Of(const std::string& text, Encoding encoding) {
   return words;
 }
 
-TEST(TextWordsTest, RunsOfLettersAndDigitsWithALetterAndApostrophesBetweenLetters) {
-  EXPECT_EQ(Of("Don't stop-2day 42 'quoted' rock'n'roll x1 o'", Encoding::kCodePage865),
-            (Words{{"Don't", "Don't"}, {"stop", "stop"}, {"2day", "2day"}, {"quoted", "quoted"},
-                   {"rock'n'roll", "rock'n'roll"}, {"x1", "x1"}, {"o", "o"}}));
+TEST(TextWordsTest, RunsOfLettersWithApostrophesAndHyphensBetweenLetters) {
+  EXPECT_EQ(Of("Don't stop-2day 42 'quoted' rock'n'roll x1 o' e-post -dash- a--b", Encoding::kCodePage865),
+            (Words{{"Don't", "Don't"}, {"quoted", "quoted"}, {"rock'n'roll", "rock'n'roll"}, {"o", "o"},
+                   {"e-post", "e-post"}, {"dash", "dash"}, {"a", "a"}, {"b", "b"}}));
   // Code page 865 letters, and the signs beside them that are none.
   EXPECT_EQ(Of("bl\x86" "b\x91r \x9D" "l \x9C" "5 stra\xE1" "e", Encoding::kCodePage865),
             (Words{{"bl\x86" "b\x91r", "bl\x86" "b\x91r"}, {"\x9Dl", "\x9Dl"}, {"stra\xE1" "e", "stra\xE1" "e"}}));
+}
+
+// Tokens that are no words are passed over whole; the words beside them
+// are not.
+TEST(TextWordsTest, TokensThatAreNoWordsArePassedOver) {
+  const std::string longest(50, 'a'), too_long(51, 'b');
+  struct Case {
+    std::string text;
+    Words words;
+  };
+  const std::vector<Case> cases = {
+      {"uint32 9x11 C4 2BSD 00URL 0x1F 3rd COVID-19 word", {{"word", "word"}}},
+      {"see https://example.com/a-b?x=1 and www.example.no, ok", {{"see", "see"}, {"and", "and"}, {"ok", "ok"}}},
+      {"mail <ola.nordmann@example.no> or mailto:x", {{"mail", "mail"}, {"or", "or"}}},
+      {"in /usr/share/dict, ~/notes ./run ../up C:\\Temp\\x src/main.cpp here",
+       {{"in", "in"}, {"here", "here"}}},
+      // Not paths: a slash between words, a sentence's last word.
+      {"and/or he/she. end:", {{"and", "and"}, {"or", "or"}, {"he", "he"}, {"she", "she"}, {"end", "end"}}},
+      {longest + " " + too_long + " " + too_long + "-x x-" + too_long + " e-" + longest,
+       {{longest, longest}, {"e-" + longest, "e-" + longest}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Of(c.text, Encoding::kUtf8), c.words) << c.text;
+}
+
+// A run of letters longer than any word, cut where WordSafeCut allows, is
+// passed over up to its end in every piece, and the words after it stay.
+TEST(TextWordsTest, AnEndlessRunOfLettersIsLetGoPieceByPiece) {
+  const std::string text = std::string(3 * kLongestHeldRun, 'a') + "\xC3\xB8" + std::string(kLongestHeldRun, 'b') + " ord";
+  Words words;
+  bool inside = false;
+  std::string_view rest = text;
+  std::size_t pieces = 0;
+  while (!rest.empty()) {
+    // Blocks of a little more than the run held: each is cut.
+    std::string_view block = rest.substr(0, kLongestHeldRun + 17);
+    bool goes_on = false;
+    std::size_t cut = block.size() == rest.size() ? block.size() : WordSafeCut(block, &goes_on);
+    ASSERT_GT(cut, 0U);
+    ForEachTextWord(block.substr(0, cut), Encoding::kUtf8,
+                    [&](std::string_view w, std::string_view cp) { words.emplace_back(w, cp); }, inside);
+    inside = goes_on;
+    rest.remove_prefix(cut);
+    ++pieces;
+  }
+  EXPECT_GE(pieces, 4U);
+  EXPECT_EQ(words, (Words{{"ord", "ord"}}));
 }
 
 TEST(TextWordsTest, Utf8TextsGiveTheirBytesAndTheCodePage865Form) {

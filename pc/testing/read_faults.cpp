@@ -24,20 +24,28 @@ RunSpec Traced(const RunSpec& run, const std::string& path, std::vector<std::str
 
 bool TracingWorks() { return std::system("strace -qq -o /dev/null true >/dev/null 2>&1") == 0; }
 
-int ReadsOf(const RunSpec& run, const std::string& path) {
+int CallsOf(const RunSpec& run, const std::string& path, const std::string& call) {
   if (!TracingWorks()) return -1;
   ScratchDir log_dir;
   const std::string log = log_dir.PathOf("trace");
-  RunProgram(Traced(run, path, {"-o", log, "-e", "trace=read"}));
+  RunProgram(Traced(run, path, {"-o", log, "-e", "trace=" + call}));
   std::ifstream in(log);
-  int reads = 0;
+  int calls = 0;
   for (std::string line; std::getline(in, line);)
-    if (line.find("read(") != std::string::npos) ++reads;
-  return reads;
+    if (line.find(call + "(") != std::string::npos) ++calls;
+  return calls;
 }
 
+RunResult RunWithCallFailing(const RunSpec& run, const std::string& path, const std::string& call, int nth,
+                             const std::string& error) {
+  return RunProgram(Traced(run, path, {"-o", "/dev/null", "-e", "trace=" + call, "-e",
+                                       "inject=" + call + ":error=" + error + ":when=" + std::to_string(nth)}));
+}
+
+int ReadsOf(const RunSpec& run, const std::string& path) { return CallsOf(run, path, "read"); }
+
 RunResult RunWithReadFailing(const RunSpec& run, const std::string& path, int nth) {
-  return RunProgram(Traced(run, path, {"-o", "/dev/null", "-e", "inject=read:error=EIO:when=" + std::to_string(nth)}));
+  return RunWithCallFailing(run, path, "read", nth);
 }
 
 }  // namespace pc::testing

@@ -1,6 +1,6 @@
-// Runs of a real program under strace with one read of one file failing with
-// EIO, as a failing disk would make it: every read of that file can be made
-// to fail in turn.
+// Runs of a real program under strace with one read (or another call) of one
+// file failing with EIO, as a failing disk would make it: every such call of
+// that file can be made to fail in turn.
 #pragma once
 #include <string>
 
@@ -14,5 +14,10 @@ bool TracingWorks();
 int ReadsOf(const RunSpec& run, const std::string& path);
 // The run with the nth read (from 1) of the file at path failing with EIO.
 RunResult RunWithReadFailing(const RunSpec& run, const std::string& path, int nth);
+// The same for any system call of the file at path (a folder's too), e.g.
+// "newfstatat", "getdents64", "openat", "readlink".
+int CallsOf(const RunSpec& run, const std::string& path, const std::string& call);
+RunResult RunWithCallFailing(const RunSpec& run, const std::string& path, const std::string& call, int nth,
+                             const std::string& error = "EIO");
 
 }  // namespace pc::testing

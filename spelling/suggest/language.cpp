@@ -10,6 +10,7 @@ using P = RulePlace;
 // Code page 865: \x86 å, \x91 æ, \x9B ø, \x84 ä, \x94 ö, \x81 ü, \xE1 ß.
 constexpr std::array<std::string_view, 3> kUsKeys{"qwertyuiop", "asdfghjkl", "zxcvbnm"};
 constexpr std::array<std::string_view, 3> kNorwegianKeys{"qwertyuiop\x86", "asdfghjkl\x9B\x91", "zxcvbnm"};
+constexpr std::array<std::string_view, 3> kDanishKeys{"qwertyuiop\x86", "asdfghjkl\x91\x9B", "zxcvbnm"};
 constexpr std::array<std::string_view, 3> kGermanKeys{"qwertzuiop\x81", "asdfghjkl\x94\x84", "yxcvbnm"};
 
 // Keys of English spellings: consonant sounds kept, vowels left to the
@@ -61,43 +62,62 @@ constexpr std::array kGermanRules{
     SoundRule{"d", "", P::kEnd, "t"},         SoundRule{"h", "", P::kNotStart, ""},
 };
 
-const Language kEnglish{"en", kUsKeys, kEnglishRules};
-const Language kNorwegian{"no", kNorwegianKeys, kNorwegianRules};
-const Language kGerman{"de", kGermanKeys, kGermanRules};
+// The limits were chosen on the words of real text (bench/real_words.sh):
+// parts of three letters let many slips through as two words (nøkk + ever
+// + dier), and a third part lets more through than it brings compounds (a
+// long first part is often a stored compound itself: datamaskin + skjermen).
+constexpr std::array<std::string_view, 2> kNordicLinking{"s", "e"};
+constexpr std::array<std::string_view, 6> kGermanLinking{"s", "es", "n", "en", "er", "e"};
+constexpr CompoundRules kNordicCompounds{4, 2, kNordicLinking};
+constexpr CompoundRules kGermanCompounds{4, 2, kGermanLinking};
+
+const Language kEnglish{"en", kUsKeys, kEnglishRules, {}};
+const Language kNorwegian{"no", kNorwegianKeys, kNorwegianRules, kNordicCompounds};
+// Danish is spelt close enough to Norwegian for the same sounds-like keys.
+const Language kDanish{"da", kDanishKeys, kNorwegianRules, kNordicCompounds};
+const Language kGerman{"de", kGermanKeys, kGermanRules, kGermanCompounds};
 
 }  // namespace
 
 const Language& English() { return kEnglish; }
 const Language& Norwegian() { return kNorwegian; }
 const Language& German() { return kGerman; }
+const Language& Danish() { return kDanish; }
 
-const Language& GuessLanguage(const WordList& words) {
+void LanguageGuess::Add(std::string_view word) {
   // Words holding the letters, each counted once.
-  std::size_t norwegian = 0, german = 0;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string_view w = words[i];
-    bool n = false, g = false;
-    for (const char c : w) {
-      switch (static_cast<unsigned char>(c)) {
-        case 0x86: case 0x91: case 0x9B: n = true; break;
-        case 0x84: case 0x94: case 0x81: case 0xE1: g = true; break;
-        default: break;
-      }
+  bool n = false, g = false;
+  for (const char c : word) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0x86: case 0x91: case 0x9B: n = true; break;
+      case 0x84: case 0x94: case 0x81: case 0xE1: g = true; break;
+      default: break;
     }
-    norwegian += n ? 1 : 0;
-    german += g ? 1 : 0;
   }
+  ++words_;
+  norwegian_ += n ? 1 : 0;
+  german_ += g ? 1 : 0;
+}
+
+const Language& LanguageGuess::Best() const {
   // A few borrowed words (smörgåsbord, über) do not make a language: in
   // the language's own dictionaries a good part of the words have them.
-  const std::size_t least = words.size() / 50 + 1;
-  if (norwegian >= least && norwegian >= german) return kNorwegian;
-  if (german >= least) return kGerman;
+  const std::size_t least = words_ / 50 + 1;
+  if (norwegian_ >= least && norwegian_ >= german_) return kNorwegian;
+  if (german_ >= least) return kGerman;
   return kEnglish;
+}
+
+const Language& GuessLanguage(const WordList& words) {
+  LanguageGuess guess;
+  for (std::size_t i = 0; i < words.size(); ++i) guess.Add(words[i]);
+  return guess.Best();
 }
 
 const Language* LanguageNamed(std::string_view name) {
   if (name == "en") return &kEnglish;
   if (name == "no") return &kNorwegian;
+  if (name == "da") return &kDanish;
   if (name == "de") return &kGerman;
   return nullptr;
 }

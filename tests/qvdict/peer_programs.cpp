@@ -14,7 +14,8 @@ std::string FindProgram(const std::string& name) {
   while (!rest.empty()) {
     const std::size_t colon = rest.find(':');
     const std::string candidate = std::string(rest.substr(0, colon)) + "/" + name;
-    if (pc::FactsOf(candidate).regular) return candidate;
+    pc::FileFacts facts;
+    if (pc::FactsOf(candidate, facts) == 0 && facts.regular) return candidate;
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);
   }

@@ -1,9 +1,11 @@
 // Emacs checking with qvdict as a user sets it up (the settings the README
 // gives): flyspell marks exactly the words `qvdict check` prints, by the
 // pipe for a short text and by -l for one over 1,000 characters, in English
-// and in Norwegian UTF-8, and with only the program named (ISO-8859-1, the
-// dictionary from $QVDICT_DICTIONARY); ispell-word offers qvdict's
-// suggestions in qvdict's order. Skipped where Emacs is not installed.
+// and in Norwegian UTF-8 (a hyphenated word the dictionary holds, e-post,
+// reaching the pipe whole and passing), and with only the program named
+// (ISO-8859-1, the dictionary from $QVDICT_DICTIONARY); ispell-word offers
+// qvdict's suggestions in qvdict's order. Skipped where Emacs is not
+// installed.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -63,7 +65,7 @@ EmacsRun RunEmacs(const ScratchDir& dir, const std::string& emacs, const std::st
       "(setq ispell-program-name " + Lisp(dir.PathOf("qvdict.sh")) + ")\n" +
       (program_only ? std::string()
                     : "(setq ispell-local-dictionary-alist\n"
-                      "      '((\"qvdict\" \"[[:alpha:]]\" \"[^[:alpha:]]\" \"['\xE2\x80\x99]\" nil (\"-d\" " +
+                      "      '((\"qvdict\" \"[[:alpha:]]\" \"[^[:alpha:]]\" \"['\xE2\x80\x99-]\" t (\"-d\" " +
                           Lisp(dict) + ") nil utf-8)))\n"
                           "(setq ispell-dictionary \"qvdict\")\n") +
       "(setq flyspell-issue-message-flag nil)\n"
@@ -125,7 +127,7 @@ const char kEnglish[] =
     "don't\nstop\nit's\nfine\ntext\nand\nof\nin\nto\nlong\nline\nhere\nmore\nthan\none\n";
 const char kNorwegian[] =
     "vi\nspiser\nbl\xC3\xA5" "b\xC3\xA6rsyltet\xC3\xB8y\np\xC3\xA5\nbr\xC3\xB8" "d\ner\nog\ns\xC3\xB8t\nr\xC3\xB8" "d\n"
-    "hvit\ni\n\xC3\xA5r\nskj\xC3\xA6rg\xC3\xA5rden\n\xC3\xB8l\n";
+    "hvit\ni\n\xC3\xA5r\nskj\xC3\xA6rg\xC3\xA5rden\n\xC3\xB8l\nsend\nmeg\nen\ne-post\nom\n";
 
 // Over 1,000 characters, no word twice in a row (flyspell marks a repeat).
 std::string LongEnglishText() {
@@ -165,7 +167,7 @@ TEST(QvdictEmacsTest, FlyspellMarksWhatCheckPrintsAndIspellWordOffersQvdictsSugg
       {"English over 1,000 characters", "EN.LEX", LongEnglishText(), "wrld", true},
       {"Norwegian in UTF-8", "NB.LEX",
        "Vi spiser bl\xC3\xA5" "b\xC3\xA6rsyltet\xC3\xB8i p\xC3\xA5 br\xC3\xB8" "d.\n\xC3\x98let er godt og s\xC3\xB8tt.\n"
-       "Skj\xC3\xA6rg\xC3\xA5rden er r\xC3\xB8" "d og hvit i \xC3\xA5r.\n",
+       "Skj\xC3\xA6rg\xC3\xA5rden er r\xC3\xB8" "d og hvit i \xC3\xA5r.\nSend meg en e-post om \xC3\xB8let.\n",
        "bl\xC3\xA5" "b\xC3\xA6rsyltet\xC3\xB8i", false},
       {"English, only the program set (ISO-8859-1, the dictionary from the environment)", "EN.LEX",
        "The quikc brown fox jumps ovr the lazy dog.\nHello wrld, this is a tezt.\n", "wrld", false, true},

@@ -93,7 +93,10 @@ std::vector<std::string> QuotedAnswers(const std::string& text, char quote) {
   const std::regex answer(std::string(1, quote) + "([^ :" + quote + "]+: [a-z]+(?: [a-z]+)?(?:, [A-Za-z]+)*)" + quote);
   std::vector<std::string> found;
   for (auto it = std::sregex_iterator(flat.begin(), flat.end(), answer); it != std::sregex_iterator(); ++it)
-    if ((*it)[1].str().rfind("WORD:", 0) != 0) found.push_back((*it)[1].str());
+    // lookup --why's "WORD: stored" is of the Norwegian example, which the
+    // transcripts run.
+    if ((*it)[1].str().rfind("WORD:", 0) != 0 && !(*it)[1].str().ends_with(": stored"))
+      found.push_back((*it)[1].str());
   return found;
 }
 

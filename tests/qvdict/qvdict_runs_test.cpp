@@ -77,7 +77,8 @@ std::vector<std::string> ManyWords(std::size_t n, std::size_t seed) {
 }
 
 // Every byte value inside a word and alone on a line but NUL (no text holds
-// one); byte 26 last, since it ends a text file.
+// one); byte 26 last, since it ends a text file for qvlex (qvdict reads on
+// past it, where only a line end follows).
 std::string EveryByteList() {
   std::string text;
   for (int b = 1; b < 256; ++b) {
@@ -85,7 +86,7 @@ std::string EveryByteList() {
     text += "w" + std::string(1, static_cast<char>(b)) + "x\n";
     text += std::string(1, static_cast<char>(b)) + "\n";
   }
-  return text + "end\x1a" "after\n";
+  return text + "end\x1a\r\n";
 }
 
 // The same change made by qvlex in one folder and by qvdict in another, from
@@ -654,7 +655,7 @@ TEST(QvdictRunTest, InputOfTheWrongKindIsRefused) {
   cut.pop_back();
   cut.pop_back();
   dir.Write("nul.txt", std::string("cherry\ndam\0son\n", 15));
-  dir.Write("late_nul.txt", std::string("cherry\n\x1a\0", 9));  // past the end of the text
+  dir.Write("late_nul.txt", std::string("cherry\n\x1a\0", 9));  // past a DOS end of text, which qvdict reads on from
   dir.Write("main.txt", e);
   dir.Write("short.dic", "apple\nbanana\n");
   dir.Write("wild.dic", wild);
@@ -676,7 +677,7 @@ TEST(QvdictRunTest, InputOfTheWrongKindIsRefused) {
       {{"convert", "wild.dic", "new.lex"}, "", "wild.dic: not an auxiliary dictionary (directory entry 7 is 65535"},
       {{"convert", "cut.dic", "new.lex"}, "", "cut.dic: not an auxiliary dictionary (damaged at offset "},
       {{"convert", "empty.dic", "new.lex"}, "", ""},
-      {{"add", "new.lex", "late_nul.txt"}, "", ""},
+      {{"add", "new.lex", "late_nul.txt"}, "", "late_nul.txt: not a word list (it holds a NUL byte at offset 8)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + c.arguments[2]);
@@ -880,7 +881,7 @@ TEST(QvdictRunTest, AWrongCommandOrAMissingFolderIsNamedAsTyped) {
   dir.Write("w.txt", "apple\n");
   dir.Write("file", "");
   const std::string commands =
-      "; the commands are list, lookup, check, suggest, pipe, stats, verify, add, delete, convert and salvage\n"
+      "; the commands are list, lookup, check, suggest, pipe, stats, verify, add, delete, convert, salvage, export and lsp\n"
       "Run 'qvdict --help' for more information.\n";
   struct Case {
     std::vector<std::string> arguments;

@@ -1,0 +1,24 @@
+#include "spelling/dictionary_language.h"
+
+#include "dictionary/main_dict_decoder.h"
+
+namespace dictionary_tool {
+
+const suggest::Language& LanguageOfWords(std::string_view file) {
+  // In a large dictionary the words of every seventh bin tell it as well as
+  // all would, in a fraction of the time (bins are filed by first letter and
+  // letter mask); a small one is read whole.
+  const int every = file.size() > (std::size_t{1} << 20) ? 7 : 1;
+  suggest::LanguageGuess guess;
+  dictionary::MainDictDirectory directory;
+  if (!directory.Load(file, file.size())) return guess.Best();
+  for (int bin = 0; bin < dictionary::kBinCount; bin += every) {
+    const dictionary::ChainSpan span = directory.Chain(bin);
+    if (span.start == 0) continue;
+    dictionary::ChainDecoder chain(span, file.substr(static_cast<std::size_t>(span.start)));
+    while (chain.Next() == dictionary::ChainDecoder::Step::kWord) guess.Add(chain.Word());
+  }
+  return guess.Best();
+}
+
+}  // namespace dictionary_tool

@@ -1,0 +1,79 @@
+#include "spelling/language_tags.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pc/testing/scratch_dir.h"
+#include "spelling/dictionary_search.h"
+
+namespace dictionary_tool {
+namespace {
+
+TEST(LanguageTagsTest, NamesAndTagsInAnyCaseWithEitherSeparator) {
+  struct Case {
+    const char* tag;
+    const suggest::Language* language;
+  };
+  const std::vector<Case> cases = {
+      {"no", &suggest::Norwegian()},  {"NB", &suggest::Norwegian()},     {"nn", &suggest::Norwegian()},
+      {"nb_NO", &suggest::Norwegian()}, {"nb-no", &suggest::Norwegian()}, {"Norsk", &suggest::Norwegian()},
+      {"bokm\xC3\xA5l", &suggest::Norwegian()}, {"nb_NO.UTF-8", &suggest::Norwegian()},
+      {"da", &suggest::Danish()},     {"da_DK", &suggest::Danish()},     {"de", &suggest::German()},
+      {"de_DE", &suggest::German()},  {"DE-CH", &suggest::German()},     {"de_LU", &suggest::German()},
+      {"deutsch", &suggest::German()}, {"en", &suggest::English()},      {"en_US", &suggest::English()},
+      {"en-GB", &suggest::English()}, {"en_NZ", &suggest::English()},    {"fr", nullptr},
+      {"nbx", nullptr},               {"", nullptr},                     {"norsk_x", nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LanguageOfTag(c.tag), c.language) << c.tag;
+}
+
+TEST(LanguageTagsTest, ADictionaryIsToldByItsFileNameElseByItsLetters) {
+  EXPECT_EQ(LanguageOfFileName("/usr/share/qvdict/nb_NO.lex"), &suggest::Norwegian());
+  EXPECT_EQ(LanguageOfFileName("NORSK.LEX"), &suggest::Norwegian());
+  EXPECT_EQ(LanguageOfFileName("de_DE"), &suggest::German());
+  EXPECT_EQ(LanguageOfFileName("QV_MAIN.LEX"), nullptr);
+  EXPECT_EQ(LanguageOfFileName("/d/no/QV_MAIN.LEX"), nullptr);  // the folder says nothing
+  int guessed = 0;
+  const auto by_letters = [&]() -> const suggest::Language& {
+    ++guessed;
+    return suggest::German();
+  };
+  EXPECT_EQ(&LanguageOfDictionary("", "QV_MAIN.LEX", by_letters), &suggest::German());
+  EXPECT_EQ(&LanguageOfDictionary("", "nb_NO.lex", by_letters), &suggest::Norwegian());
+  EXPECT_EQ(&LanguageOfDictionary("en", "nb_NO.lex", by_letters), &suggest::English());  // named first
+  EXPECT_EQ(guessed, 1);
+  EXPECT_EQ(TagsOf(suggest::German()).front(), "de");
+  EXPECT_EQ(TagsOf(suggest::German())[1], "de_DE");
+}
+
+TEST(DictionarySearchTest, FoldersFromThePathElseTheDataHome) {
+  EXPECT_EQ(DictionaryFolders("/a:/b", "/data", "/home/u"), "/a:/b");
+  EXPECT_EQ(DictionaryFolders("", "/data", "/home/u"), "/data/qvdict");
+  EXPECT_EQ(DictionaryFolders("", "relative", "/home/u"), "/home/u/.local/share/qvdict");
+  EXPECT_EQ(DictionaryFolders("", "", ""), "");
+}
+
+TEST(DictionarySearchTest, ANameOfTheLanguageFindsADictionaryNamedByAnother) {
+  pc::testing::ScratchDir dir;
+  dir.MakeDir("a");
+  dir.MakeDir("b");
+  dir.Write("b/nb_NO.lex", "x");
+  dir.Write("a/Deutsch.LEX", "x");
+  const std::string path = dir.PathOf("a") + ":" + dir.PathOf("b");
+  const auto FindDictionary = [](const std::string& given, const std::string& search_path) {
+    std::string found;
+    EXPECT_EQ(dictionary_tool::FindDictionary(given, search_path, found), 0) << given;
+    return found;
+  };
+  EXPECT_EQ(FindDictionary("nb_NO", path), dir.PathOf("b/nb_NO.lex"));
+  EXPECT_EQ(FindDictionary("norsk", path), dir.PathOf("b/nb_NO.lex"));
+  EXPECT_EQ(FindDictionary("no", path), dir.PathOf("b/nb_NO.lex"));
+  EXPECT_EQ(FindDictionary("de-DE", path), dir.PathOf("a/Deutsch.LEX"));
+  EXPECT_EQ(FindDictionary("da", path), "");
+  EXPECT_EQ(FindDictionary("en", path), "");
+}
+
+}  // namespace
+}  // namespace dictionary_tool
