@@ -57,6 +57,8 @@ bench: build
 	bash bench/suggest.sh
 	bash bench/ispell_pipe.sh
 	bash bench/real_words.sh
+	bash bench/lsp.sh
+	bash bench/enchant.sh
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"

@@ -1,5 +1,8 @@
 # The settings tests give the programs through the environment.
 add_library(pc_test_hooks STATIC ${CMAKE_CURRENT_LIST_DIR}/test_hooks.cpp)
+# None of them, for a library loaded into another program: its objects are
+# linked whole, so that the archive above is never taken.
+add_library(pc_no_test_hooks OBJECT ${CMAKE_CURRENT_LIST_DIR}/test_hooks_unset.cpp)
 
 # core: the machine itself - video memory, video BIOS, keyboard status, host,
 # console with its key input, process and memory.

@@ -87,6 +87,15 @@ int File::Open(std::string_view name, OpenMode mode) {
   return OpenPath(std::move(path), flags, 0);
 }
 
+int File::OpenStandardInput() {
+  if (fd_ >= 0) Close();
+  const int fd = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+  if (fd < 0) return error_ = errno;
+  fd_ = fd;
+  name_ = "standard input";
+  return error_ = 0;
+}
+
 // A pipe without a writer would hold the open forever: a writer that does
 // not come within the wait is no device to read from. The open itself waits
 // (it returns the moment a writer is there, as for a pipe already written

@@ -262,7 +262,7 @@ TEST(FileReplacement, TheOldVersionAStoppedRunLeftIsPutBack) {
     dir.Write("EN.BAK", "the backup before");
     c.prepare(dir);
     FileReplacement r;
-    r.Plan(dir.PathOf("EN.LEX"), "BAK");
+    ASSERT_EQ(r.Plan(dir.PathOf("EN.LEX"), "BAK"), 0);
     EXPECT_EQ(r.PendingBackupName(), dir.PathOf("EN.$$B"));
     EXPECT_EQ(r.RestoreUnfinished(), c.code);
     EXPECT_EQ(r.Restored(), c.restored);
@@ -283,7 +283,7 @@ TEST(FileReplacement, TheOldVersionAStoppedRunLeftIsPutBack) {
   ScratchDir dir;
   dir.Write("words", "list");
   FileReplacement r;
-  r.Plan(dir.PathOf("words"), "");
+  ASSERT_EQ(r.Plan(dir.PathOf("words"), ""), 0);
   EXPECT_EQ(r.PendingBackupName(), "");
   EXPECT_EQ(r.RestoreUnfinished(), 0);
   EXPECT_FALSE(r.Restored());
@@ -299,7 +299,7 @@ TEST(FileReplacement, TheEarlierBackupGoesOnlyWhenTheNewVersionIsInPlace) {
     dir.Write("en.bak", "the backup before");
     if (linked) std::filesystem::create_hard_link(dir.PathOf("en.lex"), dir.PathOf("OTHER"));
     FileReplacement r;
-    r.Plan(dir.PathOf("en.lex"), "BAK");
+    ASSERT_EQ(r.Plan(dir.PathOf("en.lex"), "BAK"), 0);
     EXPECT_EQ(r.PendingBackupName(), dir.PathOf("en.$$b"));
     ASSERT_EQ(r.RestoreUnfinished(), 0);
     ASSERT_EQ(r.Begin(), 0);

@@ -15,7 +15,10 @@ add_library(pc_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/file_lock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_stamp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mapped_file.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/cache_files.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/cache_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/folder_listing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/symbolic_link.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/child_program.cpp)
 target_link_libraries(pc_files PUBLIC pc_test_hooks)
 
 add_library(pc_test_runs STATIC

@@ -38,6 +38,10 @@ class File {
   // folder there: EISDIR), then the file is created exclusively, never through
   // a link, readable and writable by the owner only.
   int CreateNew(std::string_view name);
+  // Standard input, whatever it is: a file, a pipe, a terminal, or a socket
+  // (as a program that starts its helper through a socket pair gives it,
+  // which no name opens).
+  int OpenStandardInput();
   bool IsOpen() const { return fd_ >= 0; }
 
   // The number of bytes actually moved; Error() tells why fewer moved.

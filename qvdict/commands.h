@@ -44,6 +44,13 @@ int SalvageDictionary(const std::string& damaged, const std::string& dict);
 // text instead); `personal` empty: the dictionary's default personal list.
 int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only,
                   const std::string& language);
+// The dictionary as Hunspell's NAME.dic and NAME.aff in the folder (NAME
+// empty: the dictionary's own name), and as Vim's spell file.
+int ExportHunspell(const std::string& dict, const std::string& folder, const std::string& name);
+int ExportVim(const std::string& dict, const std::string& folder);
+// The language server on standard input and output, until the client's
+// "exit" or the end of its input.
+int RunLanguageServer();
 // qvdict started with ispell's command line (the arguments after its name).
 int RunIspellCommandLine(const std::vector<std::string>& arguments);
 

@@ -203,6 +203,26 @@ int Run(int argc, char** argv) {
   salvage->add_option("NEW", dict, "main dictionary to write (kept as .BAK when it is there)")->required();
   salvage->callback([&] { result = dictionary_tool::SalvageDictionary(damaged, dict); });
 
+  CLI::App* exporting = app.add_subcommand("export", "DICT in the files of another spelling program");
+  exporting->require_subcommand(1);
+  std::string export_folder, export_name;
+  CLI::App* hunspell = exporting->add_subcommand(
+      "hunspell", "NAME.dic and NAME.aff in DIR, as Hunspell, LibreOffice, Firefox and nuspell read them");
+  hunspell->add_option("DICT", dict, "main dictionary")->required();
+  hunspell->add_option("DIR", export_folder, "the folder to write them in")->required();
+  hunspell->add_option("NAME", export_name, "their name (default: the dictionary's own)");
+  hunspell->callback([&] { result = dictionary_tool::ExportHunspell(dict, export_folder, export_name); });
+  CLI::App* vim = exporting->add_subcommand(
+      "vim", "Vim's spell file NAME.utf-8.spl in DIR (made by Vim's :mkspell), and NAME.utf-8.add a link to the "
+             "personal list");
+  vim->add_option("DICT", dict, "main dictionary")->required();
+  vim->add_option("DIR", export_folder, "the folder, e.g. ~/.vim/spell")->required();
+  vim->callback([&] { result = dictionary_tool::ExportVim(dict, export_folder); });
+
+  CLI::App* lsp = app.add_subcommand(
+      "lsp", "a language server on standard input and output, for the editors that speak the protocol");
+  lsp->callback([&] { result = dictionary_tool::RunLanguageServer(); });
+
   // A command the parser does not know would be told as none at all.
   std::vector<std::string> commands;
   for (const CLI::App* command : app.get_subcommands(std::function<bool(CLI::App*)>()))

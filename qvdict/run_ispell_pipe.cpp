@@ -117,7 +117,7 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
   IspellSession session(std::move(dictionary), list, encoding);
 
   pc::File input;
-  if (const int code = input.Open("/dev/stdin", pc::OpenMode::kRead); code != 0) FailOnFile("standard input", code);
+  if (const int code = input.OpenStandardInput(); code != 0) FailOnFile("standard input", code);
   // A text given to -l comes whole, its lines of any length: they are taken
   // in pieces.
   PipeInput lines(input, kMaxPipeLine, list_only ? PipeInput::Long::kInPieces : PipeInput::Long::kPassOver);

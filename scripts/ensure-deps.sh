@@ -25,6 +25,24 @@ have_cmd emacs || need+=(emacs-nox)
 # A real word list: the README's examples are run on a dictionary of it, and
 # the word-list tests take every list of /usr/share/dict
 [ -f /usr/share/dict/american-english-huge ] || need+=(wamerican-huge)
+# The language server's JSON library, and the two clients it is tested with
+have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
+have_cmd nvim || need+=(neovim)
+have_pkg elpa-eglot || need+=(elpa-eglot)
+# Enchant's provider header, and its own programs the provider is tested with
+have_cmd pkg-config || need+=(pkg-config)
+have_pkg libenchant-2-dev || need+=(libenchant-2-dev)
+have_cmd enchant-2 || need+=(enchant-2)
+# The programs the exports are made for
+have_cmd hunspell || need+=(hunspell)
+have_cmd nuspell || need+=(nuspell)
+have_cmd vim || need+=(vim-nox)
+# A GTK text view checked by gspell, as gedit checks, in a virtual display
+have_cmd xvfb-run || need+=(xvfb)
+have_cmd xauth || need+=(xauth)
+have_pkg python3-gi || need+=(python3-gi)
+have_pkg gir1.2-gtk-3.0 || need+=(gir1.2-gtk-3.0)
+have_pkg gir1.2-gspell-1 || need+=(gir1.2-gspell-1)
 # libFuzzer and the sanitizer runtimes for clang
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
 bash "$(dirname "$0")/install-packages.sh" ${need[@]+"${need[@]}"}

@@ -1,5 +1,7 @@
 #include "spelling/personal_list.h"
 
+#include <algorithm>
+
 #include <cerrno>
 
 #include "pc/files.h"
@@ -83,6 +85,12 @@ std::vector<std::string> PersonalList::Words() const {
   std::vector<std::string> words;
   for (const std::string& w : words_)
     if (wrong_.count(FoldedListWord(w)) == 0) words.push_back(w);
+  return words;
+}
+
+std::vector<std::string> PersonalList::WrongWords() const {
+  std::vector<std::string> words(wrong_.begin(), wrong_.end());
+  std::sort(words.begin(), words.end());
   return words;
 }
 

@@ -38,6 +38,8 @@ class PersonalList {
   // The words the list holds as correct (those marked wrong left out),
   // as written (in the file's encoding, "\/" made "/"), in its order.
   std::vector<std::string> Words() const;
+  // The words the list marks wrong, folded (code page 865), in byte order.
+  std::vector<std::string> WrongWords() const;
 
   // A word in UTF-8 taken as correct, or marked wrong, from now on and in
   // the file at the next Save: a line that says otherwise becomes a comment

@@ -104,7 +104,10 @@ TEST(ScratchDir, FilesModesLinksAndCleanUp) {
   }
   ScratchDir probe;
   EXPECT_NE(probe.path(), kept_path);
-  EXPECT_EQ(RunProgram({"/bin/sh", {"-c", "test -e '" + kept_path + "'"}, "", "", {}, 30}).exit_code, 1);
+  RunSpec test;
+  test.program = "/bin/sh";
+  test.arguments = {"-c", "test -e '" + kept_path + "'"};
+  EXPECT_EQ(RunProgram(test).exit_code, 1);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # make install's layout: the three programs and make-sample-qvexe under
 # PREFIX/bin, stripped; a manual page each under PREFIX/share/man/man1; the
-# sample help source qvinst's help names; the bash completion of qvdict; all
-# below DESTDIR, nothing outside it. The build
+# sample help source qvinst's help names; the bash completion of qvdict; the
+# Enchant provider in Enchant's own folder, stripped; all below DESTDIR,
+# nothing outside it. The build
 # tree keeps its programs with their debug information.
 set -euo pipefail
 build=$1
@@ -60,5 +61,13 @@ mkdir -p "$words/path" "$words/here/bdir"
 touch "$words/path/BOKMAAL.LEX" "$words/path/notes.txt" "$words/here/big.lex" "$words/here/b.txt"
 offered="$(cd "$words/here" && QVDICT_PATH="$words/path:/nowhere" complete_words qvdict -a -d b)"
 [ "$offered" = "big.lex bdir bokmaal" ] || { echo "-d b: $offered"; exit 1; }
-[ "$(find "$dest" -type f | wc -l)" -eq 10 ] || { find "$dest" -type f; exit 1; }
+if pkg-config --exists enchant-2; then
+  provider="$dest$(pkg-config --variable=libdir enchant-2)/enchant-2/enchant_qvdict.so"
+  [ -f "$provider" ] || { echo "missing $provider"; exit 1; }
+  file "$provider" | grep -q ", stripped" || { echo "the provider is not stripped: $(file "$provider")"; exit 1; }
+  files=11
+else
+  files=10
+fi
+[ "$(find "$dest" -type f | wc -l)" -eq "$files" ] || { find "$dest" -type f; exit 1; }
 echo "install layout ok"

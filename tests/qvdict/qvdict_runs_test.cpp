@@ -881,7 +881,7 @@ TEST(QvdictRunTest, AWrongCommandOrAMissingFolderIsNamedAsTyped) {
   dir.Write("w.txt", "apple\n");
   dir.Write("file", "");
   const std::string commands =
-      "; the commands are list, lookup, check, suggest, pipe, stats, verify, add, delete, convert and salvage\n"
+      "; the commands are list, lookup, check, suggest, pipe, stats, verify, add, delete, convert, salvage, export and lsp\n"
       "Run 'qvdict --help' for more information.\n";
   struct Case {
     std::vector<std::string> arguments;

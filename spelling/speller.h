@@ -1,0 +1,54 @@
+// A main dictionary made ready to judge and correct words, for the front
+// ends that live inside an editor for hours: whatever goes wrong comes back
+// as an error text, never as the end of the process. The whole file is
+// checked before any word is answered; the suggestion index is built beside
+// the first answers, on a thread of its own, and waited for only by the
+// first suggestion.
+#pragma once
+#include <cstddef>
+#include <future>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "spelling/checked_words.h"
+#include "spelling/suggest/language.h"
+#include "spelling/suggestions.h"
+
+namespace dictionary_tool {
+
+class Speller {
+ public:
+  // The dictionary under `path` read and checked whole; nothing when it
+  // cannot be (`error` then says "PATH: why", as qvdict's commands say it).
+  // threads 0: the check shares the machine's worker threads, which live
+  // as long as the process; 1: it runs on this thread alone (a guest in
+  // another program leaves no thread behind).
+  // `language` a name or tag of the table (empty: the file's name tells it
+  // where it can, else the letters of its words).
+  static std::unique_ptr<Speller> Load(const std::string& path, std::string& error, unsigned threads = 0,
+                                       const std::string& language = "");
+  ~Speller();
+  Speller(const Speller&) = delete;
+  Speller& operator=(const Speller&) = delete;
+
+  const std::string& Path() const { return path_; }
+  // Whether the dictionary holds the word, folded as check folds it.
+  bool HoldsFolded(std::string_view folded) const { return words_.Holds(folded); }
+  // The rules its words are joined by (compounds) and suggested by.
+  const suggest::Language& Language() const { return *language_; }
+  // Corrections of a word (code page 865, as typed), best first, in the
+  // case pattern of the typed word.
+  std::vector<std::string> Suggest(std::string_view word, std::size_t count) const;
+
+ private:
+  Speller() = default;
+  std::string path_;
+  std::string bytes_;
+  CheckedWords words_;
+  const suggest::Language* language_ = nullptr;
+  std::shared_future<std::shared_ptr<const SuggestionIndex>> index_;
+};
+
+}  // namespace dictionary_tool
