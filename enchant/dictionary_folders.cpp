@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "pc/folder_listing.h"
+#include "spelling/dictionary_search.h"
+#include "spelling/language_tags.h"
 
 namespace enchant_qvdict {
 namespace {
@@ -21,20 +23,14 @@ bool SameTag(std::string_view a, std::string_view b) {
 
 std::vector<std::string> DictionaryFolders(std::string_view qvdict_path, std::string_view xdg_data_home,
                                            std::string_view home) {
+  // The engine's folders, as every front end finds them.
+  const std::string all = dictionary_tool::DictionaryFolders(qvdict_path, xdg_data_home, home);
   std::vector<std::string> folders;
-  if (!qvdict_path.empty()) {
-    for (std::size_t at = 0; at <= qvdict_path.size();) {
-      std::size_t end = qvdict_path.find(':', at);
-      if (end == std::string_view::npos) end = qvdict_path.size();
-      if (end > at) folders.emplace_back(qvdict_path.substr(at, end - at));
-      at = end + 1;
-    }
-    return folders;
-  }
-  if (!xdg_data_home.empty() && xdg_data_home.front() == '/') {
-    folders.push_back(std::string(xdg_data_home) + "/qvdict");
-  } else if (!home.empty()) {
-    folders.push_back(std::string(home) + "/.local/share/qvdict");
+  for (std::size_t at = 0; at <= all.size();) {
+    std::size_t end = all.find(':', at);
+    if (end == std::string::npos) end = all.size();
+    if (end > at) folders.push_back(all.substr(at, end - at));
+    at = end + 1;
   }
   return folders;
 }
@@ -50,6 +46,23 @@ std::vector<OfferedDictionary> OfferedDictionaries(const std::vector<std::string
       const bool known = std::any_of(offered.begin(), offered.end(),
                                      [&](const OfferedDictionary& d) { return SameTag(d.tag, tag); });
       if (!known) offered.push_back({tag, folder + "/" + name});
+    }
+  }
+  // A dictionary whose name is a language's (NORSK.LEX) is offered by its
+  // language's tag too (nb_NO), where no other file has that tag.
+  const std::size_t own = offered.size();
+  for (std::size_t i = 0; i < own; ++i) {
+    const dictionary_tool::suggest::Language* language = dictionary_tool::LanguageOfFileName(offered[i].path);
+    if (language == nullptr) continue;
+    for (std::string tag : dictionary_tool::TagsOf(*language)) {
+      const std::size_t bar = tag.find('_');
+      if (bar == std::string::npos || bar + 1 >= tag.size()) continue;
+      for (std::size_t c = bar + 1; c < tag.size(); ++c)
+        if (tag[c] >= 'a' && tag[c] <= 'z') tag[c] = static_cast<char>(tag[c] - 'a' + 'A');
+      const bool known = std::any_of(offered.begin(), offered.end(),
+                                     [&](const OfferedDictionary& d) { return SameTag(d.tag, tag); });
+      if (!known) offered.push_back({tag, offered[i].path});
+      break;
     }
   }
   return offered;

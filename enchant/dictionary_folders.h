@@ -17,7 +17,8 @@ struct OfferedDictionary {
 std::vector<std::string> DictionaryFolders(std::string_view qvdict_path, std::string_view xdg_data_home,
                                            std::string_view home);
 // Every main dictionary (a file ending ".lex", in any case) in the folders,
-// the first of a tag kept.
+// by its own name, the first of a name kept; and by its language's tag
+// where its name is a language's and no file bears that tag.
 std::vector<OfferedDictionary> OfferedDictionaries(const std::vector<std::string>& folders);
 // The file of a tag (the case of letters, and "-" for "_", not counted).
 std::string DictionaryOfTag(const std::vector<OfferedDictionary>& offered, std::string_view tag);

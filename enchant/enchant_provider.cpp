@@ -16,10 +16,12 @@
 #include "pc/error_reason.h"
 #include "spelling/code_page_text.h"
 #include "spelling/folded_word.h"
+#include "spelling/index_cache.h"
 #include "spelling/line_encoding.h"
 #include "spelling/personal_list.h"
 #include "spelling/speller.h"
 #include "spelling/text_words.h"
+#include "spelling/word_judgement.h"
 
 namespace {
 
@@ -66,16 +68,21 @@ Dictionary* Of(EnchantDict* me) { return static_cast<Dictionary*>(me->user_data)
 // `qvdict check` would find in it is held by the dictionary, the personal
 // list or the session.
 bool Correct(Dictionary& d, std::string_view utf8) {
+  const dictionary_tool::WordJudge judge(
+      [&d](std::string_view folded) {
+        const std::string word(folded);
+        if (d.session.count(word) != 0) return true;
+        if (d.personal.MarksWrong(word)) return false;
+        return d.speller->HoldsFolded(word) || d.personal.Holds(word);
+      },
+      d.speller->Language());
   bool any = false, all = true;
-  dictionary_tool::ForEachTextWord(utf8, dictionary_change::Encoding::kUtf8,
-                                   [&](std::string_view, std::string_view cp865) {
-                                     any = true;
-                                     const std::string folded = dictionary_tool::FoldedWord(cp865);
-                                     if (d.session.count(folded) != 0) return;
-                                     if (d.personal.MarksWrong(folded) ||
-                                         (!d.speller->HoldsFolded(folded) && !d.personal.Holds(folded)))
-                                       all = false;
-                                   });
+  dictionary_tool::ForEachJudgedWord(
+      utf8, dictionary_change::Encoding::kUtf8, [&judge](std::string_view word) { return judge.Passes(word); },
+      [&](std::string_view, std::string_view, bool passed) {
+        any = true;
+        all = all && passed;
+      });
   // Nothing of the dictionaries' letters in it: no word of theirs.
   return any && all;
 }
@@ -171,7 +178,8 @@ EnchantDict* RequestDict(EnchantProvider* me, const char* const tag) {
     auto d = std::make_unique<Dictionary>();
     std::string error;
     // On this thread alone: no worker thread outlives the dictionary.
-    d->speller = dictionary_tool::Speller::Load(path, error, 1);
+    d->speller = dictionary_tool::Speller::Load(
+        path, error, 1, "", dictionary_tool::IndexCacheFolder(Environment("XDG_CACHE_HOME"), Environment("HOME")));
     if (!d->speller) {
       enchant_provider_set_error(me, error.c_str());
       return nullptr;

@@ -34,6 +34,8 @@ struct ServerSetup {
   // One message's JSON body to the client.
   std::function<void(const std::string& body)> send;
   std::string version;
+  // The suggestion indexes' cache (empty: none).
+  std::string cache_folder;
 };
 
 class Server {

@@ -4,6 +4,7 @@
 
 #include "ispell_pipe/ispell_command_line.h"
 #include "spelling/dictionary_search.h"
+#include "spelling/index_cache.h"
 #include "lsp/message_framing.h"
 #include "lsp/server.h"
 #include "pc/files.h"
@@ -32,6 +33,7 @@ int RunLanguageServer() {
   };
   setup.default_dictionary = Environment("QVDICT_DICTIONARY");
   setup.version = kQvdictVersion;
+  setup.cache_folder = IndexCacheFolder(Environment("XDG_CACHE_HOME"), Environment("HOME"));
   setup.send = [&output_failed](const std::string& body) {
     const std::string framed = lsp::FrameMessage(body);
     if (std::fwrite(framed.data(), 1, framed.size(), stdout) != framed.size() || std::fflush(stdout) != 0)

@@ -12,10 +12,10 @@ namespace {
 // Every word of the file, checked whole: runs of bins decoded side by
 // side (chains are independent), the damage told the first that a walk in
 // bin order meets.
-std::optional<dictionary::DictDamage> CheckedWordsOf(std::string_view file, suggest::WordList& words) {
+std::optional<dictionary::DictDamage> CheckedWordsOf(std::string_view file, suggest::WordList& words, bool one_thread) {
   dictionary::MainDictDirectory directory;
   if (!directory.Load(file, file.size())) return directory.Damage();
-  const std::size_t most_runs = std::size_t{2} * WorkerThreads(file.size(), std::size_t{1} << 18);
+  const std::size_t most_runs = one_thread ? 1 : std::size_t{2} * WorkerThreads(file.size(), std::size_t{1} << 18);
   // Runs of about equal bytes: chains lie in bin order.
   std::vector<int> bounds{0};
   const std::uint64_t share = file.size() / most_runs + 1;
@@ -59,17 +59,17 @@ suggest::WordList::Share IndexShare(std::size_t items) {
 }
 
 DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::DictionaryKey& key,
-                                  const IndexCache& cache, bool store) {
+                                  const IndexCache& cache, bool store, bool one_thread) {
   DictionaryIndex out;
   // A dictionary's file takes a few bytes a word.
-  const suggest::WordList::Share share = IndexShare(bytes.size() / 4);
+  const suggest::WordList::Share share = one_thread ? suggest::WordList::Share{} : IndexShare(bytes.size() / 4);
   if (std::unique_ptr<suggest::IndexData> found = cache.Find(key, share)) {
     out.index.emplace(std::move(found));
     out.from_cache = true;
     return out;
   }
   suggest::WordList words;
-  if (auto damage = CheckedWordsOf(bytes, words)) {
+  if (auto damage = CheckedWordsOf(bytes, words, one_thread)) {
     out.damage = std::move(damage);
     return out;
   }

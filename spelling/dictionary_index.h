@@ -26,8 +26,10 @@ struct DictionaryIndex {
 };
 
 // `store` false: an index built is not stored (the caller stores it when
-// it has used it: IndexCache::Store with IndexShare).
+// it has used it: IndexCache::Store with IndexShare). `one_thread`: all of
+// it on the calling thread, none of the worker threads started (a guest in
+// another program leaves no thread behind).
 DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::DictionaryKey& key,
-                                  const IndexCache& cache, bool store = true);
+                                  const IndexCache& cache, bool store = true, bool one_thread = false);
 
 }  // namespace dictionary_tool

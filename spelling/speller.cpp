@@ -2,14 +2,16 @@
 
 #include "pc/error_reason.h"
 #include "pc/files.h"
+#include "spelling/dictionary_index.h"
 #include "spelling/dictionary_language.h"
+#include "spelling/index_cache.h"
 #include "spelling/language_tags.h"
 #include "spelling/whole_file.h"
 
 namespace dictionary_tool {
 
 std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& error, unsigned threads,
-                                       const std::string& language) {
+                                       const std::string& language, const std::string& cache_folder) {
   std::unique_ptr<Speller> s(new Speller);
   s->path_ = path;
   pc::File file;
@@ -20,7 +22,12 @@ std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& err
     error = path + ": " + pc::ErrorReason(code);
     return nullptr;
   }
-  if (const auto damage = s->words_.Load(s->bytes_, threads)) {
+  const suggest::DictionaryKey key = KeyOfDictionary(s->bytes_);
+  const IndexCache cache(cache_folder);
+  s->found_sound_ = cache.FoundSound(key);
+  if (s->found_sound_) {
+    // Checked whole before; the words are looked up in the index.
+  } else if (const auto damage = s->words_.Load(s->bytes_, threads)) {
     error = damage->not_a_dictionary ? path + ": not a main dictionary"
                                      : path + ": damaged at offset " + std::to_string(damage->offset) + ": " +
                                            damage->what;
@@ -38,8 +45,12 @@ std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& err
   }
   const std::string* bytes = &s->bytes_;
   const suggest::Language* told = s->language_;
-  s->index_ = std::async(std::launch::async, [bytes, told]() -> std::shared_ptr<const SuggestionIndex> {
-                auto index = std::make_shared<SuggestionIndex>(SuggestionIndexOfCheckedFile(*bytes));
+  const bool one_thread = threads == 1;
+  s->index_ = std::async(std::launch::async, [bytes, told, key, cache, one_thread]() -> std::shared_ptr<const SuggestionIndex> {
+                DictionaryIndex got = IndexOfDictionary(*bytes, key, cache, true, one_thread);
+                // The bytes were checked whole: no damage is met here.
+                if (!got.index) return nullptr;
+                auto index = std::make_shared<SuggestionIndex>(std::move(*got.index));
                 index->SetLanguage(*told);
                 return index;
               }).share();
@@ -51,8 +62,16 @@ Speller::~Speller() {
   if (index_.valid()) index_.wait();
 }
 
+bool Speller::HoldsFolded(std::string_view folded) const {
+  if (!found_sound_) return words_.Holds(folded);
+  const std::shared_ptr<const SuggestionIndex>& index = index_.get();
+  return index != nullptr && index->Data().words.Contains(folded);
+}
+
 std::vector<std::string> Speller::Suggest(std::string_view word, std::size_t count) const {
-  std::vector<std::string> found = SuggestWords(*index_.get(), word, count);
+  const std::shared_ptr<const SuggestionIndex>& index = index_.get();
+  if (index == nullptr) return {};
+  std::vector<std::string> found = SuggestWords(*index, word, count);
   for (std::string& s : found) s = SpellLikeTyped(word, s);
   return found;
 }

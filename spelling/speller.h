@@ -27,15 +27,18 @@ class Speller {
   // another program leaves no thread behind).
   // `language` a name or tag of the table (empty: the file's name tells it
   // where it can, else the letters of its words).
+  // `cache_folder` the suggestion indexes' cache (IndexCacheFolder; empty:
+  // none): a dictionary whose bytes were found sound before is not decoded
+  // again, and its index is mapped from there.
   static std::unique_ptr<Speller> Load(const std::string& path, std::string& error, unsigned threads = 0,
-                                       const std::string& language = "");
+                                       const std::string& language = "", const std::string& cache_folder = "");
   ~Speller();
   Speller(const Speller&) = delete;
   Speller& operator=(const Speller&) = delete;
 
   const std::string& Path() const { return path_; }
   // Whether the dictionary holds the word, folded as check folds it.
-  bool HoldsFolded(std::string_view folded) const { return words_.Holds(folded); }
+  bool HoldsFolded(std::string_view folded) const;
   // The rules its words are joined by (compounds) and suggested by.
   const suggest::Language& Language() const { return *language_; }
   // Corrections of a word (code page 865, as typed), best first, in the
@@ -46,7 +49,8 @@ class Speller {
   Speller() = default;
   std::string path_;
   std::string bytes_;
-  CheckedWords words_;
+  CheckedWords words_;  // unless found sound before: then the index's words
+  bool found_sound_ = false;
   const suggest::Language* language_ = nullptr;
   std::shared_future<std::shared_ptr<const SuggestionIndex>> index_;
 };
