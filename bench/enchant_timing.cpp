@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   for (int r = 0; r < rounds; ++r) {
     const auto t = Clock::now();
     for (const std::string& w : words) wrong += enchant_dict_check(dict, w.c_str(), static_cast<ssize_t>(w.size())) != 0;
-    per_word.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t).count() / words.size());
+    per_word.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t).count() / static_cast<double>(words.size()));
   }
   std::sort(per_word.begin(), per_word.end());
   std::printf("%s: request_dict %.1f ms; check %.3f us a word (%.3f-%.3f), %zu of %zu words misspelt\n",
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r) {
       const auto t = Clock::now();
       for (const std::string& w : words) own->check(own, w.c_str(), w.size());
-      direct.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t).count() / words.size());
+      direct.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t).count() / static_cast<double>(words.size()));
     }
     std::sort(direct.begin(), direct.end());
     std::printf("  the provider's own check, called straight: %.3f us a word (%.3f-%.3f)\n",

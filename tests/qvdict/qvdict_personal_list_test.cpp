@@ -15,6 +15,14 @@
 
 namespace {
 
+// The folder's files but the index cache's, which a pipe that ends before
+// its index is built does not make.
+std::vector<std::string> ListedBesideTheCache(const pc::testing::ScratchDir& dir) {
+  std::vector<std::string> names = dir.ListFiles();
+  std::erase_if(names, [](const std::string& n) { return n == "cache" || n.rfind("cache/", 0) == 0; });
+  return names;
+}
+
 using pc::testing::RunResult;
 using pc::testing::ScratchDir;
 using qvdict_e2e::Qvdict;
@@ -68,7 +76,7 @@ TEST(QvdictPersonalListTest, AHardLinkedListEndingInNulBytesIsReadAndMendedSilen
   EXPECT_EQ(Pipe(dir, "fnord zork\n*zork\n#\n"), "*\n# zork 6\n\n");
   EXPECT_EQ(dir.Read("other.words"), "fnord\nzork\n");
   EXPECT_EQ(LinksOf(dir.PathOf("mine.words")), 2u);
-  EXPECT_EQ(dir.ListFiles(), (std::vector<std::string>{"EN.LEX", "cache", "mine.words", "other.words", "words.txt"}));
+  EXPECT_EQ(ListedBesideTheCache(dir), (std::vector<std::string>{"EN.LEX", "mine.words", "other.words", "words.txt"}));
 }
 
 TEST(QvdictPersonalListTest, AListBehindASymbolicLinkIsSavedWhereTheLinkPoints) {
@@ -82,7 +90,7 @@ TEST(QvdictPersonalListTest, AListBehindASymbolicLinkIsSavedWhereTheLinkPoints) 
   struct stat info {};
   ASSERT_EQ(::lstat(dir.PathOf("mine.words").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
-  EXPECT_EQ(dir.ListFiles(), (std::vector<std::string>{"EN.LEX", "cache", "dotfiles", "mine.words", "words.txt"}));
+  EXPECT_EQ(ListedBesideTheCache(dir), (std::vector<std::string>{"EN.LEX", "dotfiles", "mine.words", "words.txt"}));
 }
 
 // A save of a hard-linked list killed at each of its steps that change a
