@@ -39,23 +39,6 @@ std::vector<OfferedDictionary> Offered() {
       Environment("QVDICT_PATH"), Environment("XDG_DATA_HOME"), Environment("HOME")));
 }
 
-// The personal list of a dictionary: NAME.words in $XDG_CONFIG_HOME/qvdict
-// (~/.config/qvdict), NAME the file's name in small letters without ".lex",
-// the list the ispell pipe and the language server keep.
-std::string PersonalListOf(const std::string& dict) {
-  std::string config = Environment("XDG_CONFIG_HOME");
-  if (config.empty() || config.front() != '/') {
-    const std::string home = Environment("HOME");
-    if (home.empty()) return {};
-    config = home + "/.config";
-  }
-  std::string name = dict.substr(dict.rfind('/') + 1);
-  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return config + "/qvdict/" + name + ".words";
-}
-
 struct Dictionary {
   std::unique_ptr<dictionary_tool::Speller> speller;
   dictionary_tool::PersonalList personal;
@@ -184,7 +167,8 @@ EnchantDict* RequestDict(EnchantProvider* me, const char* const tag) {
       enchant_provider_set_error(me, error.c_str());
       return nullptr;
     }
-    if (const std::string list = PersonalListOf(path); !list.empty()) {
+    if (const std::string list = dictionary_tool::DefaultPersonalList(path, Environment("XDG_CONFIG_HOME"), Environment("HOME"));
+        !list.empty()) {
       if (const dictionary_tool::ListError e = d->personal.Load(list)) {
         enchant_provider_set_error(me, e.Message().c_str());
         return nullptr;

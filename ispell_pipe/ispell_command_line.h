@@ -29,10 +29,4 @@ bool IsIspellCommandLine(const std::vector<std::string>& arguments);
 // when they cannot be taken.
 std::optional<IspellOptions> ParseIspellCommandLine(const std::vector<std::string>& arguments, std::string& error);
 
-// The default personal list of a dictionary: NAME.words (NAME the
-// dictionary's file name in small letters, its extension off) in
-// `config_home`/qvdict, config_home being $XDG_CONFIG_HOME, else
-// $HOME/.config. Empty when neither is set.
-std::string DefaultPersonalList(std::string_view dictionary, std::string_view xdg_config_home, std::string_view home);
-
 }  // namespace dictionary_tool

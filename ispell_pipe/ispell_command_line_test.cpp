@@ -6,6 +6,7 @@
 
 #include "pc/file_faults.h"
 #include "pc/testing/scratch_dir.h"
+#include "spelling/personal_list.h"
 
 namespace dictionary_tool {
 namespace {

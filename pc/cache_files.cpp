@@ -1,12 +1,13 @@
 #include "pc/cache_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
+
+#include "pc/name_look_up.h"
 
 namespace pc {
 namespace {
@@ -62,29 +63,17 @@ int WriteCacheFile(const std::string& path, std::span<const std::string_view> pi
 
 int ListCacheFolder(const std::string& path, std::vector<CacheEntry>& entries) {
   entries.clear();
-  DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return errno;
   int code = 0;
-  for (;;) {
-    errno = 0;
-    const dirent* e = ::readdir(dir);
-    if (e == nullptr) {
-      code = errno;
-      break;
-    }
-    const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
+  const int listed = ListFolder(path, [&](std::string_view name) {
+    if (code != 0) return;
     struct stat info {};
-    if (::fstatat(::dirfd(dir), e->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno == ENOENT) continue;  // another run removed it meanwhile
-      code = errno;
-      break;
+    if (const int looked = LstatOf(path + "/" + std::string(name), info); looked != 0) {
+      if (looked != ENOENT) code = looked;  // ENOENT: another run removed it meanwhile
+      return;
     }
-    if (!S_ISREG(info.st_mode)) continue;
-    entries.push_back({name, static_cast<std::uint64_t>(info.st_size), Ns(info.st_mtim)});
-  }
-  ::closedir(dir);
-  return code;
+    if (S_ISREG(info.st_mode)) entries.push_back({std::string(name), static_cast<std::uint64_t>(info.st_size), Ns(info.st_mtim)});
+  });
+  return listed != 0 ? listed : code;
 }
 
 int RemoveCacheFile(const std::string& path) {

@@ -9,6 +9,7 @@
 #include "lsp/server.h"
 #include "pc/files.h"
 #include "qvdict/commands.h"
+#include "spelling/personal_list.h"
 #include "qvdict/tool_io.h"
 
 namespace dictionary_tool {

@@ -1,6 +1,7 @@
 #include "spelling/personal_list.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <cerrno>
 
@@ -132,6 +133,22 @@ ListError PersonalList::Save() {
   exists_ = true;
   TakeIn(SplitListLines(text));
   return {};
+}
+
+std::string DefaultPersonalList(std::string_view dictionary, std::string_view xdg_config_home, std::string_view home) {
+  std::string folder;
+  if (!xdg_config_home.empty() && xdg_config_home.front() == '/') {
+    folder = std::string(xdg_config_home);
+  } else if (!home.empty()) {
+    folder = std::string(home) + "/.config";
+  } else {
+    return {};
+  }
+  std::string_view name = dictionary.substr(dictionary.find_last_of('/') + 1);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+  std::string lower;
+  for (const char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folder + "/qvdict/" + lower + ".words";
 }
 
 }  // namespace dictionary_tool

@@ -77,6 +77,12 @@ class PersonalList {
 // has none.
 std::string FoldedListWord(std::string_view word);
 
+// The default personal list of a dictionary: NAME.words (NAME the
+// dictionary's file name in small letters, its extension off) in
+// `config_home`/qvdict, config_home being $XDG_CONFIG_HOME, else
+// $HOME/.config. Empty when neither is set.
+std::string DefaultPersonalList(std::string_view dictionary, std::string_view xdg_config_home, std::string_view home);
+
 // Whether qvdict add and delete read a file given to them as a personal list
 // (by the format above) rather than as a plain word list: its name ends in
 // ".words" (the pipe's lists) or ".add" (Vim's), in any case.
