@@ -99,41 +99,28 @@ char** Suggest(EnchantDict* me, const char* const word, size_t len, size_t* out_
   }
 }
 
-void AddToPersonal(EnchantDict* me, const char* const word, size_t len) {
+// The word taken as right in the personal list, or (Enchant's remove, and
+// the like) marked wrong there ("word/!"), so that every front end judges
+// it so; and the list saved.
+void ChangeList(EnchantDict* me, std::string_view word, bool wrong) {
   try {
     Dictionary& d = *Of(me);
     if (d.personal.Path().empty()) {
       enchant_dict_set_error(me, "qvdict: no personal list (HOME is not set)");
       return;
     }
-    if (!d.personal.Add(std::string_view(word, len))) {
+    if (!(wrong ? d.personal.MarkWrong(word) : d.personal.Add(word))) {
       enchant_dict_set_error(me, "qvdict: no word a personal list can hold");
       return;
     }
     if (const dictionary_tool::ListError e = d.personal.Save()) enchant_dict_set_error(me, e.Message().c_str());
   } catch (...) {
-    enchant_dict_set_error(me, "qvdict: not enough memory to add a word");
+    enchant_dict_set_error(me, "qvdict: not enough memory to change the personal list");
   }
 }
 
-// "Remove from dictionary" and the like: the word marked wrong in the
-// personal list ("word/!"), so every front end flags it.
-void AddToExclude(EnchantDict* me, const char* const word, size_t len) {
-  try {
-    Dictionary& d = *Of(me);
-    if (d.personal.Path().empty()) {
-      enchant_dict_set_error(me, "qvdict: no personal list (HOME is not set)");
-      return;
-    }
-    if (!d.personal.MarkWrong(std::string_view(word, len))) {
-      enchant_dict_set_error(me, "qvdict: no word a personal list can hold");
-      return;
-    }
-    if (const dictionary_tool::ListError e = d.personal.Save()) enchant_dict_set_error(me, e.Message().c_str());
-  } catch (...) {
-    enchant_dict_set_error(me, "qvdict: not enough memory to mark a word");
-  }
-}
+void AddToPersonal(EnchantDict* me, const char* const word, size_t len) { ChangeList(me, {word, len}, false); }
+void AddToExclude(EnchantDict* me, const char* const word, size_t len) { ChangeList(me, {word, len}, true); }
 
 void AddToSession(EnchantDict* me, const char* const word, size_t len) {
   try {

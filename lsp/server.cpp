@@ -114,13 +114,14 @@ struct Server::Request {
 Server::Server(ServerSetup setup) : setup_(std::move(setup)) {}
 Server::~Server() = default;
 
-void Server::ShowMessage(int type, const std::string& text) {
+// window/showMessage or window/logMessage of the given type.
+void Server::Tell(const char* method, int type, const std::string& text) {
   Writer w;
   w.StartObject();
   w.Key("jsonrpc");
   w.String("2.0");
   w.Key("method");
-  w.String("window/showMessage");
+  w.String(method);
   w.Key("params");
   w.StartObject();
   w.Key("type");
@@ -132,23 +133,8 @@ void Server::ShowMessage(int type, const std::string& text) {
   setup_.send(Finished(w));
 }
 
-void Server::LogMessage(const std::string& text) {
-  Writer w;
-  w.StartObject();
-  w.Key("jsonrpc");
-  w.String("2.0");
-  w.Key("method");
-  w.String("window/logMessage");
-  w.Key("params");
-  w.StartObject();
-  w.Key("type");
-  w.Int(3);
-  w.Key("message");
-  WriteString(w, "qvdict: " + text);
-  w.EndObject();
-  w.EndObject();
-  setup_.send(Finished(w));
-}
+void Server::ShowMessage(int type, const std::string& text) { Tell("window/showMessage", type, text); }
+void Server::LogMessage(const std::string& text) { Tell("window/logMessage", 3, text); }
 
 void Server::StreamFault(std::string_view what) { LogMessage("a message passed over: " + std::string(what)); }
 

@@ -71,6 +71,7 @@ class Server {
   void PublishAll();
   void CodeActions(const Request& r);
   void ExecuteCommand(const Request& r);
+  void Tell(const char* method, int type, const std::string& text);
   void ShowMessage(int type, const std::string& text);
   void LogMessage(const std::string& text);
   dictionary_tool::WordJudge JudgeOf(std::size_t dictionary, const OpenDocument& doc) const;

@@ -13,6 +13,7 @@
 #include "pc/testing/program_run.h"
 #include "pc/testing/scratch_dir.h"
 #include "tests/qvdict/peer_programs.h"
+#include "tests/text_lines.h"
 #include "tests/qvdict/qvdict_run.h"
 
 namespace {
@@ -21,12 +22,7 @@ using pc::testing::RunResult;
 using pc::testing::ScratchDir;
 using qvdict_e2e::Qvdict;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+using tests::LinesOf;
 
 class EnchantTest : public ::testing::Test {
  protected:
@@ -89,13 +85,13 @@ TEST_F(EnchantTest, ListsTheDictionariesAndFlagsAndSuggestsAsQvdictDoes) {
     const RunResult check = Qvdict(dir_, {"check", dir_.PathOf(std::string("dicts/") + c.dict), "prose.txt"});
     const RunResult flagged = Enchant({"enchant-2", "-l", "-d", c.tag}, c.text);
     EXPECT_EQ(flagged.exit_code, 0) << flagged.stderr_bytes;
-    EXPECT_EQ(Lines(flagged.stdout_bytes), Lines(check.stdout_bytes)) << c.tag;
+    EXPECT_EQ(LinesOf(flagged.stdout_bytes), LinesOf(check.stdout_bytes)) << c.tag;
 
     const RunResult suggest = Qvdict(dir_, {"suggest", dir_.PathOf(std::string("dicts/") + c.dict), c.misspelt});
     const RunResult asked = Enchant({"enchant-2", "-a", "-d", c.tag}, c.misspelt + "\n");
     // "& WORD N OFFSET: a, b" against "WORD: a, b".
-    const std::string enchant_line = Lines(asked.stdout_bytes).size() > 1 ? Lines(asked.stdout_bytes)[1] : "";
-    const std::string qvdict_line = Lines(suggest.stdout_bytes).empty() ? "" : Lines(suggest.stdout_bytes)[0];
+    const std::string enchant_line = LinesOf(asked.stdout_bytes).size() > 1 ? LinesOf(asked.stdout_bytes)[1] : "";
+    const std::string qvdict_line = LinesOf(suggest.stdout_bytes).empty() ? "" : LinesOf(suggest.stdout_bytes)[0];
     ASSERT_NE(enchant_line.find(": "), std::string::npos) << asked.stdout_bytes;
     EXPECT_EQ(enchant_line.substr(enchant_line.find(": ") + 2), qvdict_line.substr(qvdict_line.find(": ") + 2))
         << c.tag;
@@ -120,7 +116,7 @@ TEST_F(EnchantTest, AGtkTextViewCheckedByGspellMarksTheWordsQvdictFlags) {
     const RunResult marked =
         Enchant({"xvfb-run", "-a", QV_GSPELL_MARKS, c.tag, dir_.PathOf("prose.txt")});
     EXPECT_EQ(marked.exit_code, 0) << marked.stderr_bytes;
-    EXPECT_EQ(Lines(marked.stdout_bytes), Lines(check.stdout_bytes)) << c.tag << "\n" << marked.stderr_bytes;
+    EXPECT_EQ(LinesOf(marked.stdout_bytes), LinesOf(check.stdout_bytes)) << c.tag << "\n" << marked.stderr_bytes;
   }
 }
 
@@ -130,12 +126,12 @@ TEST_F(EnchantTest, AWordAddedThroughEnchantIsThePipesAndTheReverse) {
   // Added through Enchant's ispell mode ("*word"), then asked of the pipe.
   EXPECT_EQ(Enchant({"enchant-2", "-a", "-d", "en_US"}, "*zorbit\n#\n").exit_code, 0);
   RunResult pipe = Qvdict(dir_, {"-a", "-d", dict}, "zorbit\n", Environment());
-  EXPECT_EQ(Lines(pipe.stdout_bytes).at(1), "*") << pipe.stdout_bytes << dir_.Read("config/qvdict/en_us.words");
+  EXPECT_EQ(LinesOf(pipe.stdout_bytes).at(1), "*") << pipe.stdout_bytes << dir_.Read("config/qvdict/en_us.words");
   // Added through the pipe, then asked of Enchant.
   pipe = Qvdict(dir_, {"-a", "-d", dict}, "*quuxly\n#\n", Environment());
   EXPECT_EQ(pipe.exit_code, 0);
   const RunResult flagged = Enchant({"enchant-2", "-l", "-d", "en_US"}, "quuxly zorbit wrongg\n");
-  EXPECT_EQ(Lines(flagged.stdout_bytes), std::vector<std::string>{"wrongg"});
+  EXPECT_EQ(LinesOf(flagged.stdout_bytes), std::vector<std::string>{"wrongg"});
 }
 
 TEST_F(EnchantTest, AWordRemovedThroughEnchantIsMarkedWrongForEveryFrontEnd) {
@@ -144,7 +140,7 @@ TEST_F(EnchantTest, AWordRemovedThroughEnchantIsMarkedWrongForEveryFrontEnd) {
   EXPECT_EQ(removed.exit_code, 0) << removed.stderr_bytes;
   EXPECT_EQ(dir_.Read("config/qvdict/en_us.words"), "lazy/!\n");
   const RunResult pipe = Qvdict(dir_, {"-a", "-d", dir_.PathOf("dicts/en_US.lex")}, "lazy\n", Environment());
-  EXPECT_EQ(Lines(pipe.stdout_bytes).at(1).substr(0, 6), "# lazy") << pipe.stdout_bytes;
+  EXPECT_EQ(LinesOf(pipe.stdout_bytes).at(1).substr(0, 6), "# lazy") << pipe.stdout_bytes;
 }
 
 TEST_F(EnchantTest, ADamagedDictionaryIsRefusedWithItsReason) {

@@ -14,6 +14,7 @@
 #include "pc/testing/program_run.h"
 #include "pc/testing/scratch_dir.h"
 #include "tests/qvdict/peer_programs.h"
+#include "tests/text_lines.h"
 #include "tests/qvdict/qvdict_run.h"
 
 namespace {
@@ -22,12 +23,7 @@ using pc::testing::RunResult;
 using pc::testing::ScratchDir;
 using qvdict_e2e::Qvdict;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+using tests::LinesOf;
 
 RunResult RunPeer(const ScratchDir& dir, const std::string& program, std::vector<std::string> arguments,
               const std::string& input = "") {
@@ -51,16 +47,16 @@ TEST(Exports, HunspellAndNuspellCheckAndSuggestWithTheExportedPair) {
   dir.MakeDir("hunspell");
   const RunResult exported = Qvdict(dir, {"export", "hunspell", "nb_NO.lex", dir.PathOf("hunspell")});
   ASSERT_EQ(exported.exit_code, 0) << exported.stderr_bytes;
-  EXPECT_EQ(Lines(dir.Read("hunspell/nb_NO.dic")).front(), "9");
+  EXPECT_EQ(LinesOf(dir.Read("hunspell/nb_NO.dic")).front(), "9");
   const std::string aff = dir.Read("hunspell/nb_NO.aff");
   EXPECT_NE(aff.find("SET UTF-8\n"), std::string::npos);
   EXPECT_NE(aff.find("REP aa \xC3\xA5\n"), std::string::npos);
 
   ASSERT_FALSE(peer::FindProgram("hunspell").empty()) << "scripts/ensure-deps.sh installs hunspell";
   const RunResult flagged = RunPeer(dir, "hunspell", {"-d", dir.PathOf("hunspell/nb_NO"), "-l"}, "huset er bla bilenn\n");
-  EXPECT_EQ(Lines(flagged.stdout_bytes), (std::vector<std::string>{"bla", "bilenn"}));
+  EXPECT_EQ(LinesOf(flagged.stdout_bytes), (std::vector<std::string>{"bla", "bilenn"}));
   const RunResult asked = RunPeer(dir, "hunspell", {"-d", dir.PathOf("hunspell/nb_NO"), "-a"}, "blaa\nrod\n");
-  const std::vector<std::string> answers = Lines(asked.stdout_bytes);
+  const std::vector<std::string> answers = LinesOf(asked.stdout_bytes);
   ASSERT_GE(answers.size(), 4u) << asked.stdout_bytes;
   EXPECT_EQ(answers[1].substr(0, 14), "& blaa 1 0: bl") << asked.stdout_bytes;
   EXPECT_EQ(answers[1], "& blaa 1 0: bl\xC3\xA5");
@@ -90,19 +86,19 @@ TEST(Exports, VimFlagsWhatQvdictFlagsAndSharesThePersonalListBothWays) {
     const RunResult r = RunPeer(dir, "vim", {"-es", "-N", "-u", "NONE", "-i", "NONE", "-c", "set encoding=utf-8",
                                          "-S", dir.PathOf("run.vim")});
     EXPECT_EQ(r.exit_code, 0) << r.stdout_bytes << r.stderr_bytes;
-    return Lines(dir.Read("out"));
+    return LinesOf(dir.Read("out"));
   };
   const std::vector<std::string> bad =
       vim("call writefile(map(['bl\xC3\xA5', 'huset', 'blaa', 'zorbit'], 'spellbadword(v:val)[0]'), 'out')");
   EXPECT_EQ(bad, (std::vector<std::string>{"", "", "blaa", "zorbit"}));
   const RunResult check = Qvdict(dir, {"check", "nb_NO.lex", "-"}, "bl\xC3\xA5 huset blaa zorbit\n");
-  EXPECT_EQ(Lines(check.stdout_bytes), (std::vector<std::string>{"blaa", "zorbit"}));
+  EXPECT_EQ(LinesOf(check.stdout_bytes), (std::vector<std::string>{"blaa", "zorbit"}));
 
   // zg in Vim: the word is in qvdict's list, and the pipe takes it.
   vim("call setline(1, 'zorbit')\nnormal! gg0zg\ncall writefile([], 'out')");
   EXPECT_EQ(dir.Read("config/qvdict/nb_no.words"), "zorbit\n");
   RunResult pipe = Qvdict(dir, {"-a", "-d", dir.PathOf("nb_NO.lex")}, "zorbit\n");
-  EXPECT_EQ(Lines(pipe.stdout_bytes).at(1), "*");
+  EXPECT_EQ(LinesOf(pipe.stdout_bytes).at(1), "*");
   // Added through the pipe: Vim takes it after the next export.
   pipe = Qvdict(dir, {"-a", "-d", dir.PathOf("nb_NO.lex")}, "*quuxen\n#\n");
   ASSERT_EQ(Qvdict(dir, {"export", "vim", "nb_NO.lex", spell}).exit_code, 0);

@@ -12,6 +12,7 @@
 #include "pc/testing/program_run.h"
 #include "pc/testing/scratch_dir.h"
 #include "tests/qvdict/peer_programs.h"
+#include "tests/text_lines.h"
 #include "tests/qvdict/qvdict_run.h"
 
 namespace {
@@ -26,10 +27,10 @@ const char kNorwegian[] =
     "vi\nspiser\nbl\xC3\xA5" "b\xC3\xA6rsyltet\xC3\xB8y\np\xC3\xA5\nbr\xC3\xB8" "d\ner\nog\ns\xC3\xB8t\nr\xC3\xB8" "d\n"
     "hvit\ni\n\xC3\xA5r\nskj\xC3\xA6rg\xC3\xA5rden\n\xC3\xB8l\ngodt\n";
 
+// The lines that begin with the prefix, without it.
 std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
   std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
+  for (const std::string& line : tests::LinesOf(text))
     if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
   return out;
 }
