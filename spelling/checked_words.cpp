@@ -1,5 +1,6 @@
 #include "spelling/checked_words.h"
 
+#include "dictionary/bin_runs.h"
 #include "spelling/worker_threads.h"
 
 namespace dictionary_tool {
@@ -46,13 +47,7 @@ std::optional<dictionary::DictDamage> CheckedWords::Load(std::string_view file, 
   dictionary::MainDictDirectory directory;
   if (!directory.Load(file, file.size())) return directory.Damage();
   if (threads == 0) threads = WorkerThreads(file.size(), std::size_t{1} << 20);
-  // Runs of bins of about equal bytes: chains lie in bin order.
-  std::vector<int> bounds{0};
-  const std::uint64_t share = file.size() / threads + 1;
-  for (int bin = 0; bin < dictionary::kBinCount && bounds.size() < threads; ++bin) {
-    if (directory.Chain(bin).start >= share * bounds.size()) bounds.push_back(bin);
-  }
-  bounds.push_back(dictionary::kBinCount);
+  const std::vector<int> bounds = dictionary::BinRunBounds(directory, file.size(), threads);
   const std::size_t count = bounds.size() - 1;
   runs_.resize(count);
   std::vector<std::optional<dictionary::DictDamage>> found(count);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "dictionary/bin_runs.h"
+
 #include "spelling/worker_threads.h"
 
 namespace dictionary_tool {
@@ -16,13 +18,7 @@ std::optional<dictionary::DictDamage> CheckedWordsOf(std::string_view file, sugg
   dictionary::MainDictDirectory directory;
   if (!directory.Load(file, file.size())) return directory.Damage();
   const std::size_t most_runs = one_thread ? 1 : std::size_t{2} * WorkerThreads(file.size(), std::size_t{1} << 18);
-  // Runs of about equal bytes: chains lie in bin order.
-  std::vector<int> bounds{0};
-  const std::uint64_t share = file.size() / most_runs + 1;
-  for (int bin = 0; bin < dictionary::kBinCount && bounds.size() < most_runs; ++bin) {
-    if (directory.Chain(bin).start >= share * bounds.size()) bounds.push_back(bin);
-  }
-  bounds.push_back(dictionary::kBinCount);
+  const std::vector<int> bounds = dictionary::BinRunBounds(directory, file.size(), most_runs);
   const std::size_t count = bounds.size() - 1;
   std::vector<suggest::WordList> runs(count);
   std::vector<std::optional<dictionary::DictDamage>> found(count);
