@@ -2,12 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
-#include "pc/file_faults.h"
-#include "pc/testing/scratch_dir.h"
-#include "spelling/personal_list.h"
-
 namespace dictionary_tool {
 namespace {
 
@@ -59,38 +53,6 @@ TEST(IspellCommandLineTest, TakesIspellsFlags) {
   EXPECT_TRUE(IsIspellCommandLine({"-a"}));
   for (const char* not_ispell : {"check", "--help", "-h", "--version"})
     EXPECT_FALSE(IsIspellCommandLine({not_ispell})) << not_ispell;
-}
-
-TEST(IspellCommandLineTest, FindsDictionariesAndTheDefaultPersonalList) {
-  pc::testing::ScratchDir dir;
-  dir.MakeDir("a");
-  dir.MakeDir("b");
-  dir.Write("b/Norsk.lex", "x");
-  dir.Write("b/plain", "x");
-  const std::string path = dir.PathOf("missing") + ":" + dir.PathOf("a") + "::" + dir.PathOf("b");
-  const auto FindDictionary = [](const std::string& given, const std::string& search_path) {
-    std::string found;
-    EXPECT_EQ(dictionary_tool::FindDictionary(given, search_path, found), 0) << given;
-    return found;
-  };
-  EXPECT_EQ(FindDictionary("NORSK", path), dir.PathOf("b/Norsk.lex"));
-  EXPECT_EQ(FindDictionary("norsk.LEX", path), dir.PathOf("b/Norsk.lex"));
-  EXPECT_EQ(FindDictionary(dir.PathOf("b/plain"), path), dir.PathOf("b/plain"));
-  EXPECT_EQ(FindDictionary("plain", path), "");  // only NAME.LEX is searched for
-  EXPECT_EQ(FindDictionary("english", path), "");
-  EXPECT_EQ(FindDictionary("a/Norsk", dir.path()), "");
-  // A folder of the path that cannot be listed could hold the name in another
-  // case: the search ends there with the error.
-  pc::faults::FailLookUp(pc::faults::LookUp::kList, 0, EACCES, dir.PathOf("a"));
-  std::string failed;
-  EXPECT_EQ(dictionary_tool::FindDictionary("NORSK", path, failed), EACCES);
-  pc::faults::FailLookUp(pc::faults::LookUp::kList, 0, 0);
-  EXPECT_EQ(failed, dir.PathOf("a") + "/NORSK.LEX");
-
-  EXPECT_EQ(DefaultPersonalList("/d/QV_MAIN.LEX", "/cfg", "/home/u"), "/cfg/qvdict/qv_main.words");
-  EXPECT_EQ(DefaultPersonalList("norsk", "", "/home/u"), "/home/u/.config/qvdict/norsk.words");
-  EXPECT_EQ(DefaultPersonalList("n.lex", "relative", "/home/u"), "/home/u/.config/qvdict/n.words");
-  EXPECT_EQ(DefaultPersonalList("n.lex", "", ""), "");
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
+#include "pc/file_faults.h"
 #include "pc/testing/scratch_dir.h"
 #include "spelling/dictionary_search.h"
+#include "spelling/personal_list.h"
 
 namespace dictionary_tool {
 namespace {
@@ -55,6 +59,40 @@ TEST(DictionarySearchTest, FoldersFromThePathElseTheDataHome) {
   EXPECT_EQ(DictionaryFolders("", "", ""), "");
 }
 
+// What FindDictionary finds (a search that fails fails the test).
+std::string Found(const std::string& given, const std::string& search_path) {
+  std::string found;
+  EXPECT_EQ(FindDictionary(given, search_path, found), 0) << given;
+  return found;
+}
+
+TEST(DictionarySearchTest, FindsDictionariesByNameAndTheDefaultPersonalList) {
+  pc::testing::ScratchDir dir;
+  dir.MakeDir("a");
+  dir.MakeDir("b");
+  dir.Write("b/Norsk.lex", "x");
+  dir.Write("b/plain", "x");
+  const std::string path = dir.PathOf("missing") + ":" + dir.PathOf("a") + "::" + dir.PathOf("b");
+  EXPECT_EQ(Found("NORSK", path), dir.PathOf("b/Norsk.lex"));
+  EXPECT_EQ(Found("norsk.LEX", path), dir.PathOf("b/Norsk.lex"));
+  EXPECT_EQ(Found(dir.PathOf("b/plain"), path), dir.PathOf("b/plain"));
+  EXPECT_EQ(Found("plain", path), "");  // only NAME.LEX is searched for
+  EXPECT_EQ(Found("english", path), "");
+  EXPECT_EQ(Found("a/Norsk", dir.path()), "");
+  // A folder of the path that cannot be listed could hold the name in another
+  // case: the search ends there with the error.
+  pc::faults::FailLookUp(pc::faults::LookUp::kList, 0, EACCES, dir.PathOf("a"));
+  std::string failed;
+  EXPECT_EQ(dictionary_tool::FindDictionary("NORSK", path, failed), EACCES);
+  pc::faults::FailLookUp(pc::faults::LookUp::kList, 0, 0);
+  EXPECT_EQ(failed, dir.PathOf("a") + "/NORSK.LEX");
+
+  EXPECT_EQ(DefaultPersonalList("/d/QV_MAIN.LEX", "/cfg", "/home/u"), "/cfg/qvdict/qv_main.words");
+  EXPECT_EQ(DefaultPersonalList("norsk", "", "/home/u"), "/home/u/.config/qvdict/norsk.words");
+  EXPECT_EQ(DefaultPersonalList("n.lex", "relative", "/home/u"), "/home/u/.config/qvdict/n.words");
+  EXPECT_EQ(DefaultPersonalList("n.lex", "", ""), "");
+}
+
 TEST(DictionarySearchTest, ANameOfTheLanguageFindsADictionaryNamedByAnother) {
   pc::testing::ScratchDir dir;
   dir.MakeDir("a");
@@ -62,17 +100,12 @@ TEST(DictionarySearchTest, ANameOfTheLanguageFindsADictionaryNamedByAnother) {
   dir.Write("b/nb_NO.lex", "x");
   dir.Write("a/Deutsch.LEX", "x");
   const std::string path = dir.PathOf("a") + ":" + dir.PathOf("b");
-  const auto FindDictionary = [](const std::string& given, const std::string& search_path) {
-    std::string found;
-    EXPECT_EQ(dictionary_tool::FindDictionary(given, search_path, found), 0) << given;
-    return found;
-  };
-  EXPECT_EQ(FindDictionary("nb_NO", path), dir.PathOf("b/nb_NO.lex"));
-  EXPECT_EQ(FindDictionary("norsk", path), dir.PathOf("b/nb_NO.lex"));
-  EXPECT_EQ(FindDictionary("no", path), dir.PathOf("b/nb_NO.lex"));
-  EXPECT_EQ(FindDictionary("de-DE", path), dir.PathOf("a/Deutsch.LEX"));
-  EXPECT_EQ(FindDictionary("da", path), "");
-  EXPECT_EQ(FindDictionary("en", path), "");
+  EXPECT_EQ(Found("nb_NO", path), dir.PathOf("b/nb_NO.lex"));
+  EXPECT_EQ(Found("norsk", path), dir.PathOf("b/nb_NO.lex"));
+  EXPECT_EQ(Found("no", path), dir.PathOf("b/nb_NO.lex"));
+  EXPECT_EQ(Found("de-DE", path), dir.PathOf("a/Deutsch.LEX"));
+  EXPECT_EQ(Found("da", path), "");
+  EXPECT_EQ(Found("en", path), "");
 }
 
 }  // namespace
