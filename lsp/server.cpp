@@ -278,14 +278,17 @@ std::vector<Misspelt> Server::Misspellings(OpenDocument& doc, std::optional<std:
 void Server::Publish(const std::string& uri, OpenDocument& doc) {
   std::vector<Misspelt> words;
   if (!dictionaries_.empty()) {
-    std::optional<std::size_t> fixed;
-    if (const std::string_view tag = doc.checked->ModelineLanguage(); !tag.empty()) {
+    if (const std::string_view tag = doc.checked->ModelineLanguage();
+        tag != doc.modeline || doc.modeline_generation != generation_) {
+      doc.modeline = tag;
+      doc.modeline_generation = generation_;
+      doc.fixed.reset();
       std::string named;
-      if (setup_.find_dictionary(std::string(tag), named) == 0)
+      if (!tag.empty() && setup_.find_dictionary(doc.modeline, named) == 0)
         for (std::size_t i = 0; i < dictionaries_.size(); ++i)
-          if (named == dictionaries_[i].speller->Path()) fixed = i;
+          if (named == dictionaries_[i].speller->Path()) doc.fixed = i;
     }
-    words = Misspellings(doc, fixed);
+    words = Misspellings(doc, doc.fixed);
   }
   const TextDocument& text = doc.checked->Document();
   Writer w;

@@ -62,6 +62,11 @@ class Server {
     std::string language;
     std::unordered_set<std::string> ignored;  // folded
     std::int64_t version = 0;
+    // The dictionary a modeline fixes, found when the modeline or the
+    // dictionaries last changed, not at every edit.
+    std::string modeline;
+    std::uint64_t modeline_generation = 0;
+    std::optional<std::size_t> fixed;
   };
   struct Request;
 
