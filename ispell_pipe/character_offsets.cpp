@@ -12,4 +12,8 @@ std::size_t CharactersIn(std::string_view text, dictionary_change::Encoding enco
   return n;
 }
 
+std::size_t OffsetUnitsIn(std::string_view text, dictionary_change::Encoding encoding, OffsetUnit unit) {
+  return unit == OffsetUnit::kBytes ? text.size() : CharactersIn(text, encoding);
+}
+
 }  // namespace dictionary_tool

@@ -9,16 +9,19 @@
 #include <vector>
 
 #include "dictionary_change/text_encoding.h"
+#include "ispell_pipe/character_offsets.h"
 #include "spelling/dictionary_search.h"
 
 namespace dictionary_tool {
 
 struct IspellOptions {
-  enum class Mode { kPipe, kList, kVersion };
+  enum class Mode { kPipe, kList, kVersion, kHelp };
   Mode mode = Mode::kPipe;
   std::string dictionary;  // -d as given; empty: none
   std::string personal;    // -p; empty: the default list
   std::optional<dictionary_change::Encoding> encoding;
+  std::string language;  // aspell's -l: a language's name or tag; empty: none
+  OffsetUnit offsets = OffsetUnit::kCharacters;
 };
 
 // True when the first argument is one of ispell's, not a qvdict command or

@@ -78,9 +78,9 @@ void IspellSession::AnswerText(std::string_view line, std::string_view text, std
     out += "Error: a line that is not valid UTF-8 is not checked\n\n";
     return;
   }
-  // Characters counted as the words go by, not again from the line's start
+  // Offsets counted as the words go by, not again from the line's start
   // for each misspelt one.
-  std::size_t counted_bytes = 0, counted_characters = 0;
+  std::size_t counted_bytes = 0, counted_units = 0;
   const auto passes = [this](std::string_view word) { return judge_.Passes(word); };
   ForEachJudgedWord(text, encoding, passes, [&](std::string_view as_written, std::string_view word, bool passed) {
     if (passed) {
@@ -88,9 +88,9 @@ void IspellSession::AnswerText(std::string_view line, std::string_view text, std
       return;
     }
     const std::size_t at = static_cast<std::size_t>(as_written.data() - text.data());
-    counted_characters += CharactersIn(text.substr(counted_bytes, at - counted_bytes), encoding);
+    counted_units += OffsetUnitsIn(text.substr(counted_bytes, at - counted_bytes), encoding, offsets_);
     counted_bytes = at;
-    const std::size_t offset = skipped + counted_characters;
+    const std::size_t offset = skipped + counted_units;
     std::vector<std::string> shown;
     for (const std::string& s : dictionary_.suggest(word)) {
       if (personal_.MarksWrong(FoldedWord(s))) continue;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dictionary_change/text_encoding.h"
+#include "ispell_pipe/character_offsets.h"
 #include "spelling/personal_list.h"
 #include "spelling/word_judgement.h"
 
@@ -35,10 +36,12 @@ inline constexpr std::size_t kMaxPipeLine = std::size_t{64} * 1024;
 class IspellSession {
  public:
   IspellSession(PipeDictionary dictionary, PersonalList& personal,
-                std::optional<dictionary_change::Encoding> named_encoding)
+                std::optional<dictionary_change::Encoding> named_encoding,
+                OffsetUnit offsets = OffsetUnit::kCharacters)
       : dictionary_(std::move(dictionary)),
         personal_(personal),
         named_(named_encoding),
+        offsets_(offsets),
         judge_([this](std::string_view folded) { return Correct(std::string(folded)); },
                dictionary_.language != nullptr ? *dictionary_.language : suggest::English()) {}
   IspellSession(const IspellSession&) = delete;
@@ -62,6 +65,7 @@ class IspellSession {
   PipeDictionary dictionary_;
   PersonalList& personal_;
   std::optional<dictionary_change::Encoding> named_;
+  OffsetUnit offsets_;
   bool terse_ = false;
   std::unordered_set<std::string> accepted_;  // "@" words, folded, for this run
   int save_failure_ = 0;

@@ -39,6 +39,7 @@ struct Case {
   std::vector<std::string> lines;
   std::string answer;
   std::optional<Encoding> named = std::nullopt;
+  OffsetUnit offsets = OffsetUnit::kCharacters;
 };
 
 TEST(IspellSessionTest, AnswersLinesAsTheProtocolAsks) {
@@ -70,12 +71,18 @@ TEST(IspellSessionTest, AnswersLinesAsTheProtocolAsks) {
       {"ISO-8859-1 named: the two bytes of a UTF-8 letter are no letters there", {"s\xC3\xB8t"}, "# s 0\n# t 3\n\n", Encoding::kLatin1},
       {"code page 865 named", {"bl\x86" "b\x91r blabar"}, "*\n& blabar 1 7: bl\x86" "b\x91r\n\n",
        Encoding::kCodePage865},
+      {"offsets in bytes of a UTF-8 line, the caret one of them",
+       {"^bl\xC3\xA5" "b\xC3\xA6r teh blabar", "s\xC3\xB8t s\xC3\xB8t hello teh"},
+       "*\n& teh 2 10: the, tech\n& blabar 1 14: bl\xC3\xA5" "b\xC3\xA6r\n\n*\n*\n*\n& teh 2 16: the, tech\n\n",
+       std::nullopt, OffsetUnit::kBytes},
+      {"offsets in bytes of an ISO-8859-1 line are its characters",
+       {"bl\xE5" "b\xE6r blabar"}, "*\n& blabar 1 7: bl\xE5" "b\xE6r\n\n", std::nullopt, OffsetUnit::kBytes},
   };
   for (const Case& c : cases) {
     pc::testing::ScratchDir dir;
     PersonalList personal;
     ASSERT_FALSE(personal.Load(dir.PathOf("personal.words")));
-    IspellSession session(SmallDictionary(), personal, c.named);
+    IspellSession session(SmallDictionary(), personal, c.named, c.offsets);
     std::string out;
     for (const std::string& line : c.lines) session.Answer(line, out);
     EXPECT_EQ(out, c.answer) << c.what;

@@ -9,6 +9,7 @@
 
 #include "dictionary_change/dictionary_merge.h"
 #include "dictionary_change/text_encoding.h"
+#include "ispell_pipe/character_offsets.h"
 #include "ispell_pipe/qvdict_version.h"
 
 namespace dictionary_tool {
@@ -43,7 +44,7 @@ int SalvageDictionary(const std::string& damaged, const std::string& dict);
 // The ispell pipe on standard input (list_only: the misspelt words of the
 // text instead); `personal` empty: the dictionary's default personal list.
 int RunIspellPipe(const std::string& dict, const std::string& personal, EncodingChoice encoding, bool list_only,
-                  const std::string& language);
+                  const std::string& language, OffsetUnit offsets = OffsetUnit::kCharacters);
 // The dictionary as Hunspell's NAME.dic and NAME.aff in the folder (NAME
 // empty: the dictionary's own name), and as Vim's spell file.
 int ExportHunspell(const std::string& dict, const std::string& folder, const std::string& name);
@@ -53,5 +54,7 @@ int ExportVim(const std::string& dict, const std::string& folder);
 int RunLanguageServer();
 // qvdict started with ispell's command line (the arguments after its name).
 int RunIspellCommandLine(const std::vector<std::string>& arguments);
+// qvdict started under the name aspell, with aspell's command line.
+int RunAspellCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace dictionary_tool

@@ -13,6 +13,7 @@
 #include "pc/files.h"
 #include "spelling/code_page_text.h"
 #include "qvdict/commands.h"
+#include "ispell_pipe/aspell_command_line.h"
 #include "ispell_pipe/ispell_command_line.h"
 #include "spelling/line_encoding.h"
 #include "spelling/suggestions.h"
@@ -70,6 +71,8 @@ int Run(int argc, char** argv) {
   dictionary_tool::GuardStandardStreams();
   // Editors start a spelling checker by ispell's command line.
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // Editors that start aspell by name find qvdict through a link so named.
+  if (argc > 0 && dictionary_tool::CalledAsAspell(argv[0])) return dictionary_tool::RunAspellCommandLine(arguments);
   if (dictionary_tool::IsIspellCommandLine(arguments)) return dictionary_tool::RunIspellCommandLine(arguments);
 
   CLI::App app{

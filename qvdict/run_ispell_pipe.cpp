@@ -13,6 +13,7 @@
 #include "qvdict/commands.h"
 #include "spelling/dictionary_index.h"
 #include "spelling/dictionary_load.h"
+#include "ispell_pipe/aspell_command_line.h"
 #include "ispell_pipe/ispell_command_line.h"
 #include "spelling/dictionary_search.h"
 #include "ispell_pipe/ispell_session.h"
@@ -71,7 +72,7 @@ void FailOnList(const ListError& e) { Fail(e.Message()); }
 }  // namespace
 
 int RunIspellPipe(const std::string& named, const std::string& personal, EncodingChoice encoding, bool list_only,
-                  const std::string& language) {
+                  const std::string& language, OffsetUnit offsets) {
   std::string dict;
   if (const int code = LocateDictionary(named, dict); code != 0) FailOnFile(dict, code);
   const LoadedDictionary loaded(dict);
@@ -114,7 +115,7 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
     for (std::string& s : found) s = SpellLikeTyped(word, s);
     return found;
   };
-  IspellSession session(std::move(dictionary), list, encoding);
+  IspellSession session(std::move(dictionary), list, encoding, offsets);
 
   pc::File input;
   if (const int code = input.OpenStandardInput(); code != 0) FailOnFile("standard input", code);
@@ -191,6 +192,52 @@ int RunIspellCommandLine(const std::vector<std::string>& arguments) {
   // the dictionary's name does not.
   return RunIspellPipe(dict, options->personal, options->encoding, options->mode == IspellOptions::Mode::kList,
                        Environment("QVDICT_LANG"));
+}
+
+int RunAspellCommandLine(const std::vector<std::string>& arguments) {
+  std::string error;
+  const std::optional<IspellOptions> options = ParseAspellCommandLine(arguments, error);
+  if (!options) Fail(error);
+  if (options->mode == IspellOptions::Mode::kVersion || options->mode == IspellOptions::Mode::kHelp) {
+    Out(options->mode == IspellOptions::Mode::kHelp ? AspellUsage() : IspellBanner() + "\n");
+    FinishOutput();
+    return 0;
+  }
+  const std::string folders =
+      DictionaryFolders(Environment("QVDICT_PATH"), Environment("XDG_DATA_HOME"), Environment("HOME"));
+  const auto find_language = [&](const std::string& language) {
+    std::string dict;
+    if (const int code = FindDictionaryOfLanguage(language, folders, dict); code != 0) FailOnFile(dict, code);
+    return dict;
+  };
+  const auto in_folders = folders.empty() ? std::string(" (no dictionary folder: set HOME or QVDICT_PATH)")
+                                          : " in " + folders;
+  std::string dict, language = options->language;
+  if (!options->dictionary.empty()) {
+    if (const int code = LocateDictionary(options->dictionary, dict); code != 0) FailOnFile(dict, code);
+  } else if (!language.empty()) {
+    dict = find_language(language);
+    if (dict.empty()) Fail(language + ": no dictionary of this language" + in_folders);
+  } else if (const std::string set = Environment("QVDICT_DICTIONARY"); !set.empty()) {
+    if (const int code = LocateDictionary(set, dict); code != 0) FailOnFile(dict, code);
+  } else {
+    // As aspell does, the language of the locale.
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      locale = Environment(name);
+      if (!locale.empty()) break;
+    }
+    language = LanguageOfLocale(locale);
+    if (!language.empty()) dict = find_language(language);
+    if (dict.empty())
+      Fail("no dictionary: give -l LANG or -d DICT, or set QVDICT_DICTIONARY" +
+           (language.empty() ? std::string() : " (none of the locale's language " + language + in_folders + ")"));
+  }
+  // A language the table lacks named only the file; the dictionary's name
+  // or words then tell its rules, as they do for ispell's command line.
+  if (LanguageOfTag(language) == nullptr) language = Environment("QVDICT_LANG");
+  return RunIspellPipe(dict, options->personal, options->encoding, options->mode == IspellOptions::Mode::kList,
+                       language, options->offsets);
 }
 
 }  // namespace dictionary_tool

@@ -37,6 +37,8 @@ have_cmd enchant-2 || need+=(enchant-2)
 have_cmd hunspell || need+=(hunspell)
 have_cmd nuspell || need+=(nuspell)
 have_cmd vim || need+=(vim-nox)
+# Kakoune, whose spell.kak runs qvdict under the name aspell
+have_cmd kak || need+=(kakoune)
 # A GTK text view checked by gspell, as gedit checks, in a virtual display
 have_cmd xvfb-run || need+=(xvfb)
 have_cmd xauth || need+=(xauth)

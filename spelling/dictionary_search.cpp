@@ -58,10 +58,16 @@ int FindDictionary(const std::string& given, std::string_view search_path, std::
     return code;
   }
   if (given.find('/') != std::string::npos) return 0;
-  if (const int code = FindByName(given, search_path, found); code != 0 || !found.empty()) return code;
-  const suggest::Language* language = LanguageOfTag(given);
-  if (language == nullptr) return 0;
-  for (const std::string& tag : TagsOf(*language)) {
+  return FindDictionaryOfLanguage(given, search_path, found);
+}
+
+int FindDictionaryOfLanguage(const std::string& language, std::string_view search_path, std::string& found) {
+  found.clear();
+  if (language.empty() || language.find('/') != std::string::npos) return 0;
+  if (const int code = FindByName(language, search_path, found); code != 0 || !found.empty()) return code;
+  const suggest::Language* known = LanguageOfTag(language);
+  if (known == nullptr) return 0;
+  for (const std::string& tag : TagsOf(*known)) {
     if (const int code = FindByName(tag, search_path, found); code != 0 || !found.empty()) return code;
   }
   return 0;

@@ -22,6 +22,12 @@ std::string DictionaryFolders(std::string_view qvdict_path, std::string_view xdg
 // means a name is not there.
 int FindDictionary(const std::string& given, std::string_view search_path, std::string& found);
 
+// The dictionary of a language named by a name or tag of the table (or a
+// name it lacks): NAME.LEX in the folders of `search_path`, else one named
+// by another of the same language; never a file of the working folder.
+// `found` and the result as above.
+int FindDictionaryOfLanguage(const std::string& language, std::string_view search_path, std::string& found);
+
 // The dictionary a command was given: found as above in the folders of the
 // environment, else as given (so that the error is about that name). 0 or
 // the error number, as above.

@@ -106,6 +106,17 @@ TEST(DictionarySearchTest, ANameOfTheLanguageFindsADictionaryNamedByAnother) {
   EXPECT_EQ(Found("de-DE", path), dir.PathOf("a/Deutsch.LEX"));
   EXPECT_EQ(Found("da", path), "");
   EXPECT_EQ(Found("en", path), "");
+  // A language's dictionary is only ever one of the folders': a file that
+  // stands under the name itself is not taken for it.
+  const auto of_language = [&](const std::string& language) {
+    std::string found;
+    EXPECT_EQ(FindDictionaryOfLanguage(language, path, found), 0) << language;
+    return found;
+  };
+  EXPECT_EQ(of_language("nb"), dir.PathOf("b/nb_NO.lex"));
+  EXPECT_EQ(of_language("de_AT"), dir.PathOf("a/Deutsch.LEX"));
+  EXPECT_EQ(of_language(dir.PathOf("b/nb_NO.lex")), "");
+  EXPECT_EQ(of_language("da"), "");
 }
 
 }  // namespace
