@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary/main_dict_decoder.h"
+#include "dictionary/chain_walk.h"
 #include "dictionary/word_coding.h"
 #include "dictionary_change/word_normalisation.h"
 #include "spelling/checked_words.h"
@@ -78,20 +78,11 @@ class DecodedChains {
   }
   void Decode(int bin, Chain& chain) {
     chain.decoded = true;
-    const dictionary::ChainSpan span = dictionary_.Directory().Chain(bin);
-    if (span.start == 0) return;
-    const std::string_view file = dictionary_.Bytes();
-    dictionary::ChainDecoder decoder(span, file.substr(static_cast<std::size_t>(span.start)));
-    for (;;) {
-      const dictionary::ChainDecoder::Step step = decoder.Next();
-      if (step == dictionary::ChainDecoder::Step::kWord) {
-        chain.starts.push_back(static_cast<std::uint32_t>(chain.forms.size()));
-        chain.forms.append(decoder.Coded());
-        continue;
-      }
-      if (step == dictionary::ChainDecoder::Step::kDamaged) chain.damage = decoder.Damage();
-      break;
-    }
+    chain.damage = dictionary::WalkChains(dictionary_.Directory(), dictionary_.Bytes(), bin, bin + 1,
+                                          [&](const dictionary::ChainDecoder& decoder) {
+                                            chain.starts.push_back(static_cast<std::uint32_t>(chain.forms.size()));
+                                            chain.forms.append(decoder.Coded());
+                                          });
     chain.forms.shrink_to_fit();
     chain.starts.shrink_to_fit();
   }

@@ -1,6 +1,7 @@
 #include "spelling/checked_words.h"
 
 #include "dictionary/bin_runs.h"
+#include "dictionary/chain_walk.h"
 #include "spelling/worker_threads.h"
 
 namespace dictionary_tool {
@@ -25,16 +26,11 @@ std::optional<dictionary::DictDamage> CheckedWords::LoadBins(std::string_view fi
     BinRecords& records = bins_[static_cast<std::size_t>(bin)];
     records.run = static_cast<std::uint16_t>(run);
     records.first = records.last = static_cast<std::uint32_t>(r.ends.size());
-    const dictionary::ChainSpan span = directory.Chain(bin);
-    if (span.start == 0) continue;
-    dictionary::ChainDecoder chain(span, file.substr(static_cast<std::size_t>(span.start)));
-    for (;;) {
-      const dictionary::ChainDecoder::Step step = chain.Next();
-      if (step == dictionary::ChainDecoder::Step::kEnd) break;
-      if (step == dictionary::ChainDecoder::Step::kDamaged) return chain.Damage();
+    auto damage = dictionary::WalkChains(directory, file, bin, bin + 1, [&](const dictionary::ChainDecoder& chain) {
       r.coded.append(chain.Coded());
       r.ends.push_back(static_cast<std::uint32_t>(r.coded.size()));
-    }
+    });
+    if (damage) return damage;
     records.last = static_cast<std::uint32_t>(r.ends.size());
   }
   runs_[run] = std::move(r);
