@@ -18,7 +18,8 @@ using testing::MainHead;
 using Visited = std::vector<std::pair<int, std::string>>;
 
 // "a" in bin 0, then "tee" and "tea" in bin 512 (records 02 04 F0, 21 F3).
-const std::string kSound = MainHead({{0, 16452}, {512, 16455}}) + Bytes({0x01, 0xF3, 0x00, 0x02, 0x04, 0xF0, 0x21, 0xF3, 0x00});
+const std::string kSound =
+    MainHead({{0, 16452}, {512, 16455}}) + Bytes({0x01, 0xF3, 0x00, 0x02, 0x04, 0xF0, 0x21, 0xF3, 0x00});
 // The same with the first record of bin 0 made "tee", a word of bin 512.
 const std::string kFirstMisfiled =
     MainHead({{0, 16452}, {512, 16456}}) + Bytes({0x02, 0x04, 0xF0, 0x00, 0x02, 0x04, 0xF0, 0x00});
@@ -40,17 +41,14 @@ TEST(ChainWalkTest, VisitsEachWordOfTheBinsInOrderUpToTheFirstDamage) {
   const std::size_t all = std::string::npos;
   const Case cases[] = {
       {"every bin", &kSound, all, 0, kBinCount, {{0, "a"}, {512, "tee"}, {512, "tea"}}, std::nullopt},
-      {"from the first bin after an empty one", &kSound, all, 1, kBinCount, {{512, "tee"}, {512, "tea"}},
-       std::nullopt},
+      {"from the first bin after an empty one", &kSound, all, 1, kBinCount, {{512, "tee"}, {512, "tea"}}, std::nullopt},
       {"up to a bin", &kSound, all, 0, 512, {{0, "a"}}, std::nullopt},
       {"one bin", &kSound, all, 512, 513, {{512, "tee"}, {512, "tea"}}, std::nullopt},
       {"empty bins only", &kSound, all, 1, 512, {}, std::nullopt},
       {"a file without words", &kNoWords, all, 0, kBinCount, {}, std::nullopt},
-      {"the first record damaged: no word of a later bin", &kFirstMisfiled, all, 0, kBinCount, {}, 16452,
-       "belongs to bin 512"},
+      {"a damaged first record hides later bins", &kFirstMisfiled, all, 0, kBinCount, {}, 16452, "belongs to bin 512"},
       {"the bin after the damaged one alone", &kFirstMisfiled, all, 1, kBinCount, {{512, "tee"}}, std::nullopt},
-      {"damage after two words", &kLateDamage, all, 0, kBinCount, {{512, "tee"}, {512, "tea"}}, 16458,
-       "takes over more bytes"},
+      {"damage after two words", &kLateDamage, all, 0, kBinCount, {{512, "tee"}, {512, "tea"}}, 16458, "takes over"},
       {"cut inside a chain", &kSound, 16459, 0, kBinCount, {{0, "a"}, {512, "tee"}}, 16458, "cut short"},
       {"cut before a chain starts", &kSound, 16455, 0, kBinCount, {{0, "a"}}, 16455, "has no end"},
   };
@@ -117,9 +115,11 @@ TEST(ChainWalkTest, OneChainEndsAtItsEndByteItsDamageOrWhereTheVisitorStops) {
   const ChainSpan span = directory.Chain(512);
   std::vector<std::string> checked, trusted;
   ChainDecoder first(span, ChainBytes(kSound, span));
-  ASSERT_EQ(WalkChain(first, [&](const ChainDecoder& w) { checked.emplace_back(w.Coded()); }), ChainDecoder::Step::kEnd);
+  ASSERT_EQ(WalkChain(first, [&](const ChainDecoder& w) { checked.emplace_back(w.Coded()); }),
+            ChainDecoder::Step::kEnd);
   ChainDecoder again(span, ChainBytes(kSound, span), first.EndOffset());
-  ASSERT_EQ(WalkChain(again, [&](const ChainDecoder& w) { trusted.emplace_back(w.Coded()); }), ChainDecoder::Step::kEnd);
+  ASSERT_EQ(WalkChain(again, [&](const ChainDecoder& w) { trusted.emplace_back(w.Coded()); }),
+            ChainDecoder::Step::kEnd);
   EXPECT_EQ(trusted, checked);
   EXPECT_EQ(checked.size(), 2u);
 }

@@ -258,8 +258,8 @@ Presence FindInDictionary(const MainDictDirectory& directory, std::string_view f
   if (length > kMaxStoredCodedLength) return Presence::kMissing;
   const ChainSpan span = directory.Chain(bin);
   if (span.start == 0) return Presence::kMissing;
-  return FindInChain(span, ChainBytes(file, span), std::string_view(reinterpret_cast<const char*>(coded), length), damage,
-                     checked_to != nullptr ? checked_to + bin : nullptr);
+  return FindInChain(span, ChainBytes(file, span), std::string_view(reinterpret_cast<const char*>(coded), length),
+                     damage, checked_to != nullptr ? checked_to + bin : nullptr);
 }
 
 WalkResult WalkMainDict(std::string_view file, const MainDictVisitor& visit) {

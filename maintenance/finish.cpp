@@ -70,17 +70,26 @@ void FinishRun() {
         // The new dictionary is not on the disk: a failed write like any other.
         dictionary::ReportWriteError(code, run.target_name);
         EndRun();
-      case pc::ReplacementStanding::Failed::kKeepBackup: what = "keeping " + file + " as " + backup; break;
-      case pc::ReplacementStanding::Failed::kWriteIn: what = "writing " + file; break;
-      case pc::ReplacementStanding::Failed::kRename: what = "renaming " + run.target_name + " to " + file; break;
-      case pc::ReplacementStanding::Failed::kSyncFolder: what = "syncing the folder of " + file; break;
+      case pc::ReplacementStanding::Failed::kKeepBackup:
+        what = "keeping " + file + " as " + backup;
+        break;
+      case pc::ReplacementStanding::Failed::kWriteIn:
+        what = "writing " + file;
+        break;
+      case pc::ReplacementStanding::Failed::kRename:
+        what = "renaming " + run.target_name + " to " + file;
+        break;
+      case pc::ReplacementStanding::Failed::kSyncFolder:
+        what = "syncing the folder of " + file;
+        break;
     }
     if (standing.KeepsNewFile()) KeepNewDictionary();
     if (standing.new_version == Place::kFile) StopRenames(what, code, backup.empty() ? "gone" : backup, file);
     if (standing.old_version == Place::kFile) StopRenames(what, code, file, run.target_name);
     WriteLine("IO error " + Number(code) + " " + what);
-    WriteLine((standing.file_damaged ? file + " is damaged; the" : "The") + std::string(" old dictionary is whole in ") +
-              pending + ", the new one in " + run.target_name + "; the next run puts the old one back");
+    WriteLine((standing.file_damaged ? file + " is damaged; the" : "The") +
+              std::string(" old dictionary is whole in ") + pending + ", the new one in " + run.target_name +
+              "; the next run puts the old one back");
     WaitForEnter();
     EndRun();
   }

@@ -148,8 +148,8 @@ ChainMergeCounts MergeChains(MergeMode mode, const LoadedDictionary& old, dictio
       } else {
         // Written word by word, as the writer writes them.
         dictionary::ChainDecoder again(span, bytes, span.start + c.end);
-        (void)dictionary::WalkChain(
-            again, [&](const dictionary::ChainDecoder& word) { Add(writer, old, bin, word.Coded()); });
+        (void)dictionary::WalkChain(again,
+                                    [&](const dictionary::ChainDecoder& word) { Add(writer, old, bin, word.Coded()); });
         ++counts.written_chains;
       }
     }

@@ -148,18 +148,29 @@ std::string FailedReplacement(const pc::FileReplacement& r, int code) {
   const std::string& fresh = r.NewFileName();
   std::string told;
   switch (standing.failed) {
-    case pc::ReplacementStanding::Failed::kWrite: return fresh + ": " + Reason(code);  // nothing has changed
-    case pc::ReplacementStanding::Failed::kKeepBackup: told = "cannot keep " + file + " as " + r.BackupName(); break;
-    case pc::ReplacementStanding::Failed::kWriteIn: told = "cannot write " + fresh + " into " + file; break;
-    case pc::ReplacementStanding::Failed::kRename: told = "cannot put " + fresh + " in the place of " + file; break;
-    case pc::ReplacementStanding::Failed::kSyncFolder: told = "cannot sync the folder of " + file; break;
+    case pc::ReplacementStanding::Failed::kWrite:
+      return fresh + ": " + Reason(code);  // nothing has changed
+    case pc::ReplacementStanding::Failed::kKeepBackup:
+      told = "cannot keep " + file + " as " + r.BackupName();
+      break;
+    case pc::ReplacementStanding::Failed::kWriteIn:
+      told = "cannot write " + fresh + " into " + file;
+      break;
+    case pc::ReplacementStanding::Failed::kRename:
+      told = "cannot put " + fresh + " in the place of " + file;
+      break;
+    case pc::ReplacementStanding::Failed::kSyncFolder:
+      told = "cannot sync the folder of " + file;
+      break;
   }
   told += ": " + Reason(code) + "; ";
   if (standing.new_version == Place::kFile)
-    return told + "the new dictionary is " + file + (standing.old_version == Place::kBackup ? ", the old one " + r.BackupName() : "");
+    return told + "the new dictionary is " + file +
+           (standing.old_version == Place::kBackup ? ", the old one " + r.BackupName() : "");
   if (standing.old_version == Place::kFile) return told + "the old dictionary is " + file + ", the new one " + fresh;
   return told + (standing.file_damaged ? file + " is damaged: " : "") + "the old dictionary is whole in " +
-         r.PendingBackupName() + ", the new one in " + fresh + "; the next change of " + file + " puts the old one back";
+         r.PendingBackupName() + ", the new one in " + fresh + "; the next change of " + file +
+         " puts the old one back";
 }
 
 // The merge into a new file beside the dictionary, and the replacement:

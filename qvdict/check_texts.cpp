@@ -67,8 +67,8 @@ class DecodedChains {
   };
   void Decode(int bin, Chain& chain) {
     chain.decoded = true;
-    chain.damage = dictionary::WalkChains(dictionary_.Directory(), dictionary_.Bytes(), bin, bin + 1,
-                                          [&](const dictionary::ChainDecoder& decoder) { chain.forms.Add(decoder.Coded()); });
+    const auto keep = [&](const dictionary::ChainDecoder& decoder) { chain.forms.Add(decoder.Coded()); };
+    chain.damage = dictionary::WalkChains(dictionary_.Directory(), dictionary_.Bytes(), bin, bin + 1, keep);
     chain.forms.ShrinkToFit();
   }
 

@@ -25,9 +25,8 @@ std::optional<dictionary::DictDamage> CheckedWords::LoadBins(std::string_view fi
     BinRecords& records = bins_[static_cast<std::size_t>(bin)];
     records.run = static_cast<std::uint16_t>(run);
     records.first = records.last = r.Count();
-    auto damage = dictionary::WalkChains(directory, file, bin, bin + 1, [&](const dictionary::ChainDecoder& chain) {
-      r.Add(chain.Coded());
-    });
+    auto damage = dictionary::WalkChains(directory, file, bin, bin + 1,
+                                         [&](const dictionary::ChainDecoder& chain) { r.Add(chain.Coded()); });
     if (damage) return damage;
     records.last = r.Count();
   }

@@ -31,19 +31,19 @@ TEST(DecodedFormsTest, FindsWhereAWalkOfTheStretchWouldStop) {
     bool held;
   };
   const Case cases[] = {
-      {0, 4, "b", 0, true},         // the first
-      {0, 4, "\xF0", 3, true},      // the last, a byte above 0x7F
-      {0, 4, "bb", 1, true},        // one that extends the form before
-      {0, 4, "a", 0, false},        // below all
-      {0, 4, "ba", 1, false},       // between, longer than the one below
-      {0, 4, "c", 2, false},        // a prefix of the one above
-      {0, 4, "c\x01\x01", 3, false},
-      {0, 4, "\xF1", 4, false},     // above all: the end of the stretch
-      {0, 4, "z", 3, false},        // held in the next stretch only; below 0xF0
-      {4, 6, "z", 5, true},
-      {4, 6, "b", 5, false},        // held in the stretch before only
-      {2, 2, "c\x01", 2, false},    // an empty stretch
-      {3, 4, "\xF0", 3, true},      // a stretch of one
+      {0, 4, "b", 0, true},           // the first
+      {0, 4, "\xF0", 3, true},        // the last, a byte above 0x7F
+      {0, 4, "bb", 1, true},          // one that extends the form before
+      {0, 4, "a", 0, false},          // below all
+      {0, 4, "ba", 1, false},         // between, longer than the one below
+      {0, 4, "c", 2, false},          // a prefix of the one above
+      {0, 4, "c\x01\x01", 3, false},  // one that extends the one below
+      {0, 4, "\xF1", 4, false},       // above all: the end of the stretch
+      {0, 4, "z", 3, false},          // held in the next stretch only; below 0xF0
+      {4, 6, "z", 5, true},           // there
+      {4, 6, "b", 5, false},          // held in the stretch before only
+      {2, 2, "c\x01", 2, false},      // an empty stretch
+      {3, 4, "\xF0", 3, true},        // a stretch of one
   };
   for (const Case& c : cases) {
     EXPECT_EQ(forms.FirstAtOrAbove(c.first, c.last, c.coded), c.at) << c.coded << " in " << c.first << "-" << c.last;
@@ -60,7 +60,8 @@ TEST(DecodedFormsTest, EachFormOfALongStretchIsFoundAtItsPlace) {
   DecodedForms forms;
   std::vector<std::string> added;
   for (int i = 0; i < 1000; ++i) {
-    added.push_back(std::string(1, static_cast<char>('a' + i / 40)) + std::string(static_cast<std::size_t>(i % 40 + 1), 'm'));
+    added.push_back(std::string(1, static_cast<char>('a' + i / 40)) +
+                    std::string(static_cast<std::size_t>(i % 40 + 1), 'm'));
     forms.Add(added.back());
   }
   forms.ShrinkToFit();
