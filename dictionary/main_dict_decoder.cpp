@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dictionary/chain_walk.h"
 
 namespace dictionary {
 namespace {
@@ -225,29 +226,27 @@ Presence FindInChain(const ChainSpan& span, std::string_view bytes, std::string_
   // and is below too, without a look at its bytes.
   std::size_t same = 0;
   const auto* wanted = reinterpret_cast<const std::uint8_t*>(coded.data());
-  for (;;) {
-    switch (chain.Next()) {
-      case ChainDecoder::Step::kWord: {
-        if (chain.SharedBytes() > same) break;
-        const std::string_view form = chain.Coded();
-        const std::size_t from = chain.SharedBytes();
-        const std::size_t both = std::min(form.size(), coded.size());
-        same = from + CommonPrefix(reinterpret_cast<const std::uint8_t*>(form.data()) + from, wanted + from, both - from);
-        if (same == both) {
-          if (form.size() == coded.size()) return answer(Presence::kFound);
-          if (form.size() > coded.size()) return answer(Presence::kMissing);
-        } else if (static_cast<std::uint8_t>(form[same]) > wanted[same]) {
-          return answer(Presence::kMissing);
-        }
-        break;
+  Presence found = Presence::kMissing;
+  const auto below = [&](const ChainDecoder& word) {
+    if (word.SharedBytes() > same) return true;
+    const std::string_view form = word.Coded();
+    const std::size_t from = word.SharedBytes();
+    const std::size_t both = std::min(form.size(), coded.size());
+    same = from + CommonPrefix(reinterpret_cast<const std::uint8_t*>(form.data()) + from, wanted + from, both - from);
+    if (same == both) {
+      if (form.size() == coded.size()) {
+        found = Presence::kFound;
+        return false;
       }
-      case ChainDecoder::Step::kEnd:
-        return answer(Presence::kMissing);
-      case ChainDecoder::Step::kDamaged:
-        if (damage != nullptr) *damage = chain.Damage();
-        return Presence::kDamaged;
+      return form.size() < coded.size();
     }
+    return static_cast<std::uint8_t>(form[same]) < wanted[same];
+  };
+  if (WalkChain(chain, below) == ChainDecoder::Step::kDamaged) {
+    if (damage != nullptr) *damage = chain.Damage();
+    return Presence::kDamaged;
   }
+  return answer(found);
 }
 
 Presence FindInDictionary(const MainDictDirectory& directory, std::string_view file, std::string_view word,
@@ -259,9 +258,8 @@ Presence FindInDictionary(const MainDictDirectory& directory, std::string_view f
   if (length > kMaxStoredCodedLength) return Presence::kMissing;
   const ChainSpan span = directory.Chain(bin);
   if (span.start == 0) return Presence::kMissing;
-  const std::string_view chain = span.start < file.size() ? file.substr(static_cast<std::size_t>(span.start)) : "";
-  return FindInChain(span, chain, std::string_view(reinterpret_cast<const char*>(coded), length), damage,
-                     checked_to != nullptr ? checked_to + bin : nullptr);
+  return FindInChain(span, ChainBytes(file, span), std::string_view(reinterpret_cast<const char*>(coded), length),
+                     damage, checked_to != nullptr ? checked_to + bin : nullptr);
 }
 
 WalkResult WalkMainDict(std::string_view file, const MainDictVisitor& visit) {
@@ -272,21 +270,13 @@ WalkResult WalkMainDict(std::string_view file, const MainDictVisitor& visit) {
     result.damage = directory.Damage();
     return result;
   }
-  for (int bin = 0; bin < kBinCount; ++bin) {
-    const ChainSpan span = directory.Chain(bin);
-    if (span.start == 0) continue;
-    ChainDecoder chain(span, file.substr(static_cast<std::size_t>(span.start)));
-    for (;;) {
-      const ChainDecoder::Step step = chain.Next();
-      if (step == ChainDecoder::Step::kEnd) break;
-      if (step == ChainDecoder::Step::kDamaged) {
-        result.ok = false;
-        result.damage = chain.Damage();
-        return result;
-      }
-      ++result.words;
-      if (visit) visit(bin, chain.Coded(), chain.Word());
-    }
+  const std::optional<DictDamage> damage = WalkChains(directory, file, 0, kBinCount, [&](const ChainDecoder& chain) {
+    ++result.words;
+    if (visit) visit(chain.Bin(), chain.Coded(), chain.Word());
+  });
+  if (damage) {
+    result.ok = false;
+    result.damage = *damage;
   }
   return result;
 }

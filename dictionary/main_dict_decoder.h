@@ -7,7 +7,8 @@
 //
 // The pieces go from small to whole:
 //   MainDictDirectory  the header and directory, from the file's front
-//   ChainDecoder       the records of one chain, one at a time
+//   ChainDecoder       the records of one chain, one at a time (walked by
+//                      WalkChain and WalkChains, chain_walk.h)
 //   FindInChain        whether a chain holds a coded form (reads up to it)
 //   WalkMainDict       every word of a file held whole
 // A reader that holds the file whole uses them all on its bytes; one that
@@ -103,6 +104,7 @@ class ChainDecoder {
   std::string_view Coded() const { return {reinterpret_cast<const char*>(coded_), coded_length_}; }
   std::string_view Word() const { return decoder_.Word(); }
   std::uint64_t WordOffset() const { return record_offset_; }
+  int Bin() const { return span_.bin; }
   // How many leading bytes the word shares with the one before, as stored.
   std::size_t SharedBytes() const { return shared_; }
   std::uint64_t EndOffset() const { return span_.start + position_; }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/chain_walk.h"
 #include "dictionary/form_decoder.h"
 #include "dictionary/main_dict_decoder.h"
 #include "dictionary/word_coding.h"
@@ -67,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const dictionary::ChainSpan span = directory.Chain(bin);
     if (span.start == 0) continue;
     dictionary::ChainDecoder chain(span, bytes.substr(static_cast<std::size_t>(span.start), 40));
-    while (chain.Next() == dictionary::ChainDecoder::Step::kWord) {
-    }
+    (void)dictionary::WalkChain(chain, [](const dictionary::ChainDecoder&) {});
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "dictionary/chain_walk.h"
 #include "dictionary/form_decoder.h"
 
 namespace dictionary {
@@ -166,24 +167,20 @@ class Salvage {
     span.limit = end + 1;
     ChainDecoder chain(span, file_.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(end - at)));
     std::uint64_t kept = 0;
-    for (;;) {
-      const ChainDecoder::Step step = chain.Next();
-      if (step == ChainDecoder::Step::kWord) {
-        ++kept;
-        ++result.words;
-        if (visit_) visit_(bin, chain.Coded(), chain.Word());
-        continue;
-      }
-      if (step == ChainDecoder::Step::kEnd) return chain.EndOffset();
-      // Every record whole up to the byte in front of the next chain: that
-      // byte is the chain's end, whatever it has become.
-      if (next && chain.EndOffset() == end) return next->offset;
-      result.unread_bins.push_back({bin, kept});
-      const std::uint64_t from = chain.Damage().offset;
-      const std::uint64_t to = next ? next->offset : file_.size();
-      if (from < to) result.unread_stretches.push_back({from, to, bin, true});
-      return to;
-    }
+    const ChainDecoder::Step step = WalkChain(chain, [&](const ChainDecoder& word) {
+      ++kept;
+      ++result.words;
+      if (visit_) visit_(bin, word.Coded(), word.Word());
+    });
+    if (step == ChainDecoder::Step::kEnd) return chain.EndOffset();
+    // Every record whole up to the byte in front of the next chain: that
+    // byte is the chain's end, whatever it has become.
+    if (next && chain.EndOffset() == end) return next->offset;
+    result.unread_bins.push_back({bin, kept});
+    const std::uint64_t from = chain.Damage().offset;
+    const std::uint64_t to = next ? next->offset : file_.size();
+    if (from < to) result.unread_stretches.push_back({from, to, bin, true});
+    return to;
   }
 
   std::string_view file_;

@@ -10,6 +10,7 @@
 #include "maintenance/work_files.h"
 #include "pc/console.h"
 #include "pc/error_reason.h"
+#include "pc/replacement_standing.h"
 #include "screen/display_state.h"
 
 namespace maintenance {
@@ -61,40 +62,36 @@ void FinishRun() {
   const std::uint32_t replaced_words =
       run.replacing_target && replacement.KeepsBackup() ? WordsIn(replacement.FileName()) : 0;
   if (const int code = replacement.Commit(); code != 0) {
-    switch (replacement.FailedStep()) {
-      case pc::FileReplacement::Step::kBackup:
-        KeepNewDictionary();
-        StopRenames("keeping " + file + " as " + backup, code, file, run.target_name);
-      case pc::FileReplacement::Step::kReplace:
-        KeepNewDictionary();
-        StopRenames(replacement.TheWay() == pc::FileReplacement::Way::kRewriteInPlace
-                        ? "writing " + file
-                        : "renaming " + run.target_name + " to " + file,
-                    code, file, run.target_name);
-      case pc::FileReplacement::Step::kRestore:
-        KeepNewDictionary();
-        WriteLine("IO error " + Number(code) + " writing " + file);
-        WriteLine(file + " is damaged; the old dictionary is whole in " + pending + ", the new one in " +
-                  run.target_name + "; the next run puts the old one back");
-        WaitForEnter();
-        EndRun();
-      case pc::FileReplacement::Step::kUndo: {
-        KeepNewDictionary();
-        const bool in_place = replacement.TheWay() == pc::FileReplacement::Way::kRewriteInPlace;
-        WriteLine("IO error " + Number(code) + " keeping " + file + " as " + backup);
-        WriteLine((in_place ? file + " is damaged; the" : "The") + std::string(" old dictionary is whole in ") + pending +
-                  ", the new one in " + dictionary::CompleteName(replacement.NewFileName()) +
-                  "; the next run puts the old one back");
-        WaitForEnter();
-        EndRun();
-      }
-      case pc::FileReplacement::Step::kSyncFolder:
-        StopRenames("syncing the folder of " + file, code, backup.empty() ? "gone" : backup, file);
-      default:
+    using Place = pc::ReplacementStanding::Place;
+    const pc::ReplacementStanding standing = pc::StandingAfter(replacement);
+    std::string what;
+    switch (standing.failed) {
+      case pc::ReplacementStanding::Failed::kWrite:
         // The new dictionary is not on the disk: a failed write like any other.
         dictionary::ReportWriteError(code, run.target_name);
         EndRun();
+      case pc::ReplacementStanding::Failed::kKeepBackup:
+        what = "keeping " + file + " as " + backup;
+        break;
+      case pc::ReplacementStanding::Failed::kWriteIn:
+        what = "writing " + file;
+        break;
+      case pc::ReplacementStanding::Failed::kRename:
+        what = "renaming " + run.target_name + " to " + file;
+        break;
+      case pc::ReplacementStanding::Failed::kSyncFolder:
+        what = "syncing the folder of " + file;
+        break;
     }
+    if (standing.KeepsNewFile()) KeepNewDictionary();
+    if (standing.new_version == Place::kFile) StopRenames(what, code, backup.empty() ? "gone" : backup, file);
+    if (standing.old_version == Place::kFile) StopRenames(what, code, file, run.target_name);
+    WriteLine("IO error " + Number(code) + " " + what);
+    WriteLine((standing.file_damaged ? file + " is damaged; the" : "The") +
+              std::string(" old dictionary is whole in ") + pending + ", the new one in " + run.target_name +
+              "; the next run puts the old one back");
+    WaitForEnter();
+    EndRun();
   }
   // The source always becomes the backup when it opened, whatever it yielded:
   // otherwise an empty or damaged source would go with no copy left.

@@ -9,6 +9,7 @@ add_library(pc_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/path_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_operations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_replacement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/replacement_standing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/error_reason.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lock_wait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/folder_lock.cpp
@@ -40,6 +41,7 @@ qv_add_unit_tests(pc_files_tests
     ${CMAKE_CURRENT_LIST_DIR}/text_reader_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_operations_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_replacement_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/replacement_standing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/error_reason_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/folder_lock_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_lock_test.cpp

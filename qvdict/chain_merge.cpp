@@ -6,7 +6,7 @@
 #include <vector>
 #include <string_view>
 
-#include "dictionary/main_dict_decoder.h"
+#include "dictionary/chain_walk.h"
 #include "dictionary/main_dict_format.h"
 #include "spelling/worker_threads.h"
 #include "qvdict/tool_io.h"
@@ -72,17 +72,11 @@ void CheckChain(const LoadedDictionary& old, int bin, CheckedChain& c) {
   const dictionary::ChainSpan span = old.Directory().Chain(bin);
   if (span.start == 0) return;
   const std::string_view file = old.Bytes();
-  dictionary::ChainDecoder chain(span, file.substr(static_cast<std::size_t>(span.start)));
-  for (;;) {
-    const dictionary::ChainDecoder::Step step = chain.Next();
-    if (step == dictionary::ChainDecoder::Step::kDamaged) {
-      c.damage = chain.Damage();
-      return;
-    }
-    if (step == dictionary::ChainDecoder::Step::kEnd) break;
+  dictionary::ChainDecoder chain(span, dictionary::ChainBytes(file, span));
+  const auto step = dictionary::WalkChain(chain, [&](const dictionary::ChainDecoder& word) {
     ++c.words;
-    const std::string_view coded = chain.Coded();
-    const auto control = static_cast<std::uint8_t>(file[static_cast<std::size_t>(chain.WordOffset())]);
+    const std::string_view coded = word.Coded();
+    const auto control = static_cast<std::uint8_t>(file[static_cast<std::size_t>(word.WordOffset())]);
     std::size_t shared = 0;
     while (shared < std::min(c.last_length, coded.size()) && shared < dictionary::kMaxSharedPrefix &&
            c.last[shared] == static_cast<std::uint8_t>(coded[shared]))
@@ -90,6 +84,10 @@ void CheckChain(const LoadedDictionary& old, int bin, CheckedChain& c) {
     c.writer_form = c.writer_form && (control >> 5) == shared;
     std::copy(coded.begin(), coded.end(), c.last);
     c.last_length = coded.size();
+  });
+  if (step == dictionary::ChainDecoder::Step::kDamaged) {
+    c.damage = chain.Damage();
+    return;
   }
   c.end = static_cast<std::size_t>(chain.EndOffset() - span.start) - 1;
   c.writer_form = c.writer_form && file[static_cast<std::size_t>(span.start) + c.end] == 0;
@@ -125,9 +123,9 @@ ChainMergeCounts MergeChains(MergeMode mode, const LoadedDictionary& old, dictio
       // Merged with the list's words of the bin.
       if (span.start != 0) {
         // Checked whole before: its records are taken on trust.
-        dictionary::ChainDecoder chain(span, file.substr(static_cast<std::size_t>(span.start)), span.start + c.end);
-        while (chain.Next() == dictionary::ChainDecoder::Step::kWord) {
-          const std::string_view coded = chain.Coded();
+        dictionary::ChainDecoder chain(span, dictionary::ChainBytes(file, span), span.start + c.end);
+        (void)dictionary::WalkChain(chain, [&](const dictionary::ChainDecoder& word) {
+          const std::string_view coded = word.Coded();
           while (!change.AtEnd() && change.Bin() == bin && change.Word() < coded) {
             if (mode == MergeMode::kAdd) Add(writer, old, bin, change.Word());
             change.Advance();
@@ -135,7 +133,7 @@ ChainMergeCounts MergeChains(MergeMode mode, const LoadedDictionary& old, dictio
           const bool named = !change.AtEnd() && change.Bin() == bin && change.Word() == coded;
           if (named) change.Advance();
           if (!named || mode == MergeMode::kAdd) Add(writer, old, bin, coded);
-        }
+        });
       }
       for (; !change.AtEnd() && change.Bin() == bin; change.Advance())
         if (mode == MergeMode::kAdd) Add(writer, old, bin, change.Word());
@@ -150,7 +148,8 @@ ChainMergeCounts MergeChains(MergeMode mode, const LoadedDictionary& old, dictio
       } else {
         // Written word by word, as the writer writes them.
         dictionary::ChainDecoder again(span, bytes, span.start + c.end);
-        while (again.Next() == dictionary::ChainDecoder::Step::kWord) Add(writer, old, bin, again.Coded());
+        (void)dictionary::WalkChain(again,
+                                    [&](const dictionary::ChainDecoder& word) { Add(writer, old, bin, word.Coded()); });
         ++counts.written_chains;
       }
     }

@@ -37,6 +37,7 @@
 #include "qvdict/tool_io.h"
 #include "qvdict/word_collection.h"
 #include "pc/file_replacement.h"
+#include "pc/replacement_standing.h"
 #include "pc/folder_lock.h"
 #include "pc/files.h"
 
@@ -141,32 +142,35 @@ struct Written {
 
 // Where a replacement that failed at its step leaves both versions.
 std::string FailedReplacement(const pc::FileReplacement& r, int code) {
-  const std::string reason = Reason(code);
-  switch (r.FailedStep()) {
-    case pc::FileReplacement::Step::kBackup:
-      return "cannot keep " + r.FileName() + " as " + r.BackupName() + ": " + reason + "; the old dictionary is " +
-             r.FileName() + ", the new one " + r.NewFileName();
-    case pc::FileReplacement::Step::kReplace:
-      if (r.TheWay() == pc::FileReplacement::Way::kRewriteInPlace)
-        return "cannot write " + r.NewFileName() + " into " + r.FileName() + ": " + reason + "; the old dictionary is " +
-               r.FileName() + ", the new one " + r.NewFileName();
-      return "cannot put " + r.NewFileName() + " in the place of " + r.FileName() + ": " + reason +
-             "; the old dictionary is " + r.FileName() + ", the new one " + r.NewFileName();
-    case pc::FileReplacement::Step::kRestore:
-      return "cannot write " + r.NewFileName() + " into " + r.FileName() + ": " + reason + "; " + r.FileName() +
-             " is damaged: the old dictionary is whole in " + r.PendingBackupName() + ", the new one in " +
-             r.NewFileName() + "; the next change of " + r.FileName() + " puts the old one back";
-    case pc::FileReplacement::Step::kUndo:
-      return "cannot keep " + r.FileName() + " as " + r.BackupName() + ": " + reason + "; " +
-             (r.TheWay() == pc::FileReplacement::Way::kRewriteInPlace ? r.FileName() + " is damaged: " : "") +
-             "the old dictionary is whole in " + r.PendingBackupName() + ", the new one in " + r.NewFileName() +
-             "; the next change of " + r.FileName() + " puts the old one back";
-    case pc::FileReplacement::Step::kSyncFolder:
-      return "cannot sync the folder of " + r.FileName() + ": " + reason + "; the new dictionary is " + r.FileName() +
-             (r.KeepsBackup() ? ", the old one " + r.BackupName() : "");
-    default:
-      return r.NewFileName() + ": " + reason;  // nothing has changed
+  using Place = pc::ReplacementStanding::Place;
+  const pc::ReplacementStanding standing = pc::StandingAfter(r);
+  const std::string& file = r.FileName();
+  const std::string& fresh = r.NewFileName();
+  std::string told;
+  switch (standing.failed) {
+    case pc::ReplacementStanding::Failed::kWrite:
+      return fresh + ": " + Reason(code);  // nothing has changed
+    case pc::ReplacementStanding::Failed::kKeepBackup:
+      told = "cannot keep " + file + " as " + r.BackupName();
+      break;
+    case pc::ReplacementStanding::Failed::kWriteIn:
+      told = "cannot write " + fresh + " into " + file;
+      break;
+    case pc::ReplacementStanding::Failed::kRename:
+      told = "cannot put " + fresh + " in the place of " + file;
+      break;
+    case pc::ReplacementStanding::Failed::kSyncFolder:
+      told = "cannot sync the folder of " + file;
+      break;
   }
+  told += ": " + Reason(code) + "; ";
+  if (standing.new_version == Place::kFile)
+    return told + "the new dictionary is " + file +
+           (standing.old_version == Place::kBackup ? ", the old one " + r.BackupName() : "");
+  if (standing.old_version == Place::kFile) return told + "the old dictionary is " + file + ", the new one " + fresh;
+  return told + (standing.file_damaged ? file + " is damaged: " : "") + "the old dictionary is whole in " +
+         r.PendingBackupName() + ", the new one in " + fresh + "; the next change of " + file +
+         " puts the old one back";
 }
 
 // The merge into a new file beside the dictionary, and the replacement:
@@ -225,11 +229,8 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
   w.words = writer.WordCount();
   progress.Clear();
   if (const int code = replacement.Commit(); code != 0) {
-    // Past the sync, the message says where the new version stands: it stays.
-    const bool keep = replacement.FailedStep() == pc::FileReplacement::Step::kBackup ||
-                      replacement.FailedStep() == pc::FileReplacement::Step::kReplace ||
-                      replacement.FailedStep() == pc::FileReplacement::Step::kRestore ||
-                      replacement.FailedStep() == pc::FileReplacement::Step::kUndo;
+    // The message says where the new version stands: it stays.
+    const bool keep = pc::StandingAfter(replacement).KeepsNewFile();
     SetFailureCleanup([&replacement, keep] { replacement.RemoveLeftovers(keep); });
     Fail(FailedReplacement(replacement, code));
   }

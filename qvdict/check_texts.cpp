@@ -10,10 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary/main_dict_decoder.h"
+#include "dictionary/chain_walk.h"
 #include "dictionary/word_coding.h"
 #include "dictionary_change/word_normalisation.h"
 #include "spelling/checked_words.h"
+#include "spelling/decoded_forms.h"
 #include "spelling/code_page_text.h"
 #include "qvdict/cached_index.h"
 #include "qvdict/commands.h"
@@ -51,16 +52,9 @@ class DecodedChains {
     if (!chain.decoded) Decode(bin, chain);
     const std::string_view form(reinterpret_cast<const char*>(coded), length);
     // The first form at or above the word, as the search reads up to it.
-    std::size_t lo = 0, hi = chain.starts.size();
-    while (lo < hi) {
-      const std::size_t mid = (lo + hi) / 2;
-      if (FormAt(chain, mid) < form) {
-        lo = mid + 1;
-      } else {
-        hi = mid;
-      }
-    }
-    if (lo < chain.starts.size()) return FormAt(chain, lo) == form;
+    const std::uint32_t count = chain.forms.Count();
+    if (const std::uint32_t at = chain.forms.FirstAtOrAbove(0, count, form); at < count)
+      return chain.forms.Form(at) == form;
     if (chain.damage) FailDamaged(dictionary_.Name(), *chain.damage);
     return false;
   }
@@ -68,32 +62,14 @@ class DecodedChains {
  private:
   struct Chain {
     bool decoded = false;
-    std::string forms;  // the coded forms one after the other
-    std::vector<std::uint32_t> starts;
+    DecodedForms forms;  // up to the damage, when there is some
     std::optional<dictionary::DictDamage> damage;
   };
-  static std::string_view FormAt(const Chain& chain, std::size_t i) {
-    const std::size_t end = i + 1 < chain.starts.size() ? chain.starts[i + 1] : chain.forms.size();
-    return std::string_view(chain.forms).substr(chain.starts[i], end - chain.starts[i]);
-  }
   void Decode(int bin, Chain& chain) {
     chain.decoded = true;
-    const dictionary::ChainSpan span = dictionary_.Directory().Chain(bin);
-    if (span.start == 0) return;
-    const std::string_view file = dictionary_.Bytes();
-    dictionary::ChainDecoder decoder(span, file.substr(static_cast<std::size_t>(span.start)));
-    for (;;) {
-      const dictionary::ChainDecoder::Step step = decoder.Next();
-      if (step == dictionary::ChainDecoder::Step::kWord) {
-        chain.starts.push_back(static_cast<std::uint32_t>(chain.forms.size()));
-        chain.forms.append(decoder.Coded());
-        continue;
-      }
-      if (step == dictionary::ChainDecoder::Step::kDamaged) chain.damage = decoder.Damage();
-      break;
-    }
-    chain.forms.shrink_to_fit();
-    chain.starts.shrink_to_fit();
+    const auto keep = [&](const dictionary::ChainDecoder& decoder) { chain.forms.Add(decoder.Coded()); };
+    chain.damage = dictionary::WalkChains(dictionary_.Directory(), dictionary_.Bytes(), bin, bin + 1, keep);
+    chain.forms.ShrinkToFit();
   }
 
   const LoadedDictionary& dictionary_;

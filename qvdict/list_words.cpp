@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "dictionary/main_dict_decoder.h"
+#include "dictionary/chain_walk.h"
 #include "spelling/code_page_text.h"
 #include "qvdict/commands.h"
 #include "spelling/dictionary_load.h"
@@ -52,31 +52,19 @@ class LineBuffer {
 // damage (which `damage` then holds).
 void ListBins(const dictionary::MainDictDirectory& directory, std::string_view file, int from, int to,
               bool stored_bytes, LineBuffer& out, std::optional<dictionary::DictDamage>& damage) {
-  for (int bin = from; bin < to; ++bin) {
-    const dictionary::ChainSpan span = directory.Chain(bin);
-    if (span.start == 0) continue;
-    // A file that came out shorter than its size was cut: its chains end there.
-    const std::string_view bytes = span.start < file.size() ? file.substr(static_cast<std::size_t>(span.start)) : "";
-    dictionary::ChainDecoder chain(span, bytes);
-    for (;;) {
-      const dictionary::ChainDecoder::Step step = chain.Next();
-      if (step == dictionary::ChainDecoder::Step::kEnd) break;
-      if (step == dictionary::ChainDecoder::Step::kDamaged) {
-        damage = chain.Damage();
-        return;
-      }
-      const std::string_view word = chain.Word();
-      char* end = out.End();
-      if (stored_bytes) {
-        std::memcpy(end, word.data(), word.size());
-        end += word.size();
-      } else {
-        end = PutUtf8Of(word, end);
-      }
-      *end++ = '\n';
-      out.Took(end);
+  // A file that came out shorter than its size was cut: its chains end there.
+  damage = dictionary::WalkChains(directory, file, from, to, [&](const dictionary::ChainDecoder& chain) {
+    const std::string_view word = chain.Word();
+    char* end = out.End();
+    if (stored_bytes) {
+      std::memcpy(end, word.data(), word.size());
+      end += word.size();
+    } else {
+      end = PutUtf8Of(word, end);
     }
-  }
+    *end++ = '\n';
+    out.Took(end);
+  });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "spelling/checked_words.h"
 
 #include "dictionary/bin_runs.h"
+#include "dictionary/chain_walk.h"
 #include "spelling/worker_threads.h"
 
 namespace dictionary_tool {
@@ -11,7 +12,7 @@ std::optional<dictionary::DictDamage> CheckedWords::LoadBins(std::string_view fi
   // Filled apart and moved in at the end: the runs of the threads lie side
   // by side, where the appends of one would keep taking the cache lines of
   // the next.
-  Run r;
+  DecodedForms r;
   // Room for what the run's chains hold, so the copy is made once: a coded
   // form takes a few bytes more than its record, which shares its front
   // with the form before it.
@@ -19,23 +20,15 @@ std::optional<dictionary::DictDamage> CheckedWords::LoadBins(std::string_view fi
   const std::uint64_t from = first_span.start != 0 ? first_span.start : dictionary::kMainDataOffset;
   const std::uint64_t to = last < dictionary::kBinCount && directory.Chain(last).start != 0 ? directory.Chain(last).start : file.size();
   const std::size_t bytes = to > from ? static_cast<std::size_t>(to - from) : 0;
-  r.coded.reserve(bytes * 3);
-  r.ends.reserve(bytes / 2);
+  r.Reserve(bytes * 3, bytes / 2);
   for (int bin = first; bin < last; ++bin) {
     BinRecords& records = bins_[static_cast<std::size_t>(bin)];
     records.run = static_cast<std::uint16_t>(run);
-    records.first = records.last = static_cast<std::uint32_t>(r.ends.size());
-    const dictionary::ChainSpan span = directory.Chain(bin);
-    if (span.start == 0) continue;
-    dictionary::ChainDecoder chain(span, file.substr(static_cast<std::size_t>(span.start)));
-    for (;;) {
-      const dictionary::ChainDecoder::Step step = chain.Next();
-      if (step == dictionary::ChainDecoder::Step::kEnd) break;
-      if (step == dictionary::ChainDecoder::Step::kDamaged) return chain.Damage();
-      r.coded.append(chain.Coded());
-      r.ends.push_back(static_cast<std::uint32_t>(r.coded.size()));
-    }
-    records.last = static_cast<std::uint32_t>(r.ends.size());
+    records.first = records.last = r.Count();
+    auto damage = dictionary::WalkChains(directory, file, bin, bin + 1,
+                                         [&](const dictionary::ChainDecoder& chain) { r.Add(chain.Coded()); });
+    if (damage) return damage;
+    records.last = r.Count();
   }
   runs_[run] = std::move(r);
   return std::nullopt;
@@ -71,24 +64,7 @@ bool CheckedWords::Holds(std::string_view folded) const {
   if (length > dictionary::kMaxStoredCodedLength) return false;
   const std::string_view wanted(reinterpret_cast<const char*>(coded), length);
   const BinRecords& records = bins_[static_cast<std::size_t>(bin)];
-  const Run& run = runs_[records.run];
-  const auto form = [&](std::uint32_t i) {
-    const std::uint32_t begin = i == 0 ? 0 : run.ends[i - 1];
-    return std::string_view(run.coded).substr(begin, run.ends[i] - begin);
-  };
-  // Coded forms stand in ascending order within a bin.
-  std::uint32_t low = records.first, high = records.last;
-  while (low < high) {
-    const std::uint32_t middle = low + (high - low) / 2;
-    const int order = form(middle).compare(wanted);
-    if (order == 0) return true;
-    if (order < 0) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  return false;
+  return runs_[records.run].Holds(records.first, records.last, wanted);
 }
 
 }  // namespace dictionary_tool

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dictionary/main_dict_decoder.h"
+#include "spelling/decoded_forms.h"
 
 namespace dictionary_tool {
 
@@ -26,18 +27,13 @@ class CheckedWords {
   bool Holds(std::string_view folded) const;
 
  private:
-  // The coded forms of a run of bins, one after the other, and where each ends.
-  struct Run {
-    std::string coded;
-    std::vector<std::uint32_t> ends;
-  };
   struct BinRecords {
     std::uint16_t run = 0;
-    std::uint32_t first = 0, last = 0;  // records [first, last) of the run
+    std::uint32_t first = 0, last = 0;  // forms [first, last) of the run
   };
   std::optional<dictionary::DictDamage> LoadBins(std::string_view file, const dictionary::MainDictDirectory& directory,
                                                  std::size_t run, int first, int last);
-  std::vector<Run> runs_;
+  std::vector<DecodedForms> runs_;  // the coded forms of each run of bins
   std::array<BinRecords, dictionary::kBinCount> bins_{};
 };
 

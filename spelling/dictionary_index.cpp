@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dictionary/bin_runs.h"
+#include "dictionary/chain_walk.h"
 
 #include "spelling/worker_threads.h"
 
@@ -23,20 +24,8 @@ std::optional<dictionary::DictDamage> CheckedWordsOf(std::string_view file, sugg
   std::vector<suggest::WordList> runs(count);
   std::vector<std::optional<dictionary::DictDamage>> found(count);
   SideBySide(count, [&](std::size_t r) {
-    for (int bin = bounds[r]; bin < bounds[r + 1]; ++bin) {
-      const dictionary::ChainSpan span = directory.Chain(bin);
-      if (span.start == 0) continue;
-      dictionary::ChainDecoder chain(span, file.substr(static_cast<std::size_t>(span.start)));
-      for (;;) {
-        const dictionary::ChainDecoder::Step step = chain.Next();
-        if (step == dictionary::ChainDecoder::Step::kEnd) break;
-        if (step == dictionary::ChainDecoder::Step::kDamaged) {
-          found[r] = chain.Damage();
-          return;
-        }
-        runs[r].Add(chain.Word());
-      }
-    }
+    found[r] = dictionary::WalkChains(directory, file, bounds[r], bounds[r + 1],
+                                      [&](const dictionary::ChainDecoder& chain) { runs[r].Add(chain.Word()); });
   });
   for (std::size_t r = 0; r < count; ++r) {
     if (found[r]) return found[r];

@@ -1,6 +1,6 @@
 #include "spelling/dictionary_language.h"
 
-#include "dictionary/main_dict_decoder.h"
+#include "dictionary/chain_walk.h"
 
 namespace dictionary_tool {
 
@@ -12,12 +12,10 @@ const suggest::Language& LanguageOfWords(std::string_view file) {
   suggest::LanguageGuess guess;
   dictionary::MainDictDirectory directory;
   if (!directory.Load(file, file.size())) return guess.Best();
-  for (int bin = 0; bin < dictionary::kBinCount; bin += every) {
-    const dictionary::ChainSpan span = directory.Chain(bin);
-    if (span.start == 0) continue;
-    dictionary::ChainDecoder chain(span, file.substr(static_cast<std::size_t>(span.start)));
-    while (chain.Next() == dictionary::ChainDecoder::Step::kWord) guess.Add(chain.Word());
-  }
+  // A damaged chain tells by the words before its damage.
+  for (int bin = 0; bin < dictionary::kBinCount; bin += every)
+    (void)dictionary::WalkChains(directory, file, bin, bin + 1,
+                                 [&](const dictionary::ChainDecoder& chain) { guess.Add(chain.Word()); });
   return guess.Best();
 }
 
