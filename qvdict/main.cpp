@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <exception>
+#include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,9 +69,17 @@ namespace {
 
 int Run(int argc, char** argv) {
   dictionary_tool::GuardStandardStreams();
+  // One crew for the run, made before the commands and ended after them.
+  dictionary_tool::WorkerThreads workers;
   // Editors start a spelling checker by ispell's command line.
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (dictionary_tool::IsIspellCommandLine(arguments)) return dictionary_tool::RunIspellCommandLine(arguments);
+  if (dictionary_tool::IsIspellCommandLine(arguments)) {
+    try {
+      return dictionary_tool::RunIspellCommandLine(arguments, workers);
+    } catch (const std::bad_alloc&) {
+      dictionary_tool::Fail("not enough memory");
+    }
+  }
 
   CLI::App app{
       "qvdict - look inside QV main dictionaries (.LEX), check texts against them and maintain them.\n"
@@ -92,7 +101,7 @@ int Run(int argc, char** argv) {
   list->add_option("DICT", dict, "main dictionary")->required();
   list->add_option("--encoding", encoding, "utf8 (code page 865 converted; default) or cp865 (the stored bytes)")
       ->check(CLI::IsMember({"utf8", "cp865"}));
-  list->callback([&] { result = dictionary_tool::ListWords(dict, encoding == "cp865"); });
+  list->callback([&] { result = dictionary_tool::ListWords(dict, encoding == "cp865", workers); });
 
   CLI::App* lookup = app.add_subcommand("lookup", "whether each WORD is in DICT (exit 0 when all are, 1 when one is not)");
   lookup->add_option("DICT", dict, "main dictionary")->required();
@@ -121,7 +130,7 @@ int Run(int argc, char** argv) {
   check->add_option("--lang", language, kLanguageHelp);
   check->callback([&] {
     suggestions.code_page_865 = encoding == "cp865";
-    result = dictionary_tool::CheckTexts(dict, items, count, Choice(from), suggestions, language);
+    result = dictionary_tool::CheckTexts(dict, items, count, Choice(from), suggestions, language, workers);
   });
 
   std::size_t suggestion_count = dictionary_tool::kDefaultSuggestionCount;
@@ -138,7 +147,7 @@ int Run(int argc, char** argv) {
   suggest->add_option("--lang", language, kLanguageHelp);
   suggest->callback([&] {
     result = dictionary_tool::SuggestCorrections(dict, items, suggestion_count, encoding == "cp865", Choice(from),
-                                                 language);
+                                                 language, workers);
   });
 
   std::string personal, pipe_encoding;
@@ -159,7 +168,7 @@ int Run(int argc, char** argv) {
   pipe->add_option("--lang", language, kLanguageHelp);
   pipe->callback([&] {
     result = dictionary_tool::RunIspellPipe(dict, personal, dictionary_tool::IspellEncodingNamed(pipe_encoding),
-                                            list_only, language);
+                                            list_only, language, workers);
   });
 
   CLI::App* stats = app.add_subcommand("stats", "word count, chain statistics, file size and chain lengths of DICT");
@@ -178,7 +187,7 @@ int Run(int argc, char** argv) {
     command->add_option("DICT", dict, "main dictionary")->required();
     command->add_option("LIST", items, "word lists")->required();
     command->add_option("--from", from, kEncodingHelp)->check(encodings);
-    command->callback([&, mode] { result = dictionary_tool::ChangeDictionary(mode, dict, items, Choice(from)); });
+    command->callback([&, mode] { result = dictionary_tool::ChangeDictionary(mode, dict, items, Choice(from), workers); });
   };
   list_command("add",
                "adds the words of word LISTs (one a line; - for standard input) to DICT, which is created when "
@@ -193,7 +202,7 @@ int Run(int argc, char** argv) {
                                                     "dictionary DICT, as qvlex's convert run does");
   convert->add_option("AUX", aux, "auxiliary dictionary")->required();
   convert->add_option("DICT", dict, "main dictionary to write")->required();
-  convert->callback([&] { result = dictionary_tool::ConvertDictionary(aux, dict); });
+  convert->callback([&] { result = dictionary_tool::ConvertDictionary(aux, dict, workers); });
 
   std::string damaged;
   CLI::App* salvage = app.add_subcommand(
@@ -201,7 +210,7 @@ int Run(int argc, char** argv) {
                  "and names the bins it could not read; DAMAGED is only read (exit 0 all read, 1 some bins lost)");
   salvage->add_option("DAMAGED", damaged, "damaged main dictionary")->required();
   salvage->add_option("NEW", dict, "main dictionary to write (kept as .BAK when it is there)")->required();
-  salvage->callback([&] { result = dictionary_tool::SalvageDictionary(damaged, dict); });
+  salvage->callback([&] { result = dictionary_tool::SalvageDictionary(damaged, dict, workers); });
 
   CLI::App* exporting = app.add_subcommand("export", "DICT in the files of another spelling program");
   exporting->require_subcommand(1);
@@ -242,6 +251,10 @@ int Run(int argc, char** argv) {
     // Help and version are answers (exit 0); a wrong command line is an error (2).
     const int code = app.exit(e);
     return code == 0 ? 0 : dictionary_tool::kExitError;
+  } catch (const std::bad_alloc&) {
+    // Anywhere in a command, on any of its threads: told of the dictionary
+    // it works on, whose replacement (if it had begun) is undone.
+    dictionary_tool::Fail(dict.empty() ? "not enough memory" : dict + ": not enough memory");
   }
   return result;
 }

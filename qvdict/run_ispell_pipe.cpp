@@ -47,12 +47,12 @@ struct IndexAside {
 };
 
 IndexAside BuildIndexAside(const std::string& bytes, const suggest::DictionaryKey& key, IndexCache cache,
-                           const suggest::Language& language) {
+                           const suggest::Language& language, WorkerThreads& workers) {
   auto promise = std::make_shared<std::promise<std::shared_ptr<const SuggestionIndex>>>();
   IndexAside aside;
   aside.index = promise->get_future().share();
-  aside.stored = std::async(std::launch::async, [&bytes, &language, key, cache = std::move(cache), promise] {
-    DictionaryIndex got = IndexOfDictionary(bytes, key, cache, false);
+  aside.stored = std::async(std::launch::async, [&bytes, &language, &workers, key, cache = std::move(cache), promise] {
+    DictionaryIndex got = IndexOfDictionary(bytes, key, cache, workers, false);
     std::shared_ptr<const SuggestionIndex> index;
     if (got.index) {
       auto made = std::make_shared<SuggestionIndex>(std::move(*got.index));
@@ -61,7 +61,7 @@ IndexAside BuildIndexAside(const std::string& bytes, const suggest::DictionaryKe
     }
     promise->set_value(index);
     // A cache that cannot be written only means building again next time.
-    if (index && !got.from_cache) (void)cache.Store(index->Data(), key, IndexShare(key.size / 4));
+    if (index && !got.from_cache) (void)cache.Store(index->Data(), key, IndexShare(workers, key.size / 4));
   }).share();
   return aside;
 }
@@ -71,7 +71,7 @@ void FailOnList(const ListError& e) { Fail(e.Message()); }
 }  // namespace
 
 int RunIspellPipe(const std::string& named, const std::string& personal, EncodingChoice encoding, bool list_only,
-                  const std::string& language) {
+                  const std::string& language, WorkerThreads& workers) {
   std::string dict;
   if (const int code = LocateDictionary(named, dict); code != 0) FailOnFile(dict, code);
   const LoadedDictionary loaded(dict);
@@ -82,7 +82,7 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
   const bool found_sound = cache.FoundSound(key);
   CheckedWords words;
   if (!found_sound) {
-    if (const auto damage = words.Load(loaded.Bytes())) FailDamaged(dict, *damage);
+    if (const auto damage = words.Load(loaded.Bytes(), workers)) FailDamaged(dict, *damage);
   }
   const suggest::Language& told =
       LanguageOfDictionary(language, dict, [&]() -> const suggest::Language& { return LanguageOfWords(loaded.Bytes()); });
@@ -130,7 +130,7 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
   if (!list_only) {
     Out(IspellBanner() + "\n");
     FinishOutput();
-    aside = BuildIndexAside(loaded.Bytes(), key, cache, told);
+    aside = BuildIndexAside(loaded.Bytes(), key, cache, told, workers);
     index = aside.index;
     // A run that fails from here on must not end the program under the
     // index's walk or its storing, which read what the end tears down.
@@ -168,7 +168,7 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
   return 0;
 }
 
-int RunIspellCommandLine(const std::vector<std::string>& arguments) {
+int RunIspellCommandLine(const std::vector<std::string>& arguments, WorkerThreads& workers) {
   std::string error;
   const std::optional<IspellOptions> options = ParseIspellCommandLine(arguments, error);
   if (!options) Fail(error + " (see qvdict --help)");
@@ -190,7 +190,7 @@ int RunIspellCommandLine(const std::vector<std::string>& arguments) {
   // Editors name a dictionary, not a language: a setting tells it where
   // the dictionary's name does not.
   return RunIspellPipe(dict, options->personal, options->encoding, options->mode == IspellOptions::Mode::kList,
-                       Environment("QVDICT_LANG"));
+                       Environment("QVDICT_LANG"), workers);
 }
 
 }  // namespace dictionary_tool
