@@ -151,7 +151,8 @@ EnchantDict* RequestDict(EnchantProvider* me, const char* const tag) {
     auto d = std::make_unique<Dictionary>();
     std::string error;
     d->speller = dictionary_tool::Speller::Load(
-        path, error, d->workers, "", dictionary_tool::IndexCacheFolder(Environment("XDG_CACHE_HOME"), Environment("HOME")));
+        path, error, d->workers, "",
+        dictionary_tool::IndexCacheFolder(Environment("XDG_CACHE_HOME"), Environment("HOME")));
     if (!d->speller) {
       enchant_provider_set_error(me, error.c_str());
       return nullptr;

@@ -214,8 +214,8 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
       FailOnFile(replacement.NewFileName(), writer.IoCode() == 0 ? ENOMEM : writer.IoCode());
     Written w;
     if (loaded != nullptr) {
-      w.old_words = MergeChains(mode, *loaded, words, writer, [&] { progress.Show("merged", writer.WordCount()); }, workers)
-                        .old_words;
+      const auto show = [&] { progress.Show("merged", writer.WordCount()); };
+      w.old_words = MergeChains(mode, *loaded, words, writer, show, workers).old_words;
     } else {
       dictionary_change::DictionaryMerge merge(mode, exists ? &old : nullptr, words, writer);
       merge.Start();

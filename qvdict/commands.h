@@ -36,8 +36,8 @@ int SuggestCorrections(const std::string& dict, const std::vector<std::string>& 
 int ShowStatistics(const std::string& dict);
 int VerifyDictionary(const std::string& dict);
 // Add and delete take word lists; a conversion takes an auxiliary dictionary.
-int ChangeDictionary(dictionary_change::MergeMode mode, const std::string& dict,
-                     const std::vector<std::string>& lists, EncodingChoice from, WorkerThreads& workers);
+int ChangeDictionary(dictionary_change::MergeMode mode, const std::string& dict, const std::vector<std::string>& lists,
+                     EncodingChoice from, WorkerThreads& workers);
 int ConvertDictionary(const std::string& aux, const std::string& dict, WorkerThreads& workers);
 // The words a damaged dictionary still holds whole, into a new one.
 int SalvageDictionary(const std::string& damaged, const std::string& dict, WorkerThreads& workers);

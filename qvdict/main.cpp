@@ -187,7 +187,8 @@ int Run(int argc, char** argv) {
     command->add_option("DICT", dict, "main dictionary")->required();
     command->add_option("LIST", items, "word lists")->required();
     command->add_option("--from", from, kEncodingHelp)->check(encodings);
-    command->callback([&, mode] { result = dictionary_tool::ChangeDictionary(mode, dict, items, Choice(from), workers); });
+    command->callback(
+        [&, mode] { result = dictionary_tool::ChangeDictionary(mode, dict, items, Choice(from), workers); });
   };
   list_command("add",
                "adds the words of word LISTs (one a line; - for standard input) to DICT, which is created when "

@@ -40,7 +40,8 @@ std::optional<dictionary::DictDamage> CheckedWords::LoadBins(std::string_view fi
   return std::nullopt;
 }
 
-std::optional<dictionary::DictDamage> CheckedWords::Load(std::string_view file, WorkerThreads& workers, unsigned threads) {
+std::optional<dictionary::DictDamage> CheckedWords::Load(std::string_view file, WorkerThreads& workers,
+                                                         unsigned threads) {
   runs_.clear();
   bins_ = {};
   dictionary::MainDictDirectory directory;

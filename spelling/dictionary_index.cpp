@@ -54,8 +54,8 @@ suggest::WordList::Share IndexShare(WorkerThreads& workers, std::size_t items) {
   return [&workers](std::size_t n, const std::function<void(std::size_t)>& job) { workers.SideBySide(n, job); };
 }
 
-DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::DictionaryKey& key,
-                                  const IndexCache& cache, WorkerThreads& workers, bool store) {
+DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::DictionaryKey& key, const IndexCache& cache,
+                                  WorkerThreads& workers, bool store) {
   DictionaryIndex out;
   // A dictionary's file takes a few bytes a word.
   const suggest::WordList::Share share = IndexShare(workers, bytes.size() / 4);

@@ -30,7 +30,7 @@ struct DictionaryIndex {
 // `store` false: an index built is not stored (the caller stores it when
 // it has used it: IndexCache::Store with IndexShare). Workers of one
 // thread: all of it on the calling thread.
-DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::DictionaryKey& key,
-                                  const IndexCache& cache, WorkerThreads& workers, bool store = true);
+DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::DictionaryKey& key, const IndexCache& cache,
+                                  WorkerThreads& workers, bool store = true);
 
 }  // namespace dictionary_tool

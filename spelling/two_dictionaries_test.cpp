@@ -26,7 +26,8 @@ void AddFiller(std::set<std::string>& words, std::uint32_t seed) {
   for (int i = 0; i < 40000; ++i) {
     x = x * 1664525u + 1013904223u;
     std::string w = "q";
-    for (std::uint32_t n = 4 + (x >> 28) % 5, y = x; n > 0; --n, y = y * 2654435761u + 7) w += static_cast<char>('a' + (y >> 24) % 26);
+    for (std::uint32_t n = 4 + (x >> 28) % 5, y = x; n > 0; --n, y = y * 2654435761u + 7)
+      w += static_cast<char>('a' + (y >> 24) % 26);
     words.insert(w);
   }
 }

@@ -110,7 +110,8 @@ TEST(QvdictMemoryTest, OutOfMemoryAnywhereIsTheMessageAndNothingChanged) {
       {"convert", {"convert", "x.dic", "x.lex"}, with({70000, 100000, 200000, 400000})},
       {"check", {"check", "x.lex", inputs + "text.txt"}, with({70000, 100000, 200000, 400000})},
       {"list", {"list", "x.lex"}, with({70000, 100000, 200000, 400000})},
-      {"suggest", {"suggest", "x.lex", "recieve", "helo", "wrold"},
+      {"suggest",
+       {"suggest", "x.lex", "recieve", "helo", "wrold"},
        with({70000, 100000, 200000, 300000, 400000, 600000, 1000000})},
   };
   for (const Command& c : commands) {
