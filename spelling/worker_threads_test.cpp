@@ -64,6 +64,9 @@ TEST(WorkerThreadsTest, EveryWorkOnceAllAtTheSameTimeTheFirstHere) {
 }
 
 TEST(WorkerThreadsTest, ThreadsAreKeptForTheNextWorkAndJoinedByTheirOwner) {
+  // A sanitizer's own thread, started with the first thread, counts alike
+  // before and after.
+  std::thread([] {}).join();
   const std::size_t before = ThreadsOfTheProcess();
   {
     WorkerThreads workers(4);
@@ -110,6 +113,7 @@ TEST(WorkerThreadsTest, AWorkMayItselfWorkSideBySide) {
 }
 
 TEST(WorkerThreadsTest, OneThreadRunsEveryWorkHereInOrderAndStartsNone) {
+  std::thread([] {}).join();
   const std::size_t before = ThreadsOfTheProcess();
   WorkerThreads workers(1);
   std::vector<std::size_t> order;
