@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "pc/files.h"
@@ -38,6 +39,11 @@ EncodingChoice Choice(const std::string& from) {
 }
 
 int Run(int argc, char** argv);
+
+// A thread the system would not start (std::async's) is memory run out too.
+bool OutOfMemory(const std::system_error& e) {
+  return e.code() == std::errc::resource_unavailable_try_again || e.code() == std::errc::not_enough_memory;
+}
 
 }  // namespace
 
@@ -77,6 +83,9 @@ int Run(int argc, char** argv) {
     try {
       return dictionary_tool::RunIspellCommandLine(arguments, workers);
     } catch (const std::bad_alloc&) {
+      dictionary_tool::Fail("not enough memory");
+    } catch (const std::system_error& e) {
+      if (!OutOfMemory(e)) throw;
       dictionary_tool::Fail("not enough memory");
     }
   }
@@ -255,6 +264,9 @@ int Run(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // Anywhere in a command, on any of its threads: told of the dictionary
     // it works on, whose replacement (if it had begun) is undone.
+    dictionary_tool::Fail(dict.empty() ? "not enough memory" : dict + ": not enough memory");
+  } catch (const std::system_error& e) {
+    if (!OutOfMemory(e)) throw;
     dictionary_tool::Fail(dict.empty() ? "not enough memory" : dict + ": not enough memory");
   }
   return result;

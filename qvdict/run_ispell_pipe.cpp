@@ -52,12 +52,19 @@ IndexAside BuildIndexAside(const std::string& bytes, const suggest::DictionaryKe
   IndexAside aside;
   aside.index = promise->get_future().share();
   aside.stored = std::async(std::launch::async, [&bytes, &language, &workers, key, cache = std::move(cache), promise] {
-    DictionaryIndex got = IndexOfDictionary(bytes, key, cache, workers, false);
+    DictionaryIndex got;
     std::shared_ptr<const SuggestionIndex> index;
-    if (got.index) {
-      auto made = std::make_shared<SuggestionIndex>(std::move(*got.index));
-      made->SetLanguage(language);
-      index = std::move(made);
+    try {
+      got = IndexOfDictionary(bytes, key, cache, workers, false);
+      if (got.index) {
+        auto made = std::make_shared<SuggestionIndex>(std::move(*got.index));
+        made->SetLanguage(language);
+        index = std::move(made);
+      }
+    } catch (...) {
+      // Memory run out: the first suggestion that waits for the index gets it.
+      promise->set_exception(std::current_exception());
+      return;
     }
     promise->set_value(index);
     // A cache that cannot be written only means building again next time.
