@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -144,9 +146,21 @@ TEST(WorkerThreadsTest, TheThreadsAWorkIsSharedAmong) {
     EXPECT_EQ(workers.Most(), c.most) << c.asked;
     EXPECT_EQ(workers.For(c.items, c.threshold), c.shared) << c.asked << " " << c.items;
   }
+  ::unsetenv("QVDICT_THREADS");
   const WorkerThreads machine;
   EXPECT_GE(machine.Most(), 1u);
   EXPECT_LE(machine.Most(), kMostWorkerThreads);
+  // A test fixes the count, whatever the machine has.
+  const struct {
+    const char* setting;
+    unsigned most;
+  } settings[] = {{"1", 1}, {"3", 3}, {"0", 1}, {"100", kMostWorkerThreads}, {"x", machine.Most()}};
+  for (const auto& s : settings) {
+    ASSERT_EQ(::setenv("QVDICT_THREADS", s.setting, 1), 0);
+    EXPECT_EQ(WorkerThreads().Most(), s.most) << s.setting;
+    EXPECT_EQ(WorkerThreads(2).Most(), 2u) << s.setting;  // the owner's own count comes first
+  }
+  ::unsetenv("QVDICT_THREADS");
 }
 
 // A work that throws, on this thread or another: every other work has ended
