@@ -3,7 +3,8 @@
 #              (demo/ is reset: everything in it is replaced)
 # make test    build and run every test: unit and end-to-end tests, the same
 #              suite under AddressSanitizer and UndefinedBehaviorSanitizer, and
-#              a short run of every fuzzer, and clang-tidy's bugprone checks
+#              the threaded unit tests under ThreadSanitizer, a short run of
+#              every fuzzer, and clang-tidy's bugprone checks
 # make tidy    clang-tidy's bugprone checks over the sources
 # make bench   the dictionary benchmarks (qvlex and qvdict)
 # make install install the programs and their manual pages under PREFIX
@@ -16,7 +17,7 @@ NINJA_FLAGS ?=
 NINJA := $(if $(NINJA_FLAGS),-- $(NINJA_FLAGS))
 PREFIX ?= /usr/local
 
-.PHONY: all deps build test unit asan fuzz demo tidy bench install clean
+.PHONY: all deps build test unit asan tsan fuzz demo tidy bench install clean
 
 all: build
 
@@ -35,6 +36,15 @@ asan: deps
 	cmake --build build-asan -j $(JOBS) $(NINJA)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  bash scripts/ctest_summary.sh build-asan -j $(JOBS) --timeout 600
+
+# The tests whose code runs on several threads: the worker threads, the
+# check, the index's build and search, two dictionaries side by side.
+TSAN_TESTS := ^(WorkerThreadsTest|CheckedWordsTest|IndexFileTest|IndexCacheTest|SuggestionsTest|TwoDictionariesTest)\.
+tsan: deps
+	cmake -S . -B build-tsan $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-tsan -j $(JOBS) --target spelling_tests $(NINJA)
+	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  bash scripts/ctest_summary.sh build-tsan -j $(JOBS) --timeout 600 -R '$(TSAN_TESTS)'
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
@@ -64,4 +74,4 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 clean:
-	rm -rf build build-asan build-fuzz demo
+	rm -rf build build-asan build-tsan build-fuzz demo

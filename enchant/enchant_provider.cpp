@@ -40,6 +40,9 @@ std::vector<OfferedDictionary> Offered() {
 }
 
 struct Dictionary {
+  // Of one thread: no worker thread outlives the dictionary, and the
+  // speller, made after them, ends before them.
+  dictionary_tool::WorkerThreads workers{1};
   std::unique_ptr<dictionary_tool::Speller> speller;
   dictionary_tool::PersonalList personal;
   std::unordered_set<std::string> session;  // folded
@@ -147,9 +150,9 @@ EnchantDict* RequestDict(EnchantProvider* me, const char* const tag) {
     if (path.empty()) return nullptr;
     auto d = std::make_unique<Dictionary>();
     std::string error;
-    // On this thread alone: no worker thread outlives the dictionary.
     d->speller = dictionary_tool::Speller::Load(
-        path, error, 1, "", dictionary_tool::IndexCacheFolder(Environment("XDG_CACHE_HOME"), Environment("HOME")));
+        path, error, d->workers, "",
+        dictionary_tool::IndexCacheFolder(Environment("XDG_CACHE_HOME"), Environment("HOME")));
     if (!d->speller) {
       enchant_provider_set_error(me, error.c_str());
       return nullptr;

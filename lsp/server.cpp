@@ -201,7 +201,7 @@ void Server::Configure(const std::vector<std::string>& names) {
     Dictionary d;
     d.given = given;
     std::string error;
-    d.speller = dictionary_tool::Speller::Load(path, error, 0, "", setup_.cache_folder);
+    d.speller = dictionary_tool::Speller::Load(path, error, workers_, "", setup_.cache_folder);
     if (!d.speller) {
       ShowMessage(1, error);
       continue;

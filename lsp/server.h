@@ -19,6 +19,7 @@
 #include "spelling/personal_list.h"
 #include "spelling/speller.h"
 #include "spelling/word_judgement.h"
+#include "spelling/worker_threads.h"
 
 namespace lsp {
 
@@ -86,6 +87,9 @@ class Server {
   void ReloadChangedLists();
 
   ServerSetup setup_;
+  // Shared by the checks and index builds of all its dictionaries, and
+  // outliving them.
+  dictionary_tool::WorkerThreads workers_;
   PositionUnits units_ = PositionUnits::kUtf16;
   int severity_ = 3;  // Information
   bool identifiers_ = false;

@@ -34,6 +34,7 @@ std::optional<std::uint64_t> PipeWriterWaitMilliseconds() { return Number("QV_PI
 std::optional<std::uint64_t> MemoryBudget() { return Number("QV_MEMORY_BUDGET"); }
 std::optional<std::uint64_t> HeadlessRows() { return Number("QV_ROWS"); }
 bool PlainPaths() { return std::getenv("QVDICT_PLAIN_PATHS") != nullptr; }
+std::optional<std::uint64_t> WorkerThreads() { return Number("QVDICT_THREADS"); }
 
 std::optional<std::string> LookUpFault() {
   const char* text = std::getenv("QV_LOOKUP_FAULT");

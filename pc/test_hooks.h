@@ -21,6 +21,8 @@
 //                            of any name, fails with the error number CODE
 //   QVDICT_PLAIN_PATHS       (set at all) qvdict takes its general path
 //                            wherever it has a faster one
+//   QVDICT_THREADS=N         the worker threads a work is shared among, as
+//                            on a machine of N cores
 // A number is plain decimal digits; anything else counts as not set.
 #pragma once
 #include <cstdint>
@@ -37,6 +39,7 @@ std::optional<std::uint64_t> PipeWriterWaitMilliseconds();
 std::optional<std::uint64_t> MemoryBudget();
 std::optional<std::uint64_t> HeadlessRows();
 bool PlainPaths();
+std::optional<std::uint64_t> WorkerThreads();
 // QV_LOOKUP_FAULT's text as it is (file_faults.cpp reads it).
 std::optional<std::string> LookUpFault();
 // Called before each sync; holds the program at the first, as asked.

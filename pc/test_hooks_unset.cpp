@@ -15,6 +15,7 @@ std::optional<std::uint64_t> PipeWriterWaitMilliseconds() { return std::nullopt;
 std::optional<std::uint64_t> MemoryBudget() { return std::nullopt; }
 std::optional<std::uint64_t> HeadlessRows() { return std::nullopt; }
 bool PlainPaths() { return false; }
+std::optional<std::uint64_t> WorkerThreads() { return std::nullopt; }
 std::optional<std::string> LookUpFault() { return std::nullopt; }
 void HoldAtFirstSync() {}
 

@@ -13,9 +13,9 @@ IndexCache CacheOfTheUser() {
   return IndexCache(IndexCacheFolder(xdg == nullptr ? "" : xdg, home == nullptr ? "" : home));
 }
 
-SuggestionIndex LoadCachedSuggestionIndex(const std::string& dict) {
+SuggestionIndex LoadCachedSuggestionIndex(const std::string& dict, WorkerThreads& workers) {
   const LoadedDictionary loaded(dict);
-  DictionaryIndex got = IndexOfDictionary(loaded.Bytes(), KeyOfDictionary(loaded.Bytes()), CacheOfTheUser());
+  DictionaryIndex got = IndexOfDictionary(loaded.Bytes(), KeyOfDictionary(loaded.Bytes()), CacheOfTheUser(), workers);
   if (got.damage) FailDamaged(dict, *got.damage);
   return std::move(*got.index);
 }

@@ -6,11 +6,12 @@
 
 #include "spelling/index_cache.h"
 #include "spelling/suggestions.h"
+#include "spelling/worker_threads.h"
 
 namespace dictionary_tool {
 
 IndexCache CacheOfTheUser();
 
-SuggestionIndex LoadCachedSuggestionIndex(const std::string& dict);
+SuggestionIndex LoadCachedSuggestionIndex(const std::string& dict, WorkerThreads& workers);
 
 }  // namespace dictionary_tool

@@ -8,7 +8,6 @@
 
 #include "dictionary/chain_walk.h"
 #include "dictionary/main_dict_format.h"
-#include "spelling/worker_threads.h"
 #include "qvdict/tool_io.h"
 
 namespace dictionary_tool {
@@ -96,13 +95,14 @@ void CheckChain(const LoadedDictionary& old, int bin, CheckedChain& c) {
 }  // namespace
 
 ChainMergeCounts MergeChains(MergeMode mode, const LoadedDictionary& old, dictionary_change::SortedRecords& list,
-                             dictionary::MainDictWriter& writer, const std::function<void()>& progress) {
+                             dictionary::MainDictWriter& writer, const std::function<void()>& progress,
+                             WorkerThreads& workers) {
   ChainMergeCounts counts;
   // Every chain checked first, the chains side by side on a large file;
   // damage is told when the merge reaches its chain, so the first in the
   // file's order is the one told.
   std::vector<CheckedChain> checked(dictionary::kBinCount);
-  const unsigned threads = WorkerThreads(old.Bytes().size(), std::size_t{1} << 20);
+  const unsigned threads = workers.For(old.Bytes().size(), std::size_t{1} << 20);
   std::atomic<int> next{0};
   constexpr int kBinsATurn = 64;
   const auto check = [&](std::size_t) {
@@ -110,7 +110,7 @@ ChainMergeCounts MergeChains(MergeMode mode, const LoadedDictionary& old, dictio
       for (int bin = from; bin < std::min(from + kBinsATurn, dictionary::kBinCount); ++bin)
         CheckChain(old, bin, checked[static_cast<std::size_t>(bin)]);
   };
-  SideBySide(threads, check);
+  workers.SideBySide(threads, check);
   ChangeWords change(list);
   const std::string_view file = old.Bytes();
   for (int bin = 0; bin < dictionary::kBinCount; ++bin) {

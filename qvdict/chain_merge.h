@@ -13,6 +13,7 @@
 #include "dictionary/main_dict_writer.h"
 #include "dictionary_change/dictionary_merge.h"
 #include "spelling/dictionary_load.h"
+#include "spelling/worker_threads.h"
 
 namespace dictionary_tool {
 
@@ -24,6 +25,6 @@ struct ChainMergeCounts {
 // mode is kAdd or kDelete. progress is called now and then.
 ChainMergeCounts MergeChains(dictionary_change::MergeMode mode, const LoadedDictionary& old,
                              dictionary_change::SortedRecords& list, dictionary::MainDictWriter& writer,
-                             const std::function<void()>& progress);
+                             const std::function<void()>& progress, WorkerThreads& workers);
 
 }  // namespace dictionary_tool

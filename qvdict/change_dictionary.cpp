@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,7 +31,6 @@
 #include "spelling/dictionary_load.h"
 #include "spelling/personal_list.h"
 #include "spelling/plain_paths.h"
-#include "spelling/worker_threads.h"
 #include "qvdict/progress_line.h"
 #include "qvdict/run_locks.h"
 #include "qvdict/skipped_words.h"
@@ -180,7 +180,8 @@ std::string FailedReplacement(const pc::FileReplacement& r, int code) {
 // goes chain by chain in one pass, the lock held by `locked` to the end;
 // else through the old dictionary's reader.
 Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locked, WordCollection& words,
-                        const std::vector<std::string>& inputs, const LoadedDictionary* loaded = nullptr) {
+                        const std::vector<std::string>& inputs, WorkerThreads& workers,
+                        const LoadedDictionary* loaded = nullptr) {
   const bool exists = locked.IsOpen();
   ProgressLine progress;
   dictionary::SetWriteErrorReport(WriteFailure);
@@ -202,43 +203,49 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
       Fail(input + ": the name of the backup of " + dict + "; rename it first");
   }
   SetFailureCleanup([&replacement] { replacement.RemoveLeftovers(false); });
-  dictionary::MainDictReader old;
-  // The old words come through the descriptor that holds the lock, which
-  // goes to the reader and stays open to the end.
-  if (exists && mode != MergeMode::kConvert && loaded == nullptr && !old.Open(std::move(locked), dict))
-    FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
-  if (const int code = replacement.Begin(); code != 0) FailOnFile(replacement.NewFileName(), code);
-  written_name = replacement.NewFileName();
-  dictionary::MainDictWriter writer;
-  if (!writer.Create(std::move(replacement.NewFile())))
-    FailOnFile(replacement.NewFileName(), writer.IoCode() == 0 ? ENOMEM : writer.IoCode());
-  Written w;
-  if (loaded != nullptr) {
-    w.old_words = MergeChains(mode, *loaded, words, writer, [&] { progress.Show("merged", writer.WordCount()); })
-                      .old_words;
-  } else {
-    dictionary_change::DictionaryMerge merge(mode, exists ? &old : nullptr, words, writer);
-    merge.Start();
-    if (!merge.Run([&] { progress.Show("merged", writer.WordCount()); }))
-      Fail(dict + ": damaged: " + (merge.OldWordDamaged() ? merge.OldWordDamage() : "its words are out of order"));
-    if (old.IoCode() != 0) FailOnFile(dict, old.IoCode());
-    w.old_words = old.WordCount();
+  // Memory that runs out is told while the cleanup's replacement still
+  // stands: the new file goes, the old one stays.
+  try {
+    dictionary::MainDictReader old;
+    // The old words come through the descriptor that holds the lock, which
+    // goes to the reader and stays open to the end.
+    if (exists && mode != MergeMode::kConvert && loaded == nullptr && !old.Open(std::move(locked), dict))
+      FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
+    if (const int code = replacement.Begin(); code != 0) FailOnFile(replacement.NewFileName(), code);
+    written_name = replacement.NewFileName();
+    dictionary::MainDictWriter writer;
+    if (!writer.Create(std::move(replacement.NewFile())))
+      FailOnFile(replacement.NewFileName(), writer.IoCode() == 0 ? ENOMEM : writer.IoCode());
+    Written w;
+    if (loaded != nullptr) {
+      const auto show = [&] { progress.Show("merged", writer.WordCount()); };
+      w.old_words = MergeChains(mode, *loaded, words, writer, show, workers).old_words;
+    } else {
+      dictionary_change::DictionaryMerge merge(mode, exists ? &old : nullptr, words, writer);
+      merge.Start();
+      if (!merge.Run([&] { progress.Show("merged", writer.WordCount()); }))
+        Fail(dict + ": damaged: " + (merge.OldWordDamaged() ? merge.OldWordDamage() : "its words are out of order"));
+      if (old.IoCode() != 0) FailOnFile(dict, old.IoCode());
+      w.old_words = old.WordCount();
+    }
+    writer.Finish();
+    replacement.NewFile() = writer.Release();
+    w.words = writer.WordCount();
+    progress.Clear();
+    if (const int code = replacement.Commit(); code != 0) {
+      // The message says where the new version stands: it stays.
+      const bool keep = pc::StandingAfter(replacement).KeepsNewFile();
+      SetFailureCleanup([&replacement, keep] { replacement.RemoveLeftovers(keep); });
+      Fail(FailedReplacement(replacement, code));
+    }
+    SetFailureCleanup(nullptr);
+    replacement.RemoveLeftovers(false);
+    (void)old.Close();
+    if (replacement.KeepsBackup()) w.backup = replacement.BackupName();
+    return w;
+  } catch (const std::bad_alloc&) {
+    Fail(dict + ": not enough memory");
   }
-  writer.Finish();
-  replacement.NewFile() = writer.Release();
-  w.words = writer.WordCount();
-  progress.Clear();
-  if (const int code = replacement.Commit(); code != 0) {
-    // The message says where the new version stands: it stays.
-    const bool keep = pc::StandingAfter(replacement).KeepsNewFile();
-    SetFailureCleanup([&replacement, keep] { replacement.RemoveLeftovers(keep); });
-    Fail(FailedReplacement(replacement, code));
-  }
-  SetFailureCleanup(nullptr);
-  replacement.RemoveLeftovers(false);
-  (void)old.Close();
-  if (replacement.KeepsBackup()) w.backup = replacement.BackupName();
-  return w;
 }
 
 std::string Shown(const std::string& name) { return name == "-" ? "standard input" : name; }
@@ -344,7 +351,7 @@ constexpr auto kReadOn = dictionary_change::MemoryLines::EndOfText::kEndsLine;
 constexpr std::size_t kThreadedListBytes = std::size_t{1} << 19;
 
 ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingChoice from, WordCollection& words,
-                    ProgressLine& progress, std::vector<std::string>& notes) {
+                    ProgressLine& progress, std::vector<std::string>& notes, WorkerThreads& workers) {
   using dictionary_change::ChangeWordReader;
   // The judgement of the whole list, told once it is taken.
   NoteEndOfText(shown, bytes, notes);
@@ -353,7 +360,7 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
     if (const std::string note = EncodingNote(shown, judged); !note.empty()) notes.push_back(note);
     return judged.encoding;
   };
-  const unsigned threads = WorkerThreads(bytes.size(), kThreadedListBytes);
+  const unsigned threads = workers.For(bytes.size(), kThreadedListBytes);
   if (threads == 1) {
     WordCollection::Part& part = words.NewPart();
     part.Reserve(bytes.size());
@@ -404,7 +411,7 @@ ListCounts ReadList(const std::string& shown, std::string_view bytes, EncodingCh
     states.back()->part = &words.NewPart();
     states.back()->part->Reserve(shares[i].size());
   }
-  SideBySide(states.size(), [&states](std::size_t i) {
+  workers.SideBySide(states.size(), [&states](std::size_t i) {
     states[i]->too_long = ReadLines(states[i]->reader, *states[i]->part, nullptr);
   });
   // A share that starts with the word the one before ended with: one line
@@ -456,7 +463,7 @@ std::string UnchangedReport(MergeMode mode, const std::string& dict) {
 }  // namespace
 
 int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
-                     EncodingChoice from) {
+                     EncodingChoice from, WorkerThreads& workers) {
   std::string dict;  // names as they are spelt on disk
   if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
   RefuseOwnNames(dict);
@@ -484,14 +491,14 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
         if (const int code = ReadWholeFile(list, bytes); code != 0) FailOnFile(Shown(list), code);
         RefuseNonList(list, bytes);
       }
-      const ListCounts counts = ReadList(Shown(list), bytes, from, words, progress, notes);
+      const ListCounts counts = ReadList(Shown(list), bytes, from, words, progress, notes, workers);
       report += "Input file " + Shown(list) + " contained " + Words(counts.words) + "\n";
       skipped += counts.skipped;
       too_long.Append(counts.too_long);
     }
     bytes = std::string();  // the words are in the collection now
     progress.Show("sorting", words.Size());
-    words.Sort();
+    words.Sort(workers);
   }
   for (const std::string& note : notes) Note(note);
   if (exists && mode != MergeMode::kConvert && ChangesNoWord(mode, *loaded, words)) {
@@ -508,7 +515,7 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
     FinishOutput();
     return 0;
   }
-  const Written w = WriteDictionary(mode, dict, locked, words, lists, PlainPaths() ? nullptr : loaded.get());
+  const Written w = WriteDictionary(mode, dict, locked, words, lists, workers, PlainPaths() ? nullptr : loaded.get());
   std::string out;
   if (!exists) out += "Dictionary " + dict + " created\n";
   out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";
@@ -525,18 +532,19 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   return 0;
 }
 
-NewDictionary WriteNewDictionary(const std::string& dict, WordCollection& words, const std::string& source) {
+NewDictionary WriteNewDictionary(const std::string& dict, WordCollection& words, const std::string& source,
+                                 WorkerThreads& workers) {
   RefuseOwnNames(dict);
   pc::FolderLocks folder_lock;
   LockFolderOf(dict, folder_lock);
   pc::File locked;
   const std::optional<std::uint64_t> replaced = ExistingWords(dict, locked);
-  words.Sort();
-  const Written w = WriteDictionary(MergeMode::kConvert, dict, locked, words, {source});
+  words.Sort(workers);
+  const Written w = WriteDictionary(MergeMode::kConvert, dict, locked, words, {source}, workers);
   return {replaced.has_value(), w.words, w.backup, replaced.value_or(0)};
 }
 
-int ConvertDictionary(const std::string& aux, const std::string& given) {
+int ConvertDictionary(const std::string& aux, const std::string& given, WorkerThreads& workers) {
   std::string dict;
   if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
   RefuseOwnNames(dict);
@@ -572,8 +580,8 @@ int ConvertDictionary(const std::string& aux, const std::string& given) {
   if (reader.IoCode() != 0) FailOnFile(aux, reader.IoCode());
   const std::uint64_t aux_words = reader.WordCount();
   (void)reader.Close();
-  words.Sort();
-  const Written w = WriteDictionary(MergeMode::kConvert, dict, locked, words, {aux});
+  words.Sort(workers);
+  const Written w = WriteDictionary(MergeMode::kConvert, dict, locked, words, {aux}, workers);
   std::string out = exists ? "" : "Dictionary " + dict + " created\n";
   out += "Dictionary " + dict + " written with " + Words(w.words) + "\n";
   out += "Auxiliary dictionary " + aux + " contains " + Words(aux_words) + "\n";

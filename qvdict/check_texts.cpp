@@ -123,14 +123,14 @@ class RecentAnswers {
 }  // namespace
 
 int CheckTexts(const std::string& named, const std::vector<std::string>& files, bool count, EncodingChoice from,
-               const SuggestionOutput& suggest, const std::string& language) {
+               const SuggestionOutput& suggest, const std::string& language, WorkerThreads& workers) {
   std::string dict;
   if (const int code = LocateDictionary(named, dict); code != 0) FailOnFile(dict, code);
   // Suggestions need every word; a plain check only the chains it meets.
   std::optional<SuggestionIndex> index;
   std::optional<LoadedDictionary> dictionary;
   if (suggest.wanted) {
-    index.emplace(LoadCachedSuggestionIndex(dict));
+    index.emplace(LoadCachedSuggestionIndex(dict, workers));
   } else {
     dictionary.emplace(dict);
   }
@@ -158,7 +158,7 @@ int CheckTexts(const std::string& named, const std::vector<std::string>& files, 
   std::optional<CheckedWords> all_words;
   if (!index && told.compounds.most_parts >= 2) {
     all_words.emplace();
-    if (const auto damage = all_words->Load(dictionary->Bytes())) FailDamaged(dict, *damage);
+    if (const auto damage = all_words->Load(dictionary->Bytes(), workers)) FailDamaged(dict, *damage);
   }
   const WordJudge judge(
       [&](std::string_view folded) {

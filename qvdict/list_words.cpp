@@ -13,7 +13,6 @@
 #include "spelling/dictionary_load.h"
 #include "qvdict/run_locks.h"
 #include "pc/files.h"
-#include "spelling/worker_threads.h"
 #include "qvdict/tool_io.h"
 
 namespace dictionary_tool {
@@ -69,7 +68,7 @@ void ListBins(const dictionary::MainDictDirectory& directory, std::string_view f
 
 }  // namespace
 
-int ListWords(const std::string& dict, bool stored_bytes) {
+int ListWords(const std::string& dict, bool stored_bytes, WorkerThreads& workers) {
   pc::File file;
   if (const int code = file.Open(dict, pc::OpenMode::kRead); code != 0) FailOnFile(dict, code);
   LockForReading(file, dict);
@@ -92,7 +91,7 @@ int ListWords(const std::string& dict, bool stored_bytes) {
   // run's lines go out as soon as those of the runs before it have, and
   // damage ends the list where it lies.
   constexpr std::size_t kRunBytes = std::size_t{16} << 10;
-  const unsigned threads = WorkerThreads(size, std::size_t{1} << 20);
+  const unsigned threads = workers.For(size, std::size_t{1} << 20);
   std::vector<int> edges{0};  // the runs' first bins
   std::vector<std::size_t> ends;  // where each run's chains end: the next run's first chain or the file's end
   std::uint64_t run_start = dictionary::kMainDataOffset;
@@ -146,7 +145,7 @@ int ListWords(const std::string& dict, bool stored_bytes) {
     read_all = true;
     moved.notify_all();
   };
-  const auto work = [&](std::size_t thread) {
+  const auto decode = [&](std::size_t thread) {
     // This thread reads (SideBySide runs work(0) here before any work a
     // thread was refused for): no one waits for bytes that no one reads.
     if (thread == 0) read_rest();
@@ -195,7 +194,20 @@ int ListWords(const std::string& dict, bool stored_bytes) {
       writing = false;
     }
   };
-  SideBySide(threads, work);
+  // A thread that fails stops the others, which may be waiting for it.
+  const auto work = [&](std::size_t thread) {
+    try {
+      decode(thread);
+    } catch (...) {
+      {
+        const std::lock_guard<std::mutex> hold(lock);
+        stop = true;
+      }
+      moved.notify_all();
+      throw;
+    }
+  };
+  workers.SideBySide(threads, work);
   if (damage) FailDamaged(dict, *damage);
   if (read_error != 0) FailOnFile(dict, read_error);
   if (const int code = file.Close(); code != 0) FailOnFile(dict, code);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <exception>
+#include <functional>
+#include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "pc/files.h"
@@ -39,6 +41,11 @@ EncodingChoice Choice(const std::string& from) {
 
 int Run(int argc, char** argv);
 
+// A thread the system would not start (std::async's) is memory run out too.
+bool OutOfMemory(const std::system_error& e) {
+  return e.code() == std::errc::resource_unavailable_try_again || e.code() == std::errc::not_enough_memory;
+}
+
 }  // namespace
 
 // `qvdict lookup DICT WORD...` without options, the usual call of an editor
@@ -69,11 +76,23 @@ namespace {
 
 int Run(int argc, char** argv) {
   dictionary_tool::GuardStandardStreams();
+  // One crew for the run, made before the commands and ended after them.
+  dictionary_tool::WorkerThreads workers;
   // Editors start a spelling checker by ispell's command line.
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   // Editors that start aspell by name find qvdict through a link so named.
-  if (argc > 0 && dictionary_tool::CalledAsAspell(argv[0])) return dictionary_tool::RunAspellCommandLine(arguments);
-  if (dictionary_tool::IsIspellCommandLine(arguments)) return dictionary_tool::RunIspellCommandLine(arguments);
+  const bool as_aspell = argc > 0 && dictionary_tool::CalledAsAspell(argv[0]);
+  if (as_aspell || dictionary_tool::IsIspellCommandLine(arguments)) {
+    try {
+      return as_aspell ? dictionary_tool::RunAspellCommandLine(arguments, workers)
+                       : dictionary_tool::RunIspellCommandLine(arguments, workers);
+    } catch (const std::bad_alloc&) {
+      dictionary_tool::Fail("not enough memory");
+    } catch (const std::system_error& e) {
+      if (!OutOfMemory(e)) throw;
+      dictionary_tool::Fail("not enough memory");
+    }
+  }
 
   CLI::App app{
       "qvdict - look inside QV main dictionaries (.LEX), check texts against them and maintain them.\n"
@@ -95,7 +114,7 @@ int Run(int argc, char** argv) {
   list->add_option("DICT", dict, "main dictionary")->required();
   list->add_option("--encoding", encoding, "utf8 (code page 865 converted; default) or cp865 (the stored bytes)")
       ->check(CLI::IsMember({"utf8", "cp865"}));
-  list->callback([&] { result = dictionary_tool::ListWords(dict, encoding == "cp865"); });
+  list->callback([&] { result = dictionary_tool::ListWords(dict, encoding == "cp865", workers); });
 
   CLI::App* lookup = app.add_subcommand("lookup", "whether each WORD is in DICT (exit 0 when all are, 1 when one is not)");
   lookup->add_option("DICT", dict, "main dictionary")->required();
@@ -124,7 +143,7 @@ int Run(int argc, char** argv) {
   check->add_option("--lang", language, kLanguageHelp);
   check->callback([&] {
     suggestions.code_page_865 = encoding == "cp865";
-    result = dictionary_tool::CheckTexts(dict, items, count, Choice(from), suggestions, language);
+    result = dictionary_tool::CheckTexts(dict, items, count, Choice(from), suggestions, language, workers);
   });
 
   std::size_t suggestion_count = dictionary_tool::kDefaultSuggestionCount;
@@ -141,7 +160,7 @@ int Run(int argc, char** argv) {
   suggest->add_option("--lang", language, kLanguageHelp);
   suggest->callback([&] {
     result = dictionary_tool::SuggestCorrections(dict, items, suggestion_count, encoding == "cp865", Choice(from),
-                                                 language);
+                                                 language, workers);
   });
 
   std::string personal, pipe_encoding;
@@ -162,7 +181,7 @@ int Run(int argc, char** argv) {
   pipe->add_option("--lang", language, kLanguageHelp);
   pipe->callback([&] {
     result = dictionary_tool::RunIspellPipe(dict, personal, dictionary_tool::IspellEncodingNamed(pipe_encoding),
-                                            list_only, language);
+                                            list_only, language, workers);
   });
 
   CLI::App* stats = app.add_subcommand("stats", "word count, chain statistics, file size and chain lengths of DICT");
@@ -181,7 +200,8 @@ int Run(int argc, char** argv) {
     command->add_option("DICT", dict, "main dictionary")->required();
     command->add_option("LIST", items, "word lists")->required();
     command->add_option("--from", from, kEncodingHelp)->check(encodings);
-    command->callback([&, mode] { result = dictionary_tool::ChangeDictionary(mode, dict, items, Choice(from)); });
+    command->callback(
+        [&, mode] { result = dictionary_tool::ChangeDictionary(mode, dict, items, Choice(from), workers); });
   };
   list_command("add",
                "adds the words of word LISTs (one a line; - for standard input) to DICT, which is created when "
@@ -196,7 +216,7 @@ int Run(int argc, char** argv) {
                                                     "dictionary DICT, as qvlex's convert run does");
   convert->add_option("AUX", aux, "auxiliary dictionary")->required();
   convert->add_option("DICT", dict, "main dictionary to write")->required();
-  convert->callback([&] { result = dictionary_tool::ConvertDictionary(aux, dict); });
+  convert->callback([&] { result = dictionary_tool::ConvertDictionary(aux, dict, workers); });
 
   std::string damaged;
   CLI::App* salvage = app.add_subcommand(
@@ -204,7 +224,7 @@ int Run(int argc, char** argv) {
                  "and names the bins it could not read; DAMAGED is only read (exit 0 all read, 1 some bins lost)");
   salvage->add_option("DAMAGED", damaged, "damaged main dictionary")->required();
   salvage->add_option("NEW", dict, "main dictionary to write (kept as .BAK when it is there)")->required();
-  salvage->callback([&] { result = dictionary_tool::SalvageDictionary(damaged, dict); });
+  salvage->callback([&] { result = dictionary_tool::SalvageDictionary(damaged, dict, workers); });
 
   CLI::App* exporting = app.add_subcommand("export", "DICT in the files of another spelling program");
   exporting->require_subcommand(1);
@@ -245,6 +265,13 @@ int Run(int argc, char** argv) {
     // Help and version are answers (exit 0); a wrong command line is an error (2).
     const int code = app.exit(e);
     return code == 0 ? 0 : dictionary_tool::kExitError;
+  } catch (const std::bad_alloc&) {
+    // Anywhere in a command, on any of its threads: told of the dictionary
+    // it works on, whose replacement (if it had begun) is undone.
+    dictionary_tool::Fail(dict.empty() ? "not enough memory" : dict + ": not enough memory");
+  } catch (const std::system_error& e) {
+    if (!OutOfMemory(e)) throw;
+    dictionary_tool::Fail(dict.empty() ? "not enough memory" : dict + ": not enough memory");
   }
   return result;
 }

@@ -19,6 +19,7 @@ struct NewDictionary {
 // `dict` as it is spelt on disk; `source` is the file the words came from,
 // which the run must not replace or remove (as the backup or a temporary).
 // Failures end the program with nothing changed.
-NewDictionary WriteNewDictionary(const std::string& dict, WordCollection& words, const std::string& source);
+NewDictionary WriteNewDictionary(const std::string& dict, WordCollection& words, const std::string& source,
+                                 WorkerThreads& workers);
 
 }  // namespace dictionary_tool

@@ -48,21 +48,28 @@ struct IndexAside {
 };
 
 IndexAside BuildIndexAside(const std::string& bytes, const suggest::DictionaryKey& key, IndexCache cache,
-                           const suggest::Language& language) {
+                           const suggest::Language& language, WorkerThreads& workers) {
   auto promise = std::make_shared<std::promise<std::shared_ptr<const SuggestionIndex>>>();
   IndexAside aside;
   aside.index = promise->get_future().share();
-  aside.stored = std::async(std::launch::async, [&bytes, &language, key, cache = std::move(cache), promise] {
-    DictionaryIndex got = IndexOfDictionary(bytes, key, cache, false);
+  aside.stored = std::async(std::launch::async, [&bytes, &language, &workers, key, cache = std::move(cache), promise] {
+    DictionaryIndex got;
     std::shared_ptr<const SuggestionIndex> index;
-    if (got.index) {
-      auto made = std::make_shared<SuggestionIndex>(std::move(*got.index));
-      made->SetLanguage(language);
-      index = std::move(made);
+    try {
+      got = IndexOfDictionary(bytes, key, cache, workers, false);
+      if (got.index) {
+        auto made = std::make_shared<SuggestionIndex>(std::move(*got.index));
+        made->SetLanguage(language);
+        index = std::move(made);
+      }
+    } catch (...) {
+      // Memory run out: the first suggestion that waits for the index gets it.
+      promise->set_exception(std::current_exception());
+      return;
     }
     promise->set_value(index);
     // A cache that cannot be written only means building again next time.
-    if (index && !got.from_cache) (void)cache.Store(index->Data(), key, IndexShare(key.size / 4));
+    if (index && !got.from_cache) (void)cache.Store(index->Data(), key, IndexShare(workers, key.size / 4));
   }).share();
   return aside;
 }
@@ -72,7 +79,7 @@ void FailOnList(const ListError& e) { Fail(e.Message()); }
 }  // namespace
 
 int RunIspellPipe(const std::string& named, const std::string& personal, EncodingChoice encoding, bool list_only,
-                  const std::string& language, OffsetUnit offsets) {
+                  const std::string& language, WorkerThreads& workers, OffsetUnit offsets) {
   std::string dict;
   if (const int code = LocateDictionary(named, dict); code != 0) FailOnFile(dict, code);
   const LoadedDictionary loaded(dict);
@@ -83,7 +90,7 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
   const bool found_sound = cache.FoundSound(key);
   CheckedWords words;
   if (!found_sound) {
-    if (const auto damage = words.Load(loaded.Bytes())) FailDamaged(dict, *damage);
+    if (const auto damage = words.Load(loaded.Bytes(), workers)) FailDamaged(dict, *damage);
   }
   const suggest::Language& told =
       LanguageOfDictionary(language, dict, [&]() -> const suggest::Language& { return LanguageOfWords(loaded.Bytes()); });
@@ -131,7 +138,7 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
   if (!list_only) {
     Out(IspellBanner() + "\n");
     FinishOutput();
-    aside = BuildIndexAside(loaded.Bytes(), key, cache, told);
+    aside = BuildIndexAside(loaded.Bytes(), key, cache, told, workers);
     index = aside.index;
     // A run that fails from here on must not end the program under the
     // index's walk or its storing, which read what the end tears down.
@@ -169,7 +176,7 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
   return 0;
 }
 
-int RunIspellCommandLine(const std::vector<std::string>& arguments) {
+int RunIspellCommandLine(const std::vector<std::string>& arguments, WorkerThreads& workers) {
   std::string error;
   const std::optional<IspellOptions> options = ParseIspellCommandLine(arguments, error);
   if (!options) Fail(error + " (see qvdict --help)");
@@ -191,10 +198,10 @@ int RunIspellCommandLine(const std::vector<std::string>& arguments) {
   // Editors name a dictionary, not a language: a setting tells it where
   // the dictionary's name does not.
   return RunIspellPipe(dict, options->personal, options->encoding, options->mode == IspellOptions::Mode::kList,
-                       Environment("QVDICT_LANG"));
+                       Environment("QVDICT_LANG"), workers);
 }
 
-int RunAspellCommandLine(const std::vector<std::string>& arguments) {
+int RunAspellCommandLine(const std::vector<std::string>& arguments, WorkerThreads& workers) {
   std::string error;
   const std::optional<IspellOptions> options = ParseAspellCommandLine(arguments, error);
   if (!options) Fail(error);
@@ -237,7 +244,7 @@ int RunAspellCommandLine(const std::vector<std::string>& arguments) {
   // or words then tell its rules, as they do for ispell's command line.
   if (LanguageOfTag(language) == nullptr) language = Environment("QVDICT_LANG");
   return RunIspellPipe(dict, options->personal, options->encoding, options->mode == IspellOptions::Mode::kList,
-                       language, options->offsets);
+                       language, workers, options->offsets);
 }
 
 }  // namespace dictionary_tool

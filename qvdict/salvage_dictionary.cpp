@@ -64,7 +64,7 @@ std::string Verdict(const std::string& damaged, std::size_t size, const dictiona
 
 }  // namespace
 
-int SalvageDictionary(const std::string& damaged, const std::string& given) {
+int SalvageDictionary(const std::string& damaged, const std::string& given, WorkerThreads& workers) {
   std::string dict;  // names as they are spelt on disk
   if (const int code = pc::ResolveOnDisk(given, dict); code != 0) Fail(pc::FailureText(given, code));
   bool same = false;
@@ -84,7 +84,7 @@ int SalvageDictionary(const std::string& damaged, const std::string& given) {
   bytes = std::string();  // the words are in the collection now
   // The old dictionary under the new one's name, or its backup's or a
   // temporary's, would be replaced or removed: the damaged file stays.
-  const NewDictionary written = WriteNewDictionary(dict, words, damaged);
+  const NewDictionary written = WriteNewDictionary(dict, words, damaged, workers);
   std::string out = Verdict(damaged, size, walk);
   if (salvaged.header_damaged) out += "The header is damaged; the file was read as a main dictionary\n";
   if (!written.replaced) out += "Dictionary " + dict + " created\n";

@@ -20,10 +20,10 @@
 namespace dictionary_tool {
 
 int SuggestCorrections(const std::string& named, const std::vector<std::string>& words, std::size_t count,
-                       bool code_page_865, EncodingChoice from, const std::string& language) {
+                       bool code_page_865, EncodingChoice from, const std::string& language, WorkerThreads& workers) {
   std::string dict;
   if (const int code = LocateDictionary(named, dict); code != 0) FailOnFile(dict, code);
-  SuggestionIndex index = LoadCachedSuggestionIndex(dict);
+  SuggestionIndex index = LoadCachedSuggestionIndex(dict, workers);
   index.SetLanguage(
       LanguageOfDictionary(language, dict, [&]() -> const suggest::Language& { return index.Language(); }));
   bool all = true;

@@ -8,7 +8,6 @@
 #include "dictionary/main_dict_format.h"
 #include "dictionary/word_coding.h"
 #include "dictionary_change/sort_record.h"
-#include "spelling/worker_threads.h"
 
 namespace dictionary_tool {
 namespace {
@@ -45,20 +44,20 @@ std::size_t WordCollection::Size() const {
   return n;
 }
 
-void WordCollection::Sort() {
+void WordCollection::Sort(WorkerThreads& workers) {
   // The bins first by counting, then each bin's coded forms by comparison:
   // much of the order comes from the bin at no comparison at all. Each part
   // counts and places its own records, in a bin after those of the parts
   // before; the sort within a bin decides alike whatever order it is given.
   const std::size_t total = Size();
-  const unsigned threads = WorkerThreads(total, kThreadedRecords);
+  const unsigned threads = workers.For(total, kThreadedRecords);
   const std::size_t n_parts = parts_.size();
   const auto counts = std::make_unique<BinCounts[]>(n_parts);
   const auto each_part = [&](const auto& work) {
     if (threads == 1) {
       for (std::size_t p = 0; p < n_parts; ++p) work(p);
     } else {
-      SideBySide(n_parts, work);
+      workers.SideBySide(n_parts, work);
     }
   };
   const auto walk = [this](std::size_t p, const auto& visit) {
@@ -111,7 +110,7 @@ void WordCollection::Sort() {
   };
   // The bins are sorted apart from one another, so they share out among
   // threads in runs of about equal numbers of words.
-  std::array<std::size_t, 9> edges{};
+  std::array<std::size_t, kMostWorkerThreads + 1> edges{};
   for (unsigned t = 1; t < threads; ++t) {
     const std::size_t goal = total * t / threads;
     std::size_t bin = edges[t - 1];
@@ -144,7 +143,7 @@ void WordCollection::Sort() {
   if (threads == 1) {
     sort_and_gather(0);
   } else {
-    SideBySide(threads, sort_and_gather);
+    workers.SideBySide(threads, sort_and_gather);
   }
   sorted_ = {};
   parts_.clear();

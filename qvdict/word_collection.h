@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dictionary_change/dictionary_merge.h"
+#include "spelling/worker_threads.h"
 
 namespace dictionary_tool {
 
@@ -40,7 +41,7 @@ class WordCollection : public dictionary_change::SortedRecords {
   bool Add(std::string_view word) { return Last().Add(word); }
   // Into dictionary order: by bin, then by coded form; then Next from the
   // first. The parts are given back.
-  void Sort();
+  void Sort(WorkerThreads& workers);
   const std::uint8_t* Next() override;
   // Whether a record not yet read meets `test`, in order, stopping at the
   // first that does; reads none of them for Next.

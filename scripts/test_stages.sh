@@ -3,7 +3,7 @@
 # the last line says whether all passed or which did not.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-stages=(unit asan fuzz tidy)
+stages=(unit asan tsan fuzz tidy)
 failed=()
 for stage in "${stages[@]}"; do
   echo "=== $stage"

@@ -34,18 +34,19 @@ std::optional<dictionary::DictDamage> CheckedWords::LoadBins(std::string_view fi
   return std::nullopt;
 }
 
-std::optional<dictionary::DictDamage> CheckedWords::Load(std::string_view file, unsigned threads) {
+std::optional<dictionary::DictDamage> CheckedWords::Load(std::string_view file, WorkerThreads& workers,
+                                                         unsigned threads) {
   runs_.clear();
   bins_ = {};
   dictionary::MainDictDirectory directory;
   if (!directory.Load(file, file.size())) return directory.Damage();
-  if (threads == 0) threads = WorkerThreads(file.size(), std::size_t{1} << 20);
+  if (threads == 0) threads = workers.For(file.size(), std::size_t{1} << 20);
   const std::vector<int> bounds = dictionary::BinRunBounds(directory, file.size(), threads);
   const std::size_t count = bounds.size() - 1;
   runs_.resize(count);
   std::vector<std::optional<dictionary::DictDamage>> found(count);
   // Each thread writes its own run and its own bins only.
-  SideBySide(count, [&](std::size_t i) { found[i] = LoadBins(file, directory, i, bounds[i], bounds[i + 1]); });
+  workers.SideBySide(count, [&](std::size_t i) { found[i] = LoadBins(file, directory, i, bounds[i], bounds[i + 1]); });
   for (const auto& damage : found) {
     if (damage) {
       runs_.clear();

@@ -15,14 +15,16 @@
 
 #include "dictionary/main_dict_decoder.h"
 #include "spelling/decoded_forms.h"
+#include "spelling/worker_threads.h"
 
 namespace dictionary_tool {
 
 class CheckedWords {
  public:
   // Nothing when the whole file is sound (its words then kept); else its
-  // first damage. threads 0: as many as the machine has, at most eight.
-  std::optional<dictionary::DictDamage> Load(std::string_view file, unsigned threads = 0);
+  // first damage. threads 0: as many as the workers share a file of its
+  // size among.
+  std::optional<dictionary::DictDamage> Load(std::string_view file, WorkerThreads& workers, unsigned threads = 0);
   // Whether the dictionary holds the word as stored (folded).
   bool Holds(std::string_view folded) const;
 

@@ -14,9 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const dictionary::WalkResult walk = dictionary::WalkMainDict(bytes);
   std::vector<std::string> words;
   (void)dictionary::WalkMainDict(bytes, [&](int, std::string_view, std::string_view w) { words.emplace_back(w); });
+  dictionary_tool::WorkerThreads workers(3);
   for (const unsigned threads : {1U, 3U}) {
     dictionary_tool::CheckedWords checked;
-    const auto damage = checked.Load(bytes, threads);
+    const auto damage = checked.Load(bytes, workers, threads);
     if (damage.has_value() == walk.ok) __builtin_trap();
     if (damage && (damage->offset != walk.damage.offset || damage->what != walk.damage.what)) __builtin_trap();
     if (!damage)

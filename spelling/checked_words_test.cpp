@@ -41,9 +41,10 @@ std::string ManyBins(std::vector<std::string>* words = nullptr) {
 TEST(CheckedWordsTest, HoldsTheWordsOfTheFileOnAnyNumberOfThreads) {
   std::vector<std::string> words;
   const std::string file = ManyBins(&words);
+  WorkerThreads workers(kMostWorkerThreads);
   for (const unsigned threads : {1U, 3U, 8U}) {
     CheckedWords checked;
-    ASSERT_FALSE(checked.Load(file, threads).has_value());
+    ASSERT_FALSE(checked.Load(file, workers, threads).has_value());
     for (const std::string& w : words) ASSERT_TRUE(checked.Holds(w)) << w << ", threads " << threads;
     for (const std::string& w : words) {
       // The same letters with one more, or one less: held only when the
@@ -77,11 +78,12 @@ TEST(CheckedWordsTest, TellsTheDamageAWalkInBinOrderMeetsFirst) {
   directory[64 + 4 * 100] = '\x7F';
   files.emplace_back("a directory entry", directory);
   files.emplace_back("not a dictionary", "plain text\n");
+  WorkerThreads workers(kMostWorkerThreads);
   for (const auto& [what, bytes] : files) {
     const dictionary::WalkResult walk = dictionary::WalkMainDict(bytes);
     for (const unsigned threads : {1U, 2U, 3U, 8U}) {
       CheckedWords checked;
-      const auto damage = checked.Load(bytes, threads);
+      const auto damage = checked.Load(bytes, workers, threads);
       ASSERT_EQ(damage.has_value(), !walk.ok) << what << ", threads " << threads;
       if (!damage) continue;
       EXPECT_FALSE(checked.Holds("aaa")) << what;  // nothing is kept of a damaged file

@@ -7,23 +7,23 @@
 #include "dictionary/bin_runs.h"
 #include "dictionary/chain_walk.h"
 
-#include "spelling/worker_threads.h"
-
 namespace dictionary_tool {
 namespace {
 
 // Every word of the file, checked whole: runs of bins decoded side by
 // side (chains are independent), the damage told the first that a walk in
 // bin order meets.
-std::optional<dictionary::DictDamage> CheckedWordsOf(std::string_view file, suggest::WordList& words, bool one_thread) {
+std::optional<dictionary::DictDamage> CheckedWordsOf(std::string_view file, suggest::WordList& words,
+                                                     WorkerThreads& workers) {
   dictionary::MainDictDirectory directory;
   if (!directory.Load(file, file.size())) return directory.Damage();
-  const std::size_t most_runs = one_thread ? 1 : std::size_t{2} * WorkerThreads(file.size(), std::size_t{1} << 18);
+  const unsigned threads = workers.For(file.size(), std::size_t{1} << 18);
+  const std::size_t most_runs = threads == 1 ? 1 : std::size_t{2} * threads;
   const std::vector<int> bounds = dictionary::BinRunBounds(directory, file.size(), most_runs);
   const std::size_t count = bounds.size() - 1;
   std::vector<suggest::WordList> runs(count);
   std::vector<std::optional<dictionary::DictDamage>> found(count);
-  SideBySide(count, [&](std::size_t r) {
+  workers.SideBySide(count, [&](std::size_t r) {
     found[r] = dictionary::WalkChains(directory, file, bounds[r], bounds[r + 1],
                                       [&](const dictionary::ChainDecoder& chain) { runs[r].Add(chain.Word()); });
   });
@@ -38,23 +38,23 @@ std::optional<dictionary::DictDamage> CheckedWordsOf(std::string_view file, sugg
 
 suggest::DictionaryKey KeyOfDictionary(std::string_view bytes) { return {HashContent(bytes), bytes.size()}; }
 
-suggest::WordList::Share IndexShare(std::size_t items) {
-  if (WorkerThreads(items, std::size_t{1} << 15) <= 1) return {};
-  return [](std::size_t n, const std::function<void(std::size_t)>& job) { SideBySide(n, job); };
+suggest::WordList::Share IndexShare(WorkerThreads& workers, std::size_t items) {
+  if (workers.For(items, std::size_t{1} << 15) <= 1) return {};
+  return [&workers](std::size_t n, const std::function<void(std::size_t)>& job) { workers.SideBySide(n, job); };
 }
 
-DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::DictionaryKey& key,
-                                  const IndexCache& cache, bool store, bool one_thread) {
+DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::DictionaryKey& key, const IndexCache& cache,
+                                  WorkerThreads& workers, bool store) {
   DictionaryIndex out;
   // A dictionary's file takes a few bytes a word.
-  const suggest::WordList::Share share = one_thread ? suggest::WordList::Share{} : IndexShare(bytes.size() / 4);
+  const suggest::WordList::Share share = IndexShare(workers, bytes.size() / 4);
   if (std::unique_ptr<suggest::IndexData> found = cache.Find(key, share)) {
     out.index.emplace(std::move(found));
     out.from_cache = true;
     return out;
   }
   suggest::WordList words;
-  if (auto damage = CheckedWordsOf(bytes, words, one_thread)) {
+  if (auto damage = CheckedWordsOf(bytes, words, workers)) {
     out.damage = std::move(damage);
     return out;
   }

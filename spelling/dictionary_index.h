@@ -10,13 +10,15 @@
 #include "dictionary/main_dict_decoder.h"
 #include "spelling/index_cache.h"
 #include "spelling/suggestions.h"
+#include "spelling/worker_threads.h"
 
 namespace dictionary_tool {
 
 suggest::DictionaryKey KeyOfDictionary(std::string_view bytes);
 
-// How the worker threads share a build or a check of `items` (nothing for one thread).
-suggest::WordList::Share IndexShare(std::size_t items);
+// How the worker threads share a build or a check of `items` (nothing for
+// one thread). The share uses `workers` for as long as it is kept.
+suggest::WordList::Share IndexShare(WorkerThreads& workers, std::size_t items);
 
 struct DictionaryIndex {
   std::optional<SuggestionIndex> index;
@@ -26,10 +28,9 @@ struct DictionaryIndex {
 };
 
 // `store` false: an index built is not stored (the caller stores it when
-// it has used it: IndexCache::Store with IndexShare). `one_thread`: all of
-// it on the calling thread, none of the worker threads started (a guest in
-// another program leaves no thread behind).
-DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::DictionaryKey& key,
-                                  const IndexCache& cache, bool store = true, bool one_thread = false);
+// it has used it: IndexCache::Store with IndexShare). Workers of one
+// thread: all of it on the calling thread.
+DictionaryIndex IndexOfDictionary(std::string_view bytes, const suggest::DictionaryKey& key, const IndexCache& cache,
+                                  WorkerThreads& workers, bool store = true);
 
 }  // namespace dictionary_tool

@@ -68,7 +68,8 @@ const char* const kTyped[] = {"recieve", "helo", "wrold", "fone", "rece", "xyz",
 TEST(IndexFileTest, WhatIsMappedAnswersAsWhatWasBuiltAloneOrSideBySide) {
   const suggest::WordList words = ManyWords(40000);
   const SuggestionIndex alone(std::make_unique<IndexData>(words));
-  auto parallel = std::make_unique<IndexData>(words, IndexShare(std::size_t{1} << 30));
+  WorkerThreads workers(4);
+  auto parallel = std::make_unique<IndexData>(words, IndexShare(workers, std::size_t{1} << 30));
   const std::string file = FileOf(*parallel, kKey);
   const SuggestionIndex built(std::move(parallel));
   IndexFileVerdict verdict{};

@@ -10,7 +10,7 @@
 
 namespace dictionary_tool {
 
-std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& error, unsigned threads,
+std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& error, WorkerThreads& workers,
                                        const std::string& language, const std::string& cache_folder) {
   std::unique_ptr<Speller> s(new Speller);
   s->path_ = path;
@@ -27,7 +27,7 @@ std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& err
   s->found_sound_ = cache.FoundSound(key);
   if (s->found_sound_) {
     // Checked whole before; the words are looked up in the index.
-  } else if (const auto damage = s->words_.Load(s->bytes_, threads)) {
+  } else if (const auto damage = s->words_.Load(s->bytes_, workers)) {
     error = damage->not_a_dictionary ? path + ": not a main dictionary"
                                      : path + ": damaged at offset " + std::to_string(damage->offset) + ": " +
                                            damage->what;
@@ -45,9 +45,8 @@ std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& err
   }
   const std::string* bytes = &s->bytes_;
   const suggest::Language* told = s->language_;
-  const bool one_thread = threads == 1;
-  s->index_ = std::async(std::launch::async, [bytes, told, key, cache, one_thread]() -> std::shared_ptr<const SuggestionIndex> {
-                DictionaryIndex got = IndexOfDictionary(*bytes, key, cache, true, one_thread);
+  s->index_ = std::async(std::launch::async, [bytes, told, key, cache, &workers]() -> std::shared_ptr<const SuggestionIndex> {
+                DictionaryIndex got = IndexOfDictionary(*bytes, key, cache, workers);
                 // The bytes were checked whole: no damage is met here.
                 if (!got.index) return nullptr;
                 auto index = std::make_shared<SuggestionIndex>(std::move(*got.index));

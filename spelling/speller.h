@@ -15,6 +15,7 @@
 #include "spelling/checked_words.h"
 #include "spelling/suggest/language.h"
 #include "spelling/suggestions.h"
+#include "spelling/worker_threads.h"
 
 namespace dictionary_tool {
 
@@ -22,15 +23,15 @@ class Speller {
  public:
   // The dictionary under `path` read and checked whole; nothing when it
   // cannot be (`error` then says "PATH: why", as qvdict's commands say it).
-  // threads 0: the check shares the machine's worker threads, which live
-  // as long as the process; 1: it runs on this thread alone (a guest in
-  // another program leaves no thread behind).
+  // The check and the index's build share `workers`, which must outlive
+  // the speller (workers of one thread: a guest in another program starts
+  // none but the index's own).
   // `language` a name or tag of the table (empty: the file's name tells it
   // where it can, else the letters of its words).
   // `cache_folder` the suggestion indexes' cache (IndexCacheFolder; empty:
   // none): a dictionary whose bytes were found sound before is not decoded
   // again, and its index is mapped from there.
-  static std::unique_ptr<Speller> Load(const std::string& path, std::string& error, unsigned threads = 0,
+  static std::unique_ptr<Speller> Load(const std::string& path, std::string& error, WorkerThreads& workers,
                                        const std::string& language = "", const std::string& cache_folder = "");
   ~Speller();
   Speller(const Speller&) = delete;

@@ -1,87 +1,100 @@
 #include "spelling/worker_threads.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <system_error>
-#include <thread>
-#include <vector>
 
+#include "pc/test_hooks.h"
 #include "spelling/plain_paths.h"
 
 namespace dictionary_tool {
 
-unsigned WorkerThreads(std::size_t items, std::size_t threshold) {
-  if (PlainPaths() || items < threshold) return 1;
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(cores, 1u, 8u);
+WorkerThreads::WorkerThreads(unsigned threads) {
+  if (threads == 0) {
+    if (const auto fixed = pc::test_hooks::WorkerThreads()) {
+      threads = static_cast<unsigned>(std::min<std::uint64_t>(*fixed, kMostWorkerThreads));
+    } else {
+      threads = std::thread::hardware_concurrency();
+    }
+  }
+  most_ = std::clamp(threads, 1u, kMostWorkerThreads);
 }
 
-namespace {
+WorkerThreads::~WorkerThreads() {
+  {
+    const std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  jobs_waiting_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+unsigned WorkerThreads::For(std::size_t items, std::size_t threshold) const {
+  if (PlainPaths() || items < threshold) return 1;
+  return most_;
+}
+
+void WorkerThreads::Run(Batch& batch, std::size_t index, std::mutex& mutex) {
+  {
+    const std::lock_guard lock(mutex);
+    if (batch.failure) return;
+  }
+  try {
+    (*batch.work)(index);
+  } catch (...) {
+    const std::lock_guard lock(mutex);
+    if (!batch.failure) batch.failure = std::current_exception();
+  }
+}
 
 // Threads once started are kept for the next side-by-side work: a run takes
 // several such steps, and starting and ending eight threads for each cost as
-// much as a small list's whole step. Never destroyed, so that the threads
-// waiting in it at the program's end wait on something that still exists.
-struct Crew {
-  struct Job {
-    const std::function<void(std::size_t)>* work;
-    std::size_t index;
-    std::size_t* left;  // the caller's count of its jobs not yet done
-  };
-  std::mutex mutex;
-  std::condition_variable jobs_waiting;
-  std::condition_variable job_done;
-  std::vector<Job> jobs;
-  std::size_t idle = 0;  // threads without a job; never fewer than the jobs waiting
-};
-
-Crew& TheCrew() {
-  static Crew* const crew = new Crew;
-  return *crew;
-}
-
-void Serve(Crew& crew) {
-  std::unique_lock lock(crew.mutex);
+// much as a small list's whole step.
+void WorkerThreads::Serve() {
+  std::unique_lock lock(mutex_);
   for (;;) {
-    crew.jobs_waiting.wait(lock, [&crew] { return !crew.jobs.empty(); });
-    const Crew::Job job = crew.jobs.back();
-    crew.jobs.pop_back();
-    --crew.idle;
+    jobs_waiting_.wait(lock, [this] { return closing_ || !jobs_.empty(); });
+    if (jobs_.empty()) return;
+    const Job job = jobs_.back();
+    jobs_.pop_back();
+    --idle_;
     lock.unlock();
-    (*job.work)(job.index);
+    Run(*job.batch, job.index, mutex_);
     lock.lock();
-    ++crew.idle;
-    if (--*job.left == 0) crew.job_done.notify_all();
+    ++idle_;
+    if (--job.batch->left == 0) job_done_.notify_all();
   }
 }
 
-}  // namespace
-
-void SideBySide(std::size_t n, const std::function<void(std::size_t)>& work) {
+void WorkerThreads::SideBySide(std::size_t n, const std::function<void(std::size_t)>& work) {
   if (n == 0) return;
-  Crew& crew = TheCrew();
-  std::size_t left = 0;
-  std::size_t given = 1;  // work(1) ... work(given - 1) go to the crew
-  {
-    const std::lock_guard lock(crew.mutex);
-    // Every job waits for a thread of its own, so that the works run side by
-    // side (a list's reading is work(0), which the others wait on).
-    while (crew.idle < crew.jobs.size() + (n - 1)) {
+  Batch batch{&work, 0, nullptr};
+  std::size_t given = 1;  // work(1) ... work(given - 1) go to the threads
+  if (most_ > 1 && n > 1) {
+    const std::lock_guard lock(mutex_);
+    // Every job waits for a thread of its own, so that the works run side
+    // by side (a list's reading is work(0), which the others wait on). Room
+    // is made before anything is given: nothing that fails halfway may
+    // leave a job pointing at this call.
+    jobs_.reserve(jobs_.size() + (n - 1));
+    while (idle_ < jobs_.size() + (n - 1)) {
       try {
-        std::thread(Serve, std::ref(crew)).detach();
+        threads_.reserve(threads_.size() + 1);
+        threads_.emplace_back(&WorkerThreads::Serve, this);
       } catch (const std::system_error&) {
         break;
+      } catch (const std::bad_alloc&) {
+        break;
       }
-      ++crew.idle;
+      ++idle_;
     }
-    for (; given < n && crew.idle > crew.jobs.size(); ++given, ++left) crew.jobs.push_back({&work, given, &left});
+    for (; given < n && idle_ > jobs_.size(); ++given, ++batch.left) jobs_.push_back({&batch, given});
   }
-  if (given > 1) crew.jobs_waiting.notify_all();
-  work(0);
-  for (std::size_t i = given; i < n; ++i) work(i);
-  std::unique_lock lock(crew.mutex);
-  crew.job_done.wait(lock, [&left] { return left == 0; });
+  if (given > 1) jobs_waiting_.notify_all();
+  Run(batch, 0, mutex_);
+  for (std::size_t i = given; i < n; ++i) Run(batch, i, mutex_);
+  std::unique_lock lock(mutex_);
+  job_done_.wait(lock, [&batch] { return batch.left == 0; });
+  if (batch.failure) std::rethrow_exception(batch.failure);
 }
 
 }  // namespace dictionary_tool
