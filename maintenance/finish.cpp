@@ -1,7 +1,5 @@
 #include "maintenance/finish.h"
 
-#include "dictionary/write_error_report.h"
-
 #include "dictionary/complete_name.h"
 #include "dictionary/main_dict_reader.h"
 #include "maintenance/change_words.h"
@@ -92,8 +90,7 @@ void FinishRun() {
         StopRenames("syncing the folder of " + file, code, backup.empty() ? "gone" : backup, file);
       default:
         // The new dictionary is not on the disk: a failed write like any other.
-        dictionary::ReportWriteError(code, run.target_name);
-        EndRun();
+        EndWithMessage(WriteErrorMessage(code, run.target_name), true, code);
     }
   }
   // The source always becomes the backup when it opened, whatever it yielded:

@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dictionary/engine_error.h"
 #include "spelling/checked_words.h"
 #include "spelling/suggest/language.h"
 #include "spelling/suggestions.h"
@@ -21,7 +23,8 @@ namespace dictionary_tool {
 class Speller {
  public:
   // The dictionary under `path` read and checked whole; nothing when it
-  // cannot be (`error` then says "PATH: why", as qvdict's commands say it).
+  // cannot be (`error` then says why: kRead, kNotADictionary, kDamaged or
+  // kUnknownLanguage; ErrorText words it as qvdict's commands do).
   // threads 0: the check shares the machine's worker threads, which live
   // as long as the process; 1: it runs on this thread alone (a guest in
   // another program leaves no thread behind).
@@ -30,8 +33,9 @@ class Speller {
   // `cache_folder` the suggestion indexes' cache (IndexCacheFolder; empty:
   // none): a dictionary whose bytes were found sound before is not decoded
   // again, and its index is mapped from there.
-  static std::unique_ptr<Speller> Load(const std::string& path, std::string& error, unsigned threads = 0,
-                                       const std::string& language = "", const std::string& cache_folder = "");
+  static std::unique_ptr<Speller> Load(const std::string& path, std::optional<dictionary::EngineError>& error,
+                                       unsigned threads = 0, const std::string& language = "",
+                                       const std::string& cache_folder = "");
   ~Speller();
   Speller(const Speller&) = delete;
   Speller& operator=(const Speller&) = delete;
