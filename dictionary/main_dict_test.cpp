@@ -393,6 +393,14 @@ TEST_F(MainDictTest, AFullDeviceIsReportedWithItsCodeAndTheCompletedName) {
   EXPECT_EQ(writer.AddWord(0, "\x03"), AddResult::kNotOpen);
   EXPECT_FALSE(writer.Finish());
   EXPECT_FALSE(writer.Close());
+  // A file handed over open: its errors give the name the caller chose.
+  pc::File created;
+  ASSERT_EQ(created.Open(dir_.PathOf("full.lex"), pc::OpenMode::kReadWrite), 0);
+  MainDictWriter taking_over;
+  EXPECT_FALSE(taking_over.Create(std::move(created), "as the user spelt it"));
+  ASSERT_TRUE(taking_over.WriteError().has_value());
+  EXPECT_EQ(taking_over.WriteError()->code, 28);
+  EXPECT_EQ(taking_over.WriteError()->file, "as the user spelt it");
 }
 
 TEST_F(MainDictTest, AWriterWhoseWriteFailedTakesNothingMore) {

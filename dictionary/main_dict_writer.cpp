@@ -47,8 +47,9 @@ bool MainDictWriter::Create(std::string_view name) {
   return Start();
 }
 
-bool MainDictWriter::Create(pc::File&& created) {
+bool MainDictWriter::Create(pc::File&& created, std::string_view error_name) {
   if (!Prepare(created.Name())) return false;
+  if (!error_name.empty()) given_name_ = error_name;
   file_ = std::move(created);
   return Start();
 }

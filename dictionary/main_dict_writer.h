@@ -44,8 +44,9 @@ class MainDictWriter {
   bool Create(std::string_view name);
   // The same for a file the caller has just created (open for reading and
   // writing, empty), which the writer takes over; named as CompleteName
-  // names the file's path.
-  bool Create(pc::File&& created);
+  // names the file's path. `error_name` is the name WriteError gives (empty:
+  // the file's path).
+  bool Create(pc::File&& created, std::string_view error_name = {});
   // Words come in ascending order of bin and, within a bin, of coded form;
   // only kAdded writes anything.
   AddResult AddWord(int bin, std::string_view coded_form) { return AddWord(bin, coded_form, coded_form.size()); }

@@ -196,7 +196,9 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
     FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
   if (const int code = replacement.Begin(); code != 0) FailOnFile(replacement.NewFileName(), code);
   dictionary::MainDictWriter writer;
-  if (!writer.Create(std::move(replacement.NewFile()))) {
+  // Its errors name the file as it is spelt here; the writer's own name is
+  // in capitals, as qvlex shows names.
+  if (!writer.Create(std::move(replacement.NewFile()), replacement.NewFileName())) {
     FailOnError(writer.WriteError());
     FailOnFile(replacement.NewFileName(), writer.IoCode() == 0 ? ENOMEM : writer.IoCode());
   }
