@@ -12,7 +12,6 @@
 #include "dictionary/main_dict_reader.h"
 #include "dictionary/main_dict_writer.h"
 #include "dictionary/word_coding.h"
-#include "dictionary/write_error_report.h"
 
 namespace {
 
@@ -25,8 +24,6 @@ void Check(bool condition, const char* what) {
   }
 }
 
-void AbortOnWriteError(int, const std::string&) { Check(false, "a write failed"); }
-
 std::string MakeFile(const std::uint8_t* data, std::size_t size) {
   return fuzzing::MakeDirectoryFile(data, size, kMainDataOffset, kDirectoryOffset, kDirectoryEntries);
 }
@@ -36,7 +33,6 @@ std::string MakeFile(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzzing::FuzzFile source("QV_FUZZ_MAIN_IN");
   static const fuzzing::FuzzFile target("QV_FUZZ_MAIN_OUT");
-  SetWriteErrorReport(AbortOnWriteError);
   fuzzing::WriteFuzzFile(source.name(), MakeFile(data, size));
 
   MainDictReader reader;
@@ -53,13 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string word(reader.CurrentWord());
     if (word.empty()) continue;  // the caller's concern: such a word is skipped
     const std::string form = EncodeWord(word);
-    if (writer.AddWord(WordBin(word), form) == AddResult::kAdded) taken.push_back(form);
+    const AddResult added = writer.AddWord(WordBin(word), form);
+    Check(added != AddResult::kWriteFailed, "a write failed");
+    if (added == AddResult::kAdded) taken.push_back(form);
   }
   Check(reader.AtEnd() && !reader.NextWord(), "stays at its end");
   Check(reader.WordCount() == delivered, "word count");
   reader.Close();
-  writer.Finish();
-  writer.Close();
+  Check(writer.Finish() && writer.Close(), "a write failed");
   Check(writer.WordCount() == taken.size(), "writer's count");
 
   MainDictReader back;

@@ -12,7 +12,6 @@
 #include "dictionary/main_dict_reader.h"
 #include "dictionary/main_dict_writer.h"
 #include "dictionary/word_coding.h"
-#include "dictionary/write_error_report.h"
 #include "pc/memory.h"
 #include "pc/process.h"
 #include "pc/testing/file_size_limit.h"
@@ -24,26 +23,25 @@ namespace {
 using testing::Bytes;
 using testing::MainHead;
 
-struct WriteFailed {
-  int io_code;
-  std::string name;
-};
-
-void ThrowingReport(int io_code, const std::string& file_name) { throw WriteFailed{io_code, file_name}; }
-
 struct ExitCalled {
   int code;
 };
 
 void ThrowingExit(int code) { throw ExitCalled{code}; }
 
+// The writer's error: a failed write with its code and the name as given
+// (the writer's own name completed).
+void ExpectWriteError(const MainDictWriter& writer, int code, const std::string& path) {
+  ASSERT_TRUE(writer.WriteError().has_value());
+  EXPECT_EQ(writer.WriteError()->kind, EngineError::Kind::kWrite);
+  EXPECT_EQ(writer.WriteError()->code, code);
+  EXPECT_EQ(writer.WriteError()->file, path);
+  EXPECT_EQ(writer.Name(), CompleteName(path));
+}
+
 class MainDictTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetWriteErrorReport(ThrowingReport); }
-  void TearDown() override {
-    SetWriteErrorReport(nullptr);
-    pc::SetAllocationBudget(SIZE_MAX);
-  }
+  void TearDown() override { pc::SetAllocationBudget(SIZE_MAX); }
 
   // Writes the words (in the order given) and returns the file's bytes.
   std::string WriteWords(const std::vector<std::string>& words, const std::string& name = "X.LEX") {
@@ -389,21 +387,26 @@ TEST_F(MainDictTest, AFullDeviceIsReportedWithItsCodeAndTheCompletedName) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   dir_.Symlink("/dev/full", "full.lex");
   MainDictWriter writer;
-  try {
-    writer.Create(dir_.PathOf("full.lex"));
-    FAIL() << "the write to a full device was not reported";
-  } catch (const WriteFailed& failure) {
-    EXPECT_EQ(failure.io_code, 28);
-    EXPECT_EQ(failure.name, CompleteName(dir_.PathOf("full.lex")));
-    EXPECT_EQ(writer.IoCode(), 28);
-  }
+  EXPECT_FALSE(writer.Create(dir_.PathOf("full.lex")));
+  ExpectWriteError(writer, 28, dir_.PathOf("full.lex"));
+  EXPECT_EQ(writer.IoCode(), 28);
+  EXPECT_EQ(writer.AddWord(0, "\x03"), AddResult::kNotOpen);
+  EXPECT_FALSE(writer.Finish());
+  EXPECT_FALSE(writer.Close());
+  // A file handed over open: its errors give the name the caller chose.
+  pc::File created;
+  ASSERT_EQ(created.Open(dir_.PathOf("full.lex"), pc::OpenMode::kReadWrite), 0);
+  MainDictWriter taking_over;
+  EXPECT_FALSE(taking_over.Create(std::move(created), "as the user spelt it"));
+  ASSERT_TRUE(taking_over.WriteError().has_value());
+  EXPECT_EQ(taking_over.WriteError()->code, 28);
+  EXPECT_EQ(taking_over.WriteError()->file, "as the user spelt it");
 }
 
 TEST_F(MainDictTest, AWriterWhoseWriteFailedTakesNothingMore) {
-  // The disk fills up in the middle of the chains: one report, with the code
-  // and the name, from the write that meets the limit. Should the report come
-  // back to a caller that carries on, nothing more is written, reported or
-  // read past the buffer.
+  // The disk fills up in the middle of the chains: one failed step, with the
+  // code and the name, at the write that meets the limit. A caller that
+  // carries on gets nothing more written, and nothing read past the buffer.
   const std::size_t limit = kMainDataOffset + 300;
   pc::testing::FileSizeLimit file_size_limit(limit);
   MainDictWriter writer;
@@ -414,13 +417,13 @@ TEST_F(MainDictTest, AWriterWhoseWriteFailedTakesNothingMore) {
   // Forms of 20 bytes in ascending order; each record takes at most 21 bytes.
   for (std::size_t i = 0; i < 2 * kMainWriteBufferSize / 20 && reports == 0; ++i) {
     last = std::string{static_cast<char>(1 + i / 250), static_cast<char>(1 + i % 250)} + std::string(18, '\x11');
-    try {
-      ASSERT_EQ(writer.AddWord(100, last), AddResult::kAdded);
-      ++added;
-    } catch (const WriteFailed& failure) {
+    const AddResult result = writer.AddWord(100, last);
+    if (result == AddResult::kWriteFailed) {
       ++reports;
-      EXPECT_EQ(failure.io_code, 27);
-      EXPECT_EQ(failure.name, CompleteName(dir_.PathOf("FILLS.LEX")));
+      ExpectWriteError(writer, 27, dir_.PathOf("FILLS.LEX"));
+    } else {
+      ASSERT_EQ(result, AddResult::kAdded);
+      ++added;
     }
   }
   EXPECT_EQ(reports, 1);
@@ -429,8 +432,9 @@ TEST_F(MainDictTest, AWriterWhoseWriteFailedTakesNothingMore) {
   EXPECT_LE(added, kMainWriteBufferSize / 20);
   EXPECT_EQ(writer.AddWord(100, last + '\x01'), AddResult::kNotOpen);
   EXPECT_EQ(writer.AddWord(200, "\x03"), AddResult::kNotOpen);
-  EXPECT_NO_THROW(writer.Finish());
-  EXPECT_NO_THROW(writer.Close());
+  EXPECT_FALSE(writer.Finish());
+  EXPECT_FALSE(writer.Close());
+  ExpectWriteError(writer, 27, dir_.PathOf("FILLS.LEX"));
   EXPECT_LE(dir_.Read("FILLS.LEX").size(), limit);
 }
 
@@ -449,17 +453,12 @@ TEST_F(MainDictTest, ChainsThatFailToReachTheDiskAreReportedByFinish) {
     for (const char* word : {"tea", "tee", "the", "zebra", "apple"}) words.emplace_back(WordBin(word), EncodeWord(word));
     std::sort(words.begin(), words.end());
     for (const auto& [bin, form] : words) ASSERT_EQ(writer.AddWord(bin, form), AddResult::kAdded);
-    try {
-      writer.Finish();
-      FAIL() << "the failed write was not reported";
-    } catch (const WriteFailed& failure) {
-      EXPECT_EQ(failure.io_code, 27);
-      EXPECT_EQ(failure.name, CompleteName(dir_.PathOf("LATE.LEX")));
-    }
+    EXPECT_FALSE(writer.Finish());
+    ExpectWriteError(writer, 27, dir_.PathOf("LATE.LEX"));
     EXPECT_EQ(writer.IoCode(), 27);
     EXPECT_EQ(writer.AddWord(4095, "\x03"), AddResult::kNotOpen);
-    EXPECT_NO_THROW(writer.Finish());
-    EXPECT_NO_THROW(writer.Close());
+    EXPECT_FALSE(writer.Finish());
+    EXPECT_FALSE(writer.Close());
   }
   EXPECT_EQ(name, CompleteName(dir_.PathOf("LATE.LEX")));
   const std::string file = dir_.Read("LATE.LEX");
@@ -488,34 +487,24 @@ TEST_F(MainDictTest, ChainsAreReadWhereverTheDirectorySendsThem) {
   EXPECT_EQ(ReadWords("WILD.LEX"), (std::vector<std::string>{tee, the, tea, tea, tee, the, tea}));
 }
 
-TEST_F(MainDictTest, ThePlainReportWritesTheMessageAndEndsWithCodeZero) {
-  SetWriteErrorReport(nullptr);
+TEST_F(MainDictTest, AFailedWriteLeavesTheProcessAndItsStreamsAlone) {
+  // The error is the caller's to tell: the writer prints nothing and ends
+  // nothing.
   pc::SetExitHandler(ThrowingExit);
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   dir_.Symlink("/dev/full", "FULL.LEX");
   MainDictWriter writer;
   ::testing::internal::CaptureStderr();
-  int code = -1;
-  try {
-    writer.Create(dir_.PathOf("FULL.LEX"));
-  } catch (const ExitCalled& exit) {
-    code = exit.code;
-  }
-  const std::string printed = ::testing::internal::GetCapturedStderr();
+  ::testing::internal::CaptureStdout();
+  bool created = true;
+  EXPECT_NO_THROW(created = writer.Create(dir_.PathOf("FULL.LEX")));
+  EXPECT_NO_THROW(writer.Close());
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
   pc::SetExitHandler(nullptr);
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(printed, "IO error 28 writing file " + CompleteName(dir_.PathOf("FULL.LEX")) + "\n");
-  EXPECT_EQ(WriteErrorMessage(0, "/X/Y.LEX"), "IO error 0 writing file /X/Y.LEX");
-}
-
-TEST_F(MainDictTest, AReportThatReturnsStillEndsTheProgram) {
-  SetWriteErrorReport([](int, const std::string&) {});
-  pc::SetExitHandler(ThrowingExit);
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  dir_.Symlink("/dev/full", "FULL.LEX");
-  MainDictWriter writer;
-  EXPECT_THROW(writer.Create(dir_.PathOf("FULL.LEX")), ExitCalled);
-  pc::SetExitHandler(nullptr);
+  EXPECT_FALSE(created);
+  ExpectWriteError(writer, 28, dir_.PathOf("FULL.LEX"));
+  EXPECT_EQ(out + err, "");
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "dictionary/byte_runs.h"
 #include "dictionary/complete_name.h"
 #include "dictionary/word_coding.h"
-#include "dictionary/write_error_report.h"
 #include "pc/memory.h"
 
 namespace dictionary {
@@ -28,9 +27,11 @@ bool MainDictWriter::Prepare(std::string_view name) {
     file_.Close();
     ReleaseDirectory();
   }
+  given_name_ = name;
   name_ = CompleteName(name);
   finished_ = true;
   io_code_ = 0;
+  write_error_.reset();
   buffer_.resize(kMainWriteBufferSize);
   directory_ = static_cast<std::uint8_t*>(pc::Allocate(kMainDataOffset));
   return directory_ != nullptr;
@@ -46,8 +47,9 @@ bool MainDictWriter::Create(std::string_view name) {
   return Start();
 }
 
-bool MainDictWriter::Create(pc::File&& created) {
+bool MainDictWriter::Create(pc::File&& created, std::string_view error_name) {
   if (!Prepare(created.Name())) return false;
+  if (!error_name.empty()) given_name_ = error_name;
   file_ = std::move(created);
   return Start();
 }
@@ -65,24 +67,22 @@ bool MainDictWriter::Start() {
   word_count_ = 0;
   finished_ = false;
   // The placeholder goes out at once, so that a file that cannot take it is
-  // reported before any work is done.
+  // refused before any work is done.
   WriteTested(directory_, kMainDataOffset);
-  return true;
+  return !write_error_;
 }
 
-void MainDictWriter::Fail(int io_code) {
-  // The report ends the program; should it come back to a caller anyway, the
-  // writer takes nothing more and keeps within its buffer.
+void MainDictWriter::KeepWriteError(int io_code) {
   finished_ = true;
   position_ = 0;
-  ReportWriteError(io_code, name_);
+  if (!write_error_) write_error_ = EngineError::Write(given_name_, io_code);
 }
 
 void MainDictWriter::WriteTested(const void* data, std::size_t count) {
   const std::size_t written = file_.Write(data, count);
   io_code_ = file_.Error();
   bytes_written_ += written;
-  if (io_code_ != 0 || written != count) Fail(io_code_);
+  if (io_code_ != 0 || written != count) KeepWriteError(io_code_);
 }
 
 void MainDictWriter::WriteBuffer() {
@@ -124,8 +124,12 @@ AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form, std::siz
     shared = 0;
     // Ends the chain before; ahead of the first chain it is the lone zero byte.
     if (bin != 0) PutByte(0);
+    if (write_error_) return AddResult::kWriteFailed;
     const std::uint64_t offset = bytes_written_ + position_;
-    if (offset > std::numeric_limits<std::uint32_t>::max()) Fail(EFBIG);
+    if (offset > std::numeric_limits<std::uint32_t>::max()) {
+      KeepWriteError(EFBIG);
+      return AddResult::kWriteFailed;
+    }
     StoreOffset(directory_ + kDirectoryOffset + 4 * static_cast<std::size_t>(bin),
                 static_cast<std::uint32_t>(offset));
   }
@@ -133,7 +137,10 @@ AddResult MainDictWriter::AddWord(int bin, std::string_view coded_form, std::siz
   // The whole record in one step: the buffer always has room for one after
   // a write.
   const std::size_t stored = length - shared;
-  if (buffer_.size() - position_ < 1 + stored) WriteBuffer();
+  if (buffer_.size() - position_ < 1 + stored) {
+    WriteBuffer();
+    if (write_error_) return AddResult::kWriteFailed;
+  }
   std::uint8_t* out = buffer_.data() + position_;
   out[0] = static_cast<std::uint8_t>(shared * 32 + stored);
   if (wide && buffer_.size() - position_ >= 1 + kPreviousRoom) {
@@ -158,14 +165,21 @@ AddResult MainDictWriter::AddChain(int bin, std::string_view records, std::uint3
   if (last_form.size() > kMaxStoredCodedLength) return AddResult::kTooLong;
   if (bin < 0 || bin >= kBinCount || bin <= current_bin_) return AddResult::kOutOfOrder;
   if (bin != 0) PutByte(0);
+  if (write_error_) return AddResult::kWriteFailed;
   const std::uint64_t offset = bytes_written_ + position_;
-  if (offset > std::numeric_limits<std::uint32_t>::max()) Fail(EFBIG);
+  if (offset > std::numeric_limits<std::uint32_t>::max()) {
+    KeepWriteError(EFBIG);
+    return AddResult::kWriteFailed;
+  }
   StoreOffset(directory_ + kDirectoryOffset + 4 * static_cast<std::size_t>(bin), static_cast<std::uint32_t>(offset));
   word_count_ += words;
   const auto* from = reinterpret_cast<const std::uint8_t*>(records.data());
   std::size_t left = records.size();
   while (left > 0) {
-    if (position_ == buffer_.size()) WriteBuffer();
+    if (position_ == buffer_.size()) {
+      WriteBuffer();
+      if (write_error_) return AddResult::kWriteFailed;
+    }
     const std::size_t n = std::min(left, buffer_.size() - position_);
     std::memcpy(buffer_.data() + position_, from, n);
     position_ += n;
@@ -178,17 +192,25 @@ AddResult MainDictWriter::AddChain(int bin, std::string_view records, std::uint3
   return AddResult::kAdded;
 }
 
-void MainDictWriter::Finish() {
-  if (!file_.IsOpen() || finished_) return;
+bool MainDictWriter::Finish() {
+  if (!file_.IsOpen() || finished_) return !write_error_;
   PutByte(0);  // ends the last chain; without words the data area's only byte
   WriteBuffer();
+  if (write_error_) return false;
   // Only now, with every chain byte in the file, back to the directory.
   io_code_ = file_.Seek(0);
-  if (io_code_ != 0) Fail(io_code_);
+  if (io_code_ != 0) {
+    KeepWriteError(io_code_);
+    return false;
+  }
   const std::size_t written = file_.Write(directory_, kMainDataOffset);
   io_code_ = file_.Error();
-  if (io_code_ != 0 || written != kMainDataOffset) Fail(io_code_);
+  if (io_code_ != 0 || written != kMainDataOffset) {
+    KeepWriteError(io_code_);
+    return false;
+  }
   finished_ = true;
+  return true;
 }
 
 pc::File MainDictWriter::Release() {
@@ -197,16 +219,14 @@ pc::File MainDictWriter::Release() {
   return std::move(file_);
 }
 
-void MainDictWriter::Close() {
+bool MainDictWriter::Close() {
   if (file_.IsOpen()) {
     io_code_ = file_.Close();
-    if (io_code_ != 0) {
-      ReleaseDirectory();
-      ReportWriteError(io_code_, name_);
-    }
+    if (io_code_ != 0) KeepWriteError(io_code_);
   }
   finished_ = true;
   ReleaseDirectory();
+  return !write_error_;
 }
 
 }  // namespace dictionary

@@ -95,7 +95,8 @@ std::string DictionaryMerge::OldWordDamage() const {
 }
 
 bool DictionaryMerge::Add(int bin, std::string_view word) {
-  return writer_.AddWord(bin, word) != dictionary::AddResult::kOutOfOrder;
+  const dictionary::AddResult added = writer_.AddWord(bin, word);
+  return added != dictionary::AddResult::kOutOfOrder && added != dictionary::AddResult::kWriteFailed;
 }
 
 bool DictionaryMerge::Step() {

@@ -41,8 +41,9 @@ class DictionaryMerge {
   bool Start();
   // Merges to the end of both streams. progress is called after each step
   // that leaves the statistics' progress counter at a multiple of 32. False
-  // when the writer refused a word as out of order: the old dictionary is
-  // damaged, and the merge stopped there.
+  // when the writer refused a word as out of order (the old dictionary is
+  // damaged) or could not write it (its WriteError tells why): the merge
+  // stopped there.
   template <typename Progress>
   bool Run(Progress&& progress);
 
@@ -111,7 +112,7 @@ bool DictionaryMerge::WriteRestOfList(Progress& progress) {
   using dictionary::AddResult;
   stats_.Count(change_.bin);
   AddResult added = writer_.AddWord(change_.bin, change_.word);
-  if (added == AddResult::kOutOfOrder) return false;
+  if (added == AddResult::kOutOfOrder || added == AddResult::kWriteFailed) return false;
   bool writer_holds = added == AddResult::kAdded || added == AddResult::kRepeated;
   if (stats_.progress % 32 == 0) progress();
   for (std::span<const std::uint8_t> run = list_.NextRun(); !run.empty(); run = list_.NextRun()) {
@@ -132,7 +133,7 @@ bool DictionaryMerge::WriteRestOfList(Progress& progress) {
         if (SameAsChangeWord(word)) continue;
         added = writer_.AddWord(bin, word, readable);
       }
-      if (added == AddResult::kOutOfOrder) return false;
+      if (added == AddResult::kOutOfOrder || added == AddResult::kWriteFailed) return false;
       stats_.Count(bin);
       writer_holds = added == AddResult::kAdded || added == AddResult::kRepeated;
       if (!writer_holds) TakeChangeWord(bin, word);

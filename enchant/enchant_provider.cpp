@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "enchant/dictionary_folders.h"
 #include "pc/error_reason.h"
 #include "spelling/code_page_text.h"
+#include "spelling/error_text.h"
 #include "spelling/folded_word.h"
 #include "spelling/index_cache.h"
 #include "spelling/line_encoding.h"
@@ -149,12 +151,12 @@ EnchantDict* RequestDict(EnchantProvider* me, const char* const tag) {
     const std::string path = enchant_qvdict::DictionaryOfTag(Offered(), tag);
     if (path.empty()) return nullptr;
     auto d = std::make_unique<Dictionary>();
-    std::string error;
+    std::optional<dictionary::EngineError> error;
     d->speller = dictionary_tool::Speller::Load(
         path, error, d->workers, "",
         dictionary_tool::IndexCacheFolder(Environment("XDG_CACHE_HOME"), Environment("HOME")));
     if (!d->speller) {
-      enchant_provider_set_error(me, error.c_str());
+      enchant_provider_set_error(me, dictionary_tool::ErrorText(*error).c_str());
       return nullptr;
     }
     if (const std::string list = dictionary_tool::DefaultPersonalList(path, Environment("XDG_CONFIG_HOME"), Environment("HOME"));

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "lsp/json_writer.h"
 
 #include "pc/error_reason.h"
 #include "spelling/code_page_text.h"
+#include "spelling/error_text.h"
 #include "spelling/folded_word.h"
 #include "spelling/line_encoding.h"
 #include "spelling/word_judgement.h"
@@ -200,10 +202,10 @@ void Server::Configure(const std::vector<std::string>& names) {
     }
     Dictionary d;
     d.given = given;
-    std::string error;
+    std::optional<dictionary::EngineError> error;
     d.speller = dictionary_tool::Speller::Load(path, error, workers_, "", setup_.cache_folder);
     if (!d.speller) {
-      ShowMessage(1, error);
+      ShowMessage(1, dictionary_tool::ErrorText(*error));
       continue;
     }
     d.personal_path = setup_.personal_list_of(path);

@@ -1,7 +1,5 @@
 #include "maintenance/finish.h"
 
-#include "dictionary/write_error_report.h"
-
 #include "dictionary/complete_name.h"
 #include "dictionary/main_dict_reader.h"
 #include "maintenance/change_words.h"
@@ -68,8 +66,7 @@ void FinishRun() {
     switch (standing.failed) {
       case pc::ReplacementStanding::Failed::kWrite:
         // The new dictionary is not on the disk: a failed write like any other.
-        dictionary::ReportWriteError(code, run.target_name);
-        EndRun();
+        EndWithMessage(WriteErrorMessage(code, run.target_name), true, code);
       case pc::ReplacementStanding::Failed::kKeepBackup:
         what = "keeping " + file + " as " + backup;
         break;

@@ -24,7 +24,6 @@ void RunMaintenance() {
   run.window = screen::OpenWindow(" SPELL ORVEL - Word Orvel Main Dictionary Maintenance V3.0 ", 1, 2, 80, 20,
                                   screen::WindowAttrs().highlight, screen::kDoubleFrame, false);
   screen::ShowCursor();
-  InstallWriteErrorReport();
   if (!RunEntryForm()) {
     screen::SetCursorShape(screen::kHiddenShape);
     screen::CloseWindow(run.window);

@@ -56,7 +56,9 @@ void MergeDictionaries() {
   }
   // The progress line only grows: its row is cleared once, not every time.
   ClearRow(MergeRow());
-  if (!merge.Run([] { ShowProgress(false); }))
+  const bool merged = merge.Run([] { ShowProgress(false); });
+  if (run.writer.WriteError()) EndWithWriteError(*run.writer.WriteError());
+  if (!merged)
     EndWithMessage("Dictionary " + run.source_name + " is damaged: " +
                        (merge.OldWordDamaged() ? merge.OldWordDamage() : std::string("its words are out of order")) +
                        "; nothing has been renamed",
@@ -71,7 +73,7 @@ void MergeDictionaries() {
     WriteLine();
     EndWithMessage(IoErrorOnFile(run.main_reader.IoCode(), run.source_name), true, run.main_reader.IoCode());
   }
-  run.writer.Finish();
+  if (!run.writer.Finish()) EndWithWriteError(*run.writer.WriteError());
   ShowProgress(true);
   for (const std::string& line : merge.Statistics().ReportLines()) WriteLine(line);
   code = list_file.Close();

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "dictionary/complete_name.h"
-#include "dictionary/write_error_report.h"
 #include "maintenance/change_words.h"
 #include "maintenance/leftovers.h"
 #include "maintenance/name_checks.h"
@@ -144,16 +143,10 @@ void RestoreUnfinished(pc::FileReplacement& replacement) {
   EndRun();
 }
 
-void ReportWriteFailure(int io_code, const std::string& file_name) {
-  EndWithMessage(dictionary::WriteErrorMessage(io_code, file_name), true, io_code);
-}
-
 // The openings' messages stand where the names' are refused, not behind the form.
 [[noreturn]] void EndWithOpeningError(int code, const std::string& name) { EndWithFileError(code, name); }
 
 }  // namespace
-
-void InstallWriteErrorReport() { dictionary::SetWriteErrorReport(ReportWriteFailure); }
 
 void CheckNames() {
   RunState& run = Run();
@@ -243,8 +236,10 @@ void OpenFiles() {
   if (const int code = replacement.Begin(); code != 0)
     EndWithOpeningError(code, dictionary::CompleteName(replacement.NewFileName()));
   run.target_name = dictionary::CompleteName(replacement.NewFileName());
-  if (!run.writer.Create(std::move(replacement.NewFile())))
+  if (!run.writer.Create(std::move(replacement.NewFile()))) {
+    if (run.writer.WriteError()) EndWithWriteError(*run.writer.WriteError());
     EndWithOpeningError(run.writer.IoCode(), run.target_name);
+  }
   run.input_word_count = 0;
   ResetChangeWords();
 }

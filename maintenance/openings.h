@@ -7,7 +7,4 @@ namespace maintenance {
 void CheckNames();
 void OpenFiles();
 
-// The write-error report of the run's dictionary writer.
-void InstallWriteErrorReport();
-
 }  // namespace maintenance

@@ -1,5 +1,6 @@
 #include "maintenance/run_state.h"
 
+#include "dictionary/complete_name.h"
 #include "maintenance/leftovers.h"
 #include "pc/console.h"
 #include "pc/error_reason.h"
@@ -98,6 +99,14 @@ void EndRun() {
   pc::console::SetWindow(1, 1, screen::Display().columns, screen::Display().rows);
   pc::console::GoTo(1, 22);
   pc::Exit(0);
+}
+
+std::string WriteErrorMessage(int io_code, const std::string& file_name) {
+  return "IO error " + std::to_string(io_code) + " writing file " + file_name;
+}
+
+void EndWithWriteError(const dictionary::EngineError& error) {
+  EndWithMessage(WriteErrorMessage(error.code, dictionary::CompleteName(error.file)), true, error.code);
 }
 
 void EndWithMessage(std::string_view text, bool wait, int io_code) {

@@ -78,6 +78,10 @@ void WaitForEnter(int io_code = 0);
 [[noreturn]] void EndRun();
 // A file's failure that ends the run where the openings' messages stand.
 [[noreturn]] void EndWithFileError(int code, const std::string& name);
+// "IO error N writing file NAME" for the dictionary that could not be
+// written (its name completed), a wait for Enter and the end.
+[[noreturn]] void EndWithWriteError(const dictionary::EngineError& error);
+std::string WriteErrorMessage(int io_code, const std::string& file_name);
 // A message at the cursor (on the next row when the cursor's row already
 // holds text before it), a new line, and the end: after a wait for Enter
 // when asked, whose hint gives the reason for io_code.

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "qvdict/run_failure.h"
+#include "qvdict/run_locks.h"
 #include "spelling/dictionary_index.h"
 #include "spelling/dictionary_load.h"
 
@@ -14,7 +16,8 @@ IndexCache CacheOfTheUser() {
 }
 
 SuggestionIndex LoadCachedSuggestionIndex(const std::string& dict, WorkerThreads& workers) {
-  const LoadedDictionary loaded(dict);
+  LoadedDictionary loaded;
+  FailOnError(loaded.Load(dict, RunLockNotices()));
   DictionaryIndex got = IndexOfDictionary(loaded.Bytes(), KeyOfDictionary(loaded.Bytes()), CacheOfTheUser(), workers);
   if (got.damage) FailDamaged(dict, *got.damage);
   return std::move(*got.index);

@@ -46,8 +46,9 @@ class ChangeWords {
 };
 
 void Add(dictionary::MainDictWriter& writer, const LoadedDictionary& old, int bin, std::string_view coded) {
-  if (writer.AddWord(bin, coded) == dictionary::AddResult::kOutOfOrder)
-    Fail(old.Name() + ": damaged: its words are out of order");
+  const dictionary::AddResult added = writer.AddWord(bin, coded);
+  if (added == dictionary::AddResult::kWriteFailed) Fail(*writer.WriteError());
+  if (added == dictionary::AddResult::kOutOfOrder) Fail(old.Name() + ": damaged: its words are out of order");
 }
 
 }  // namespace
@@ -142,8 +143,9 @@ ChainMergeCounts MergeChains(MergeMode mode, const LoadedDictionary& old, dictio
       const std::string_view bytes = file.substr(static_cast<std::size_t>(span.start));
       if (c.writer_form) {
         const std::string_view last(reinterpret_cast<const char*>(c.last), c.last_length);
-        if (writer.AddChain(bin, bytes.substr(0, c.end), c.words, last) != dictionary::AddResult::kAdded)
-          Fail(old.Name() + ": damaged: its words are out of order");
+        const dictionary::AddResult added = writer.AddChain(bin, bytes.substr(0, c.end), c.words, last);
+        if (added == dictionary::AddResult::kWriteFailed) Fail(*writer.WriteError());
+        if (added != dictionary::AddResult::kAdded) Fail(old.Name() + ": damaged: its words are out of order");
         ++counts.copied_chains;
       } else {
         // Written word by word, as the writer writes them.

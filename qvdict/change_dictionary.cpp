@@ -20,7 +20,6 @@
 #include "dictionary/main_dict_reader.h"
 #include "dictionary/main_dict_writer.h"
 #include "dictionary/word_coding.h"
-#include "dictionary/write_error_report.h"
 #include "dictionary_change/change_word_reader.h"
 #include "dictionary_change/dictionary_merge.h"
 #include "dictionary_change/memory_lines.h"
@@ -46,14 +45,6 @@ namespace {
 
 using dictionary_change::MergeMode;
 
-// The writer names its file in capitals, as qvlex shows names; qvdict's
-// messages name it as it is spelt on disk.
-std::string written_name;
-
-void WriteFailure(int io_code, const std::string& file_name) {
-  FailOnFile(written_name.empty() ? file_name : written_name, io_code == 0 ? EIO : io_code);
-}
-
 // "1 word", "2 words".
 std::string Words(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " word" : " words"); }
 
@@ -69,10 +60,11 @@ std::unique_ptr<LoadedDictionary> ExistingDictionary(const std::string& dict, pc
   if (code == ENOENT) return nullptr;
   if (code != 0) FailOnFile(dict, code);
   LockForChange(locked, dict);
-  auto loaded = std::make_unique<LoadedDictionary>(locked, dict);
+  auto loaded = std::make_unique<LoadedDictionary>();
+  FailOnError(loaded->Load(locked, dict));
   if (whole_check) {
     std::uint64_t n = 0;
-    loaded->Walk([&n](int, std::string_view, std::string_view) { ++n; });
+    FailOnError(loaded->Walk([&n](int, std::string_view, std::string_view) { ++n; }));
     if (words != nullptr) *words = n;
   }
   pc::File probe;
@@ -184,7 +176,6 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
                         const LoadedDictionary* loaded = nullptr) {
   const bool exists = locked.IsOpen();
   ProgressLine progress;
-  dictionary::SetWriteErrorReport(WriteFailure);
   pc::FileReplacement replacement;
   if (const int code = replacement.Plan(dict, "BAK"); code != 0) FailOnFile(dict, code);
   // The replacement removes what stands under its temporary names and
@@ -212,10 +203,13 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
     if (exists && mode != MergeMode::kConvert && loaded == nullptr && !old.Open(std::move(locked), dict))
       FailOnFile(dict, old.IoCode() == 0 ? ENOMEM : old.IoCode());
     if (const int code = replacement.Begin(); code != 0) FailOnFile(replacement.NewFileName(), code);
-    written_name = replacement.NewFileName();
     dictionary::MainDictWriter writer;
-    if (!writer.Create(std::move(replacement.NewFile())))
+    // Its errors name the file as it is spelt here; the writer's own name is
+    // in capitals, as qvlex shows names.
+    if (!writer.Create(std::move(replacement.NewFile()), replacement.NewFileName())) {
+      FailOnError(writer.WriteError());
       FailOnFile(replacement.NewFileName(), writer.IoCode() == 0 ? ENOMEM : writer.IoCode());
+    }
     Written w;
     if (loaded != nullptr) {
       const auto show = [&] { progress.Show("merged", writer.WordCount()); };
@@ -223,12 +217,14 @@ Written WriteDictionary(MergeMode mode, const std::string& dict, pc::File& locke
     } else {
       dictionary_change::DictionaryMerge merge(mode, exists ? &old : nullptr, words, writer);
       merge.Start();
-      if (!merge.Run([&] { progress.Show("merged", writer.WordCount()); }))
+      const bool merged = merge.Run([&] { progress.Show("merged", writer.WordCount()); });
+      FailOnError(writer.WriteError());
+      if (!merged)
         Fail(dict + ": damaged: " + (merge.OldWordDamaged() ? merge.OldWordDamage() : "its words are out of order"));
       if (old.IoCode() != 0) FailOnFile(dict, old.IoCode());
       w.old_words = old.WordCount();
     }
-    writer.Finish();
+    if (!writer.Finish()) Fail(*writer.WriteError());
     replacement.NewFile() = writer.Release();
     w.words = writer.WordCount();
     progress.Clear();
@@ -443,7 +439,10 @@ bool ChangesNoWord(MergeMode mode, const LoadedDictionary& old, const WordCollec
     const std::string coded(reinterpret_cast<const char*>(record) + 3, record[0] - 2u);
     // One too long to store is passed over by the writer too.
     if (coded.size() > dictionary::kMaxStoredCodedLength) return false;
-    return old.Holds(dictionary::DecodeWord(coded)) != (mode == MergeMode::kAdd);
+    std::optional<dictionary::EngineError> damage;
+    const bool held = old.Holds(dictionary::DecodeWord(coded), damage);
+    FailOnError(damage);
+    return held != (mode == MergeMode::kAdd);
   });
 }
 
@@ -552,7 +551,7 @@ int ConvertDictionary(const std::string& aux, const std::string& given, WorkerTh
   // The whole source is checked before anything is written: the reader
   // would take any bytes for words.
   std::string source;
-  if (const int code = ReadFileOfItsSize(aux, source); code != 0) FailOnFile(aux, code);
+  FailOnError(ReadDictionaryFile(aux, source, RunLockNotices()));
   if (const dictionary::AuxCheck c = dictionary::CheckAuxDict(source); !c.ok)
     Fail(aux + ": not an auxiliary dictionary (" + c.what + ")");
   source.clear();

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "dictionary/chain_walk.h"
+#include "dictionary/main_dict_decoder.h"
+#include "qvdict/run_locks.h"
 #include "dictionary/word_coding.h"
 #include "dictionary_change/word_normalisation.h"
 #include "spelling/checked_words.h"
@@ -132,7 +134,7 @@ int CheckTexts(const std::string& named, const std::vector<std::string>& files, 
   if (suggest.wanted) {
     index.emplace(LoadCachedSuggestionIndex(dict, workers));
   } else {
-    dictionary.emplace(dict);
+    FailOnError(dictionary.emplace().Load(dict, RunLockNotices()));
   }
   // The word as it is printed: as written, or with its suggestions.
   // A misspelling met again is not weighed again.
@@ -149,7 +151,7 @@ int CheckTexts(const std::string& named, const std::vector<std::string>& files, 
   };
   std::optional<DecodedChains> chains;
   if (dictionary) chains.emplace(*dictionary);
-  const suggest::Language& told = LanguageOfDictionary(language, dict, [&]() -> const suggest::Language& {
+  const suggest::Language& told = ToldLanguage(language, dict, [&]() -> const suggest::Language& {
     return index ? index->Language() : LanguageOfWords(dictionary->Bytes());
   });
   if (index) index->SetLanguage(told);

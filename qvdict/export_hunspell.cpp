@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qvdict/commands.h"
+#include "qvdict/run_locks.h"
 #include "qvdict/exported_file.h"
 #include "qvdict/hunspell_affixes.h"
 #include "qvdict/tool_io.h"
@@ -48,16 +49,17 @@ std::string TryLine(const std::vector<std::string>& words) {
 }  // namespace
 
 int ExportHunspell(const std::string& dict, const std::string& folder, const std::string& given_name) {
-  const LoadedDictionary loaded(dict);
+  LoadedDictionary loaded;
+  FailOnError(loaded.Load(dict, RunLockNotices()));
   std::vector<std::string> words;
   suggest::WordList cp865;
-  loaded.Walk([&](int, std::string_view, std::string_view word) {
+  FailOnError(loaded.Walk([&](int, std::string_view, std::string_view word) {
     cp865.Add(word);
     std::string utf8 = Utf8Of(word);
     // A slash in a word would start its flags.
     for (std::size_t at = 0; (at = utf8.find('/', at)) != std::string::npos; at += 2) utf8.insert(at, "\\");
     words.push_back(std::move(utf8));
-  });
+  }));
   const std::string name = given_name.empty() ? BaseName(dict) : given_name;
   const HunspellLanguage& language = HunspellLanguageNamed(suggest::GuessLanguage(cp865).name);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ispell_pipe/ispell_command_line.h"
+#include "qvdict/run_locks.h"
 #include "pc/child_program.h"
 #include "pc/files.h"
 #include "pc/symbolic_link.h"
@@ -64,16 +65,17 @@ void TakeInVimsWords(const std::string& add, const std::string& personal, Person
 }  // namespace
 
 int ExportVim(const std::string& dict, const std::string& folder) {
-  const LoadedDictionary loaded(dict);
+  LoadedDictionary loaded;
+  FailOnError(loaded.Load(dict, RunLockNotices()));
   const std::string name = VimName(dict);
   const std::string base = folder + "/" + name;
   std::string words = "/encoding=utf-8\n";
   std::size_t count = 0;
-  loaded.Walk([&](int, std::string_view, std::string_view word) {
+  FailOnError(loaded.Walk([&](int, std::string_view, std::string_view word) {
     AppendUtf8Of(word, words);
     words += '\n';
     ++count;
-  });
+  }));
   if (const int code = pc::CreateFolders(folder); code != 0) FailOnFile(folder, code);
   const std::string list_file = base + ".txt";
   if (const int code = WriteExportedFile(list_file, words); code != 0) FailOnFile(list_file, code);

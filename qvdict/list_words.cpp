@@ -71,7 +71,7 @@ void ListBins(const dictionary::MainDictDirectory& directory, std::string_view f
 int ListWords(const std::string& dict, bool stored_bytes, WorkerThreads& workers) {
   pc::File file;
   if (const int code = file.Open(dict, pc::OpenMode::kRead); code != 0) FailOnFile(dict, code);
-  LockForReading(file, dict);
+  LockForReadingOrEnd(file, dict);
   const std::int64_t told = file.Size();
   if (told < 0) FailOnFile(dict, file.Error());
   if (const int code = file.Seek(0); code != 0) FailOnFile(dict, code);

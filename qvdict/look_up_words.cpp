@@ -34,7 +34,7 @@ std::string ReadRange(pc::File& file, const std::string& dict, std::uint64_t off
 int LookUpWords(const std::string& dict, const std::vector<std::string>& words, EncodingChoice from) {
   pc::File file;
   if (const int code = file.Open(dict, pc::OpenMode::kRead); code != 0) FailOnFile(dict, code);
-  LockForReading(file, dict);
+  LockForReadingOrEnd(file, dict);
   const std::int64_t size = file.Size();
   if (size < 0) FailOnFile(dict, file.Error());
   const auto file_size = static_cast<std::uint64_t>(size);
@@ -75,11 +75,19 @@ int ExplainWords(const std::string& named, const std::vector<std::string>& words
   // A compound may ask for many chains: the file read whole.
   pc::File file;
   if (const int code = file.Open(dict, pc::OpenMode::kRead); code != 0) FailOnFile(dict, code);
-  LockForReading(file, dict);
-  const LoadedDictionary loaded(file, dict);
+  LockForReadingOrEnd(file, dict);
+  LoadedDictionary loaded;
+  FailOnError(loaded.Load(file, dict));
   const suggest::Language& told =
-      LanguageOfDictionary(language, dict, [&]() -> const suggest::Language& { return LanguageOfWords(loaded.Bytes()); });
-  const WordJudge judge([&](std::string_view folded) { return loaded.Holds(folded); }, told);
+      ToldLanguage(language, dict, [&]() -> const suggest::Language& { return LanguageOfWords(loaded.Bytes()); });
+  const WordJudge judge(
+      [&](std::string_view folded) {
+        std::optional<dictionary::EngineError> damage;
+        const bool held = loaded.Holds(folded, damage);
+        FailOnError(damage);
+        return held;
+      },
+      told);
   bool all = true;
   for (const std::string& given : words) {
     bool passes = false;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dictionary/main_dict_decoder.h"
+#include "qvdict/run_locks.h"
 #include "qvdict/cached_index.h"
 #include "qvdict/commands.h"
 #include "spelling/dictionary_index.h"
@@ -82,7 +83,8 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
                   const std::string& language, WorkerThreads& workers, OffsetUnit offsets) {
   std::string dict;
   if (const int code = LocateDictionary(named, dict); code != 0) FailOnFile(dict, code);
-  const LoadedDictionary loaded(dict);
+  LoadedDictionary loaded;
+  FailOnError(loaded.Load(dict, RunLockNotices()));
   // Damage anywhere ends the run here, before the banner; bytes found
   // sound before (the cache says so by their hash) are not checked again.
   const suggest::DictionaryKey key = KeyOfDictionary(loaded.Bytes());
@@ -93,7 +95,7 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
     if (const auto damage = words.Load(loaded.Bytes(), workers)) FailDamaged(dict, *damage);
   }
   const suggest::Language& told =
-      LanguageOfDictionary(language, dict, [&]() -> const suggest::Language& { return LanguageOfWords(loaded.Bytes()); });
+      ToldLanguage(language, dict, [&]() -> const suggest::Language& { return LanguageOfWords(loaded.Bytes()); });
   const std::string list_path =
       !personal.empty() ? personal : DefaultPersonalList(dict, Environment("XDG_CONFIG_HOME"), Environment("HOME"));
   PersonalList list;
@@ -112,7 +114,11 @@ int RunIspellPipe(const std::string& named, const std::string& personal, Encodin
     if (!ready && index.valid() && index.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
       ready = index.get();
     }
-    return ready ? ready->Data().words.Contains(folded) : loaded.Holds(folded);
+    if (ready) return ready->Data().words.Contains(folded);
+    std::optional<dictionary::EngineError> damage;
+    const bool held = loaded.Holds(folded, damage);
+    FailOnError(damage);
+    return held;
   };
   dictionary.language = &told;
   dictionary.suggest = [&index](std::string_view word) {

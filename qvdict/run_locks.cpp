@@ -13,11 +13,20 @@ void LockFolderOf(const std::string& dict, pc::FolderLocks& locks) {
     std::fprintf(stderr, "qvdict: %s: %s%s\n", dict.c_str(), busy.c_str(), LockWaitText().c_str());
   });
   if (outcome == pc::LockOutcome::kHeld) Fail(dict + ": " + busy);
-  if (!locks.Unlocked().empty()) WarnUnlocked(locks.Unlocked().front());
+  if (!locks.Unlocked().empty()) WarnUnlocked(locks.Unlocked().front(), RunLockNotices());
 }
 
 void LockForChange(pc::File& file, const std::string& dict) {
-  LockFileOrEnd(file, dict, pc::LockKind::kExclusive, "another run is using it");
+  FailOnError(LockFileOrRefuse(file, dict, pc::LockKind::kExclusive, "another run is using it", RunLockNotices()));
+}
+
+void LockForReadingOrEnd(pc::File& file, const std::string& dict) {
+  FailOnError(LockForReading(file, dict, RunLockNotices()));
+}
+
+LockNotices& RunLockNotices() {
+  static LockNotices notices;
+  return notices;
 }
 
 }  // namespace dictionary_tool

@@ -15,5 +15,9 @@ namespace dictionary_tool {
 void LockFolderOf(const std::string& dict, pc::FolderLocks& locks);
 // An exclusive lock through the descriptor the writer reads the file by.
 void LockForChange(pc::File& file, const std::string& dict);
+// A shared lock when the file has more than one link.
+void LockForReadingOrEnd(pc::File& file, const std::string& dict);
+// What this run has told of its locks (one run a process).
+LockNotices& RunLockNotices();
 
 }  // namespace dictionary_tool

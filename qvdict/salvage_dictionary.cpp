@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dictionary/main_dict_decoder.h"
+#include "qvdict/run_locks.h"
 #include "dictionary/main_dict_salvage.h"
 #include "pc/file_replacement.h"
 #include "pc/files.h"
@@ -72,7 +73,7 @@ int SalvageDictionary(const std::string& damaged, const std::string& given, Work
   if (const int code = pc::SameFile(damaged, dict, same, &failed); code != 0) FailOnFile(failed, code);
   if (same) Fail(dict + ": the damaged dictionary itself; salvage writes the words it holds into a new one");
   std::string bytes;
-  if (const int code = ReadFileOfItsSize(damaged, bytes); code != 0) FailOnFile(damaged, code);
+  FailOnError(ReadDictionaryFile(damaged, bytes, RunLockNotices()));
   const std::size_t size = bytes.size();
   const dictionary::WalkResult walk = dictionary::WalkMainDict(bytes);
   WordCollection words;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dictionary/word_coding.h"
+#include "qvdict/run_locks.h"
 #include "dictionary_change/bin_statistics.h"
 #include "qvdict/commands.h"
 #include "spelling/dictionary_load.h"
@@ -16,12 +17,13 @@ int ShowStatistics(const std::string& dict) {
   std::vector<std::uint64_t> per_bin(dictionary::kBinCount, 0);
   std::uint64_t words = 0;
   // Counted in the load's own check; nothing is told unless it passes.
-  const LoadedDictionary dictionary(dict);
-  dictionary.Walk([&](int bin, std::string_view, std::string_view) {
+  LoadedDictionary dictionary;
+  FailOnError(dictionary.Load(dict, RunLockNotices()));
+  FailOnError(dictionary.Walk([&](int bin, std::string_view, std::string_view) {
     stats.Count(bin);
     ++per_bin[static_cast<std::size_t>(bin)];
     ++words;
-  });
+  }));
   std::string out = "Words: " + std::to_string(words) + "\n";
   for (const std::string& line : stats.ReportLines()) out += line + "\n";
   out += "File size: " + std::to_string(dictionary.Bytes().size()) + " bytes\n";

@@ -25,7 +25,7 @@ int SuggestCorrections(const std::string& named, const std::vector<std::string>&
   if (const int code = LocateDictionary(named, dict); code != 0) FailOnFile(dict, code);
   SuggestionIndex index = LoadCachedSuggestionIndex(dict, workers);
   index.SetLanguage(
-      LanguageOfDictionary(language, dict, [&]() -> const suggest::Language& { return index.Language(); }));
+      ToldLanguage(language, dict, [&]() -> const suggest::Language& { return index.Language(); }));
   bool all = true;
   std::string out;
   // A text repeats its words: each is weighed once.

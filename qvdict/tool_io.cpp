@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "pc/process.h"
+#include "spelling/language_tags.h"
 
 namespace dictionary_tool {
 namespace {
@@ -41,6 +43,14 @@ void FinishOutputOfAChange() {
   if (const int code = OutputFailure(); code != 0)
     std::fprintf(stderr, "qvdict: warning: standard output: %s; the dictionary was changed all the same\n",
                  Reason(code).c_str());
+}
+
+const suggest::Language& ToldLanguage(std::string_view named, std::string_view path,
+                                      const std::function<const suggest::Language&()>& by_letters) {
+  std::optional<dictionary::EngineError> unknown;
+  const suggest::Language* told = LanguageOfDictionary(named, path, by_letters, unknown);
+  if (told == nullptr) Fail(*unknown);
+  return *told;
 }
 
 }  // namespace dictionary_tool

@@ -2,12 +2,19 @@
 // told on standard error with the file and the reason, and the end with exit
 // code 2.
 #pragma once
+#include <functional>
 #include <string_view>
 
-#include "spelling/run_failure.h"
+#include "qvdict/run_failure.h"
+#include "spelling/suggest/language.h"
 #include "spelling/whole_file.h"
 
 namespace dictionary_tool {
+
+// The dictionary's language as LanguageOfDictionary tells it; a name the
+// table lacks ends the run.
+const suggest::Language& ToldLanguage(std::string_view named, std::string_view path,
+                                      const std::function<const suggest::Language&()>& by_letters);
 
 // A standard stream that was closed when the program started is taken by
 // /dev/null, so that no file the program opens gets its number (and its

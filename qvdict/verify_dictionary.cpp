@@ -1,6 +1,7 @@
 // qvdict verify: the whole file checked; a problem is the command's answer
 // (exit code 1), a file that cannot be read an error (2).
 #include "dictionary/main_dict_decoder.h"
+#include "qvdict/run_locks.h"
 #include "qvdict/commands.h"
 #include "qvdict/tool_io.h"
 
@@ -8,7 +9,7 @@ namespace dictionary_tool {
 
 int VerifyDictionary(const std::string& dict) {
   std::string bytes;
-  if (const int code = ReadFileOfItsSize(dict, bytes); code != 0) FailOnFile(dict, code);
+  FailOnError(ReadDictionaryFile(dict, bytes, RunLockNotices()));
   const dictionary::WalkResult r = dictionary::WalkMainDict(bytes);
   if (r.ok) {
     Out(dict + ": ok, " + std::to_string(r.words) + (r.words == 1 ? " word\n" : " words\n"));

@@ -1,8 +1,7 @@
 #include "spelling/language_tags.h"
 
 #include <array>
-
-#include "spelling/run_failure.h"
+#include <utility>
 
 namespace dictionary_tool {
 namespace {
@@ -85,14 +84,19 @@ std::string KnownLanguageTags() {
   return out;
 }
 
-const suggest::Language& LanguageOfDictionary(std::string_view named, std::string_view path,
-                                              const std::function<const suggest::Language&()>& by_letters) {
+const suggest::Language* LanguageOfDictionary(std::string_view named, std::string_view path,
+                                              const std::function<const suggest::Language&()>& by_letters,
+                                              std::optional<dictionary::EngineError>& error) {
   if (!named.empty()) {
-    if (const suggest::Language* language = LanguageOfTag(named)) return *language;
-    Fail(std::string(named) + ": not a language known (" + KnownLanguageTags() + ")");
+    if (const suggest::Language* language = LanguageOfTag(named)) return language;
+    dictionary::EngineError unknown;
+    unknown.kind = dictionary::EngineError::Kind::kUnknownLanguage;
+    unknown.file = named;
+    error = std::move(unknown);
+    return nullptr;
   }
-  if (const suggest::Language* language = LanguageOfFileName(path)) return *language;
-  return by_letters();
+  if (const suggest::Language* language = LanguageOfFileName(path)) return language;
+  return &by_letters();
 }
 
 }  // namespace dictionary_tool

@@ -4,10 +4,12 @@
 // a name or a tag (nb_NO.lex, NORSK.LEX), else by the letters of its words.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dictionary/engine_error.h"
 #include "spelling/suggest/language.h"
 
 namespace dictionary_tool {
@@ -29,8 +31,9 @@ std::string KnownLanguageTags();
 
 // The language of a dictionary: `named` (a user's setting; empty: none) or
 // its file name, else what `by_letters` guesses, asked only then. A name
-// the table lacks ends the program (exit code 2).
-const suggest::Language& LanguageOfDictionary(std::string_view named, std::string_view path,
-                                              const std::function<const suggest::Language&()>& by_letters);
+// the table lacks is nullptr, with `error` kUnknownLanguage.
+const suggest::Language* LanguageOfDictionary(std::string_view named, std::string_view path,
+                                              const std::function<const suggest::Language&()>& by_letters,
+                                              std::optional<dictionary::EngineError>& error);
 
 }  // namespace dictionary_tool

@@ -44,9 +44,22 @@ TEST(LanguageTagsTest, ADictionaryIsToldByItsFileNameElseByItsLetters) {
     ++guessed;
     return suggest::German();
   };
-  EXPECT_EQ(&LanguageOfDictionary("", "QV_MAIN.LEX", by_letters), &suggest::German());
-  EXPECT_EQ(&LanguageOfDictionary("", "nb_NO.lex", by_letters), &suggest::Norwegian());
-  EXPECT_EQ(&LanguageOfDictionary("en", "nb_NO.lex", by_letters), &suggest::English());  // named first
+  struct Case {
+    const char* named;
+    const char* path;
+    const suggest::Language* told;  // nullptr: refused
+  };
+  for (const Case& c : {Case{"", "QV_MAIN.LEX", &suggest::German()}, Case{"", "nb_NO.lex", &suggest::Norwegian()},
+                        Case{"en", "nb_NO.lex", &suggest::English()},  // named first
+                        Case{"klingon", "nb_NO.lex", nullptr}}) {
+    std::optional<dictionary::EngineError> error;
+    EXPECT_EQ(LanguageOfDictionary(c.named, c.path, by_letters, error), c.told) << c.named << " " << c.path;
+    EXPECT_EQ(error.has_value(), c.told == nullptr) << c.named;
+    if (error) {
+      EXPECT_EQ(error->kind, dictionary::EngineError::Kind::kUnknownLanguage);
+      EXPECT_EQ(error->file, c.named);
+    }
+  }
   EXPECT_EQ(guessed, 1);
   EXPECT_EQ(TagsOf(suggest::German()).front(), "de");
   EXPECT_EQ(TagsOf(suggest::German())[1], "de_DE");

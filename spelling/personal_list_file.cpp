@@ -7,7 +7,7 @@
 #include "pc/file_faults.h"
 #include "pc/file_lock.h"
 #include "pc/files.h"
-#include "spelling/run_failure.h"
+#include "pc/error_reason.h"
 
 namespace dictionary_tool {
 namespace {
@@ -103,7 +103,8 @@ bool Holds(std::string_view bytes, const CopyFacts& copy) {
 
 std::string ListError::Message() const {
   if (code == EINVAL && !what.empty()) return file + ": " + what;
-  return file + ": " + Reason(code) + (what.empty() ? "" : "; " + what);
+  const std::string reason = code == 0 ? "unknown error" : pc::ErrorReason(code);
+  return file + ": " + reason + (what.empty() ? "" : "; " + what);
 }
 
 std::string ListCopyName(std::string_view list) { return std::string(list) + ".qvdict-copy"; }

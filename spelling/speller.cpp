@@ -1,6 +1,5 @@
 #include "spelling/speller.h"
 
-#include "pc/error_reason.h"
 #include "pc/files.h"
 #include "spelling/dictionary_index.h"
 #include "spelling/dictionary_language.h"
@@ -10,8 +9,9 @@
 
 namespace dictionary_tool {
 
-std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& error, WorkerThreads& workers,
-                                       const std::string& language, const std::string& cache_folder) {
+std::unique_ptr<Speller> Speller::Load(const std::string& path, std::optional<dictionary::EngineError>& error,
+                                       WorkerThreads& workers, const std::string& language,
+                                       const std::string& cache_folder) {
   std::unique_ptr<Speller> s(new Speller);
   s->path_ = path;
   pc::File file;
@@ -19,7 +19,7 @@ std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& err
   if (code == 0) code = ReadFileOfItsSize(file, s->bytes_);
   if (code == 0) code = file.Close();
   if (code != 0) {
-    error = path + ": " + pc::ErrorReason(code);
+    error = dictionary::EngineError::Read(path, code);
     return nullptr;
   }
   const suggest::DictionaryKey key = KeyOfDictionary(s->bytes_);
@@ -28,21 +28,13 @@ std::unique_ptr<Speller> Speller::Load(const std::string& path, std::string& err
   if (s->found_sound_) {
     // Checked whole before; the words are looked up in the index.
   } else if (const auto damage = s->words_.Load(s->bytes_, workers)) {
-    error = damage->not_a_dictionary ? path + ": not a main dictionary"
-                                     : path + ": damaged at offset " + std::to_string(damage->offset) + ": " +
-                                           damage->what;
+    error = dictionary::EngineError::Damage(path, *damage);
     return nullptr;
   }
-  if (!language.empty()) {
-    s->language_ = LanguageOfTag(language);
-    if (s->language_ == nullptr) {
-      error = language + ": no language of the table (" + KnownLanguageTags() + ")";
-      return nullptr;
-    }
-  } else {
-    s->language_ = LanguageOfFileName(path);
-    if (s->language_ == nullptr) s->language_ = &LanguageOfWords(s->bytes_);
-  }
+  const Speller& loaded = *s;
+  s->language_ = LanguageOfDictionary(
+      language, path, [&loaded]() -> const suggest::Language& { return LanguageOfWords(loaded.bytes_); }, error);
+  if (s->language_ == nullptr) return nullptr;
   const std::string* bytes = &s->bytes_;
   const suggest::Language* told = s->language_;
   s->index_ = std::async(std::launch::async, [bytes, told, key, cache, &workers]() -> std::shared_ptr<const SuggestionIndex> {

@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dictionary/engine_error.h"
 #include "spelling/checked_words.h"
 #include "spelling/suggest/language.h"
 #include "spelling/suggestions.h"
@@ -22,7 +24,8 @@ namespace dictionary_tool {
 class Speller {
  public:
   // The dictionary under `path` read and checked whole; nothing when it
-  // cannot be (`error` then says "PATH: why", as qvdict's commands say it).
+  // cannot be (`error` then says why: kRead, kNotADictionary, kDamaged or
+  // kUnknownLanguage; ErrorText words it as qvdict's commands do).
   // The check and the index's build share `workers`, which must outlive
   // the speller (workers of one thread: a guest in another program starts
   // none but the index's own).
@@ -31,8 +34,9 @@ class Speller {
   // `cache_folder` the suggestion indexes' cache (IndexCacheFolder; empty:
   // none): a dictionary whose bytes were found sound before is not decoded
   // again, and its index is mapped from there.
-  static std::unique_ptr<Speller> Load(const std::string& path, std::string& error, WorkerThreads& workers,
-                                       const std::string& language = "", const std::string& cache_folder = "");
+  static std::unique_ptr<Speller> Load(const std::string& path, std::optional<dictionary::EngineError>& error,
+                                       WorkerThreads& workers, const std::string& language = "",
+                                       const std::string& cache_folder = "");
   ~Speller();
   Speller(const Speller&) = delete;
   Speller& operator=(const Speller&) = delete;

@@ -5,7 +5,6 @@
 
 #include "dictionary/main_dict_decoder.h"
 #include "spelling/folded_word.h"
-#include "spelling/dictionary_load.h"
 #include "spelling/suggest/index_data.h"
 #include "spelling/suggest/letter_case.h"
 #include "spelling/suggest/ranking.h"
@@ -64,12 +63,6 @@ const suggest::Language& SuggestionIndex::Language() const {
 }
 
 std::size_t SuggestionIndex::WordCount() const { return data_->words.size(); }
-
-SuggestionIndex LoadSuggestionIndex(const std::string& dict) {
-  suggest::WordList words;
-  LoadedDictionary(dict).Walk([&](int, std::string_view, std::string_view word) { words.Add(word); });
-  return SuggestionIndex(std::make_unique<IndexData>(words));
-}
 
 SuggestionIndex SuggestionIndexOfCheckedFile(std::string_view file) {
   suggest::WordList words;

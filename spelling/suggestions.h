@@ -1,6 +1,6 @@
 // Corrections for a misspelt word, from the words of a main dictionary.
 //
-//   SuggestionIndex index = LoadSuggestionIndex("en.lex");   // once
+//   SuggestionIndex index = SuggestionIndexOfCheckedFile(bytes);   // once
 //   if (!index.Holds(folded)) {
 //     for (const std::string& s : SuggestWords(index, folded, 10))
 //       ... SpellLikeTyped(as_typed, s) ...
@@ -52,16 +52,10 @@ class SuggestionIndex {
   explicit SuggestionIndex(std::unique_ptr<suggest::IndexData> data);
 
  private:
-  friend SuggestionIndex LoadSuggestionIndex(const std::string& dict);
   friend SuggestionIndex SuggestionIndexOfCheckedFile(std::string_view file);
   std::unique_ptr<suggest::IndexData> data_;
   const suggest::Language* language_ = nullptr;
 };
-
-// The dictionary's words read whole and checked: a file that cannot be read,
-// is not a main dictionary or is damaged ends the program with the reason and
-// exit code 2, as every qvdict command does.
-SuggestionIndex LoadSuggestionIndex(const std::string& dict);
 
 // The words of a main dictionary's bytes that were checked whole before.
 SuggestionIndex SuggestionIndexOfCheckedFile(std::string_view file);

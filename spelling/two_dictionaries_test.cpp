@@ -11,6 +11,7 @@
 #include "dictionary/main_dict_writer.h"
 #include "dictionary/word_coding.h"
 #include "pc/testing/scratch_dir.h"
+#include "spelling/error_text.h"
 #include "spelling/speller.h"
 #include "spelling/suggest/language.h"
 #include "spelling/word_judgement.h"
@@ -73,11 +74,11 @@ TEST(TwoDictionariesTest, NorwegianAndEnglishSideBySideEachByItsOwnWordsAndRules
   WriteDictionary(dir, "en_GB.lex", english);
 
   WorkerThreads workers(4);
-  std::string error;
+  std::optional<dictionary::EngineError> error;
   const std::unique_ptr<Speller> nb = Speller::Load(dir.PathOf("nb_NO.lex"), error, workers);
-  ASSERT_TRUE(nb) << error;
+  ASSERT_TRUE(nb) << ErrorText(*error);
   const std::unique_ptr<Speller> en = Speller::Load(dir.PathOf("en_GB.lex"), error, workers);
-  ASSERT_TRUE(en) << error;
+  ASSERT_TRUE(en) << ErrorText(*error);
   EXPECT_EQ(&nb->Language(), &suggest::Norwegian());
   EXPECT_EQ(&en->Language(), &suggest::English());
 

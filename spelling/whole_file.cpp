@@ -4,7 +4,6 @@
 #include <cerrno>
 
 #include "pc/files.h"
-#include "spelling/file_locks.h"
 
 namespace dictionary_tool {
 
@@ -29,12 +28,17 @@ int ReadWholeFile(const std::string& name, std::string& bytes, std::uint64_t lim
   return file.Close();
 }
 
-int ReadFileOfItsSize(const std::string& name, std::string& bytes) {
+std::optional<dictionary::EngineError> ReadDictionaryFile(const std::string& name, std::string& bytes,
+                                                          LockNotices& notices) {
   pc::File file;
-  if (const int code = file.Open(name, pc::OpenMode::kRead); code != 0) return code;
-  LockForReading(file, name);
-  if (const int code = ReadFileOfItsSize(file, bytes); code != 0) return code;
-  return file.Close();
+  int code = file.Open(name, pc::OpenMode::kRead);
+  if (code == 0) {
+    if (auto refused = LockForReading(file, name, notices)) return refused;
+    code = ReadFileOfItsSize(file, bytes);
+  }
+  if (code == 0) code = file.Close();
+  if (code != 0) return dictionary::EngineError::Read(name, code);
+  return std::nullopt;
 }
 
 int ReadFileOfItsSize(pc::File& file, std::string& bytes) {

@@ -1,10 +1,12 @@
-#include "spelling/run_failure.h"
+#include "qvdict/run_failure.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "pc/error_reason.h"
 #include "pc/files.h"
+#include "spelling/error_text.h"
 
 namespace dictionary_tool {
 namespace {
@@ -38,6 +40,21 @@ void Fail(const std::string& message) {
 
 void FailOnFile(const std::string& name, int code) {
   Fail(code == 0 ? name + ": " + Reason(code) : pc::FailureText(name, code));
+}
+
+void Fail(const dictionary::EngineError& error) {
+  using Kind = dictionary::EngineError::Kind;
+  if (error.kind == Kind::kRead) FailOnFile(error.file, error.code);
+  if (error.kind == Kind::kWrite) FailOnFile(error.file, error.code == 0 ? EIO : error.code);
+  Fail(ErrorText(error));
+}
+
+void FailOnError(const std::optional<dictionary::EngineError>& error) {
+  if (error) Fail(*error);
+}
+
+void FailDamaged(const std::string& name, const dictionary::DictDamage& damage) {
+  Fail(dictionary::EngineError::Damage(name, damage));
 }
 
 void FailSilently() {

@@ -2,7 +2,11 @@
 // the file and the reason, and exit code 2.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "dictionary/engine_error.h"
+#include "dictionary/main_dict_decoder.h"
 
 namespace dictionary_tool {
 
@@ -15,6 +19,13 @@ inline constexpr int kExitError = 2;
 // "NAME: reason", the reason the operating system's text for the error number;
 // where the failure was a folder's the name needed, that folder named too.
 [[noreturn]] void FailOnFile(const std::string& name, int code);
+// What the engine handed back, in the words of ErrorText; a failed read or
+// write as FailOnFile tells it (a write without a reason as EIO).
+[[noreturn]] void Fail(const dictionary::EngineError& error);
+// The same when there is an error; else nothing happens.
+void FailOnError(const std::optional<dictionary::EngineError>& error);
+// "NAME: not a main dictionary" or "NAME: damaged at offset N: what".
+[[noreturn]] void FailDamaged(const std::string& name, const dictionary::DictDamage& damage);
 // The same end without a message, where the protocol has no place for one
 // (an editor reads both streams as one).
 [[noreturn]] void FailSilently();
