@@ -1,7 +1,7 @@
 // qvdict check --format=gnu as the editors that read lists of places take
 // it: "FILE:LINE:COLUMN: WORD" lines, columns in screen columns (a tab to
-// the next multiple of 8, ø one, a wide character two), and Vim's
-// quickfix list, read with %v, landing on each word.
+// the next multiple of 8, ø one, a wide character two), Vim's quickfix
+// list, read with %v, and Emacs's compilation mode landing on each word.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -146,6 +146,49 @@ TEST(QvdictPlacesTest, VimsQuickfixListLandsOnEachWord) {
                                       "wide.txt 1 6 1 qqzx|qqzx", "wide.txt 1 11 1 e|e\xCC\x81",
                                       "wide.txt 1 13 1 bilx|bilx"}))
       << vim.stdout_bytes << vim.stderr_bytes;
+}
+
+// Emacs's compilation mode, as M-x compile fills its buffer (a line of its
+// own first): each next-error puts point on the word, its column counted
+// on screen.
+TEST(QvdictPlacesTest, EmacssCompilationModeLandsOnEachWord) {
+  ASSERT_FALSE(peer::FindProgram("emacs").empty()) << "scripts/ensure-deps.sh installs emacs-nox";
+  Words w;
+  w.dir.Write("run.el",
+              "(require 'compile)\n"
+              "(let ((list (pop command-line-args-left)) (file (pop command-line-args-left)) (out nil))\n"
+              "  (with-current-buffer (get-buffer-create \"*qvdict*\")\n"
+              "    (insert \"qvdict check --format=gnu\\n\")\n"
+              "    (insert-file-contents list)\n"
+              "    (compilation-mode)\n"
+              "    (setq next-error-last-buffer (current-buffer)))\n"
+              "  (condition-case nil\n"
+              "      (progn (first-error)\n"
+              "             (while t\n"
+              "               (with-current-buffer (get-file-buffer (expand-file-name file))\n"
+              "                 (push (format \"%d %d %s\" (line-number-at-pos) (1+ (current-column))\n"
+              "                               (buffer-substring (point) (progn (skip-chars-forward \"^ \\t\\n\") (point))))\n"
+              "                       out))\n"
+              "               (next-error)))\n"
+              "    (user-error nil))\n"
+              "  (with-temp-file \"out\" (insert (mapconcat #'identity (nreverse out) \"\\n\") \"\\n\")))\n");
+  const struct {
+    const char* file;
+    std::vector<std::string> landed;
+  } cases[] = {{"tab.txt", {"2 13 \xC3\xB8", "2 15 bilx"}},
+               {"wide.txt", {"1 6 qqzx", "1 11 e\xCC\x81", "1 13 bilx"}}};
+  for (const auto& c : cases) {
+    const RunResult listed = Qvdict(w.dir, {"check", "--format=gnu", "nb.lex", c.file});
+    w.dir.Write("list", listed.stdout_bytes);
+    pc::testing::RunSpec run;
+    run.program = peer::FindProgram("emacs");
+    run.arguments = {"--batch", "-Q", "-l", w.dir.PathOf("run.el"), "list", c.file};
+    run.working_directory = w.dir.path();
+    run.environment = {{"HOME", w.dir.path()}, {"LANG", "C.UTF-8"}};
+    run.timeout_seconds = 60;
+    const RunResult emacs = pc::testing::RunProgram(run);
+    EXPECT_EQ(tests::LinesOf(w.dir.Read("out")), c.landed) << c.file << "\n" << emacs.stderr_bytes;
+  }
 }
 
 }  // namespace
