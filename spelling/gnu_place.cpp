@@ -1,7 +1,7 @@
 #include "spelling/gnu_place.h"
 
-#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "spelling/character_width.h"
 
@@ -51,15 +51,18 @@ void GnuPlace::Pass(std::string_view bytes, dictionary_change::Encoding encoding
     }
     return;
   }
-  std::string joined;
   if (!cut_.empty()) {
-    // Only as much as completes the cut character goes with it.
+    // The continuation bytes it still wants go with it; a cut start that
+    // the text does not go on counts as its bytes, as in the text whole.
     const std::size_t wanted = Utf8Length(static_cast<unsigned char>(cut_[0])) - cut_.size();
-    joined = cut_ + std::string(bytes.substr(0, wanted));
+    std::size_t taken = 0;
+    while (taken < wanted && taken < bytes.size() && (static_cast<unsigned char>(bytes[taken]) & 0xC0) == 0x80)
+      ++taken;
+    std::string joined = cut_ + std::string(bytes.substr(0, taken));
+    bytes.remove_prefix(taken);
     cut_.clear();
-    bytes.remove_prefix(std::min(wanted, bytes.size()));
-    if (bytes.empty() && CutTail(joined) != 0) {
-      cut_ = joined;
+    if (taken < wanted && bytes.empty()) {
+      cut_ = std::move(joined);
       return;
     }
     const char* at = joined.data();

@@ -69,6 +69,12 @@ TEST(GnuPlaceTest, ACharacterCutAtTheEndCountsWhenItsRestComes) {
   place.Pass("\xC3", Encoding::kUtf8);
   place.Pass("\t", Encoding::kUtf8);
   EXPECT_EQ(place.Column(), 9u);
+  // Only continuation bytes complete it: a start that breaks off before a
+  // whole character after it counts one column a byte, then that character.
+  GnuPlace broken;
+  broken.Pass("\xE2", Encoding::kUtf8);
+  broken.Pass("\x82\xC3\xB8", Encoding::kUtf8);
+  EXPECT_EQ(broken.Column(), 4u);
 }
 
 TEST(CharacterWidthTest, WideNarrowAndNone) {
