@@ -65,6 +65,7 @@ bench: build
 	bash bench/run.sh
 	bash bench/qvdict.sh
 	bash bench/suggest.sh
+	bash bench/hunspell_export.sh
 	bash bench/ispell_pipe.sh
 	bash bench/real_words.sh
 	bash bench/lsp.sh

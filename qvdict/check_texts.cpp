@@ -1,6 +1,7 @@
 // qvdict check: the words of texts that the dictionary lacks, like
 // `aspell list`; with --count each once, most frequent first; with
-// --suggest each followed by its corrections.
+// --suggest each followed by its corrections; with --format=gnu each after
+// its place, "FILE:LINE:COLUMN: ".
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "spelling/dictionary_search.h"
 #include "spelling/dictionary_language.h"
 #include "spelling/folded_word.h"
+#include "spelling/gnu_place.h"
 #include "spelling/language_tags.h"
 #include "spelling/plain_paths.h"
 #include "qvdict/suggestion_line.h"
@@ -125,7 +127,8 @@ class RecentAnswers {
 }  // namespace
 
 int CheckTexts(const std::string& named, const std::vector<std::string>& files, bool count, EncodingChoice from,
-               const SuggestionOutput& suggest, const std::string& language, WorkerThreads& workers) {
+               const SuggestionOutput& suggest, const std::string& language, PlaceFormat places,
+               WorkerThreads& workers) {
   std::string dict;
   if (const int code = LocateDictionary(named, dict); code != 0) FailOnFile(dict, code);
   // Suggestions need every word; a plain check only the chains it meets.
@@ -177,10 +180,25 @@ int CheckTexts(const std::string& named, const std::vector<std::string>& files, 
   bool any = false;
   const std::vector<std::string> names = files.empty() ? std::vector<std::string>{"-"} : files;
   const auto passes = [&](std::string_view word) { return known.Holds(word); };
+  // Each word's place, counted on from the last word's over the text at hand.
+  GnuPlace place;
+  std::string_view placing;
+  dictionary_change::Encoding placing_as = dictionary_change::Encoding::kUtf8;
+  std::string_view place_file;
+  const auto place_up_to = [&](const char* at) {
+    const auto n = static_cast<std::size_t>(at - placing.data());
+    place.Pass(placing.substr(0, n), placing_as);
+    placing.remove_prefix(n);
+  };
   const auto visit = [&](std::string_view as_written, std::string_view word, bool passed) {
     if (passed) return;
     any = true;
     if (!count) {
+      if (places == PlaceFormat::kGnu) {
+        place_up_to(as_written.data());
+        out += place_file;
+        out += ':' + std::to_string(place.Line()) + ':' + std::to_string(place.Column()) + ": ";
+      }
       out += shown(as_written, word);
       out += '\n';
       if (out.size() >= std::size_t{1} << 16) {
@@ -196,6 +214,8 @@ int CheckTexts(const std::string& named, const std::vector<std::string>& files, 
   std::string text;
   for (const std::string& name : names) {
     const std::string name_shown = name == "-" ? "standard input" : name;
+    place = GnuPlace();
+    place_file = name;
     if (PlainPaths()) {
       // The whole text at once, every character decoded.
       if (const int code = ReadWholeFile(name, text); code != 0) FailOnFile(name_shown, code);
@@ -205,6 +225,8 @@ int CheckTexts(const std::string& named, const std::vector<std::string>& files, 
         encoding = judged.encoding;
         if (const std::string note = EncodingNote(name_shown, judged); !note.empty()) Note(note);
       }
+      placing = text;
+      placing_as = encoding;
       ForEachTextWordByDecoding(text, encoding, [&](std::string_view as_written, std::string_view word) {
         JudgeTextWord(as_written, word, passes, visit);
       });
@@ -224,7 +246,10 @@ int CheckTexts(const std::string& named, const std::vector<std::string>& files, 
       bool run_goes_on = false;
       const std::size_t cut = end ? text.size() : WordSafeCut(text, &run_goes_on);
       if (cut == 0 && !end) continue;
-      ForEachJudgedWord(std::string_view(text).substr(0, cut), blocks.Encoding(), passes, visit, inside_run);
+      placing = std::string_view(text).substr(0, cut);
+      placing_as = blocks.Encoding();
+      ForEachJudgedWord(placing, placing_as, passes, visit, inside_run);
+      if (places == PlaceFormat::kGnu) place_up_to(placing.data() + placing.size());
       inside_run = run_goes_on;
       text.erase(0, cut);
       if (end) break;

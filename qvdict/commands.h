@@ -30,8 +30,12 @@ struct SuggestionOutput {
   std::size_t count = 10;
   bool code_page_865 = false;  // else UTF-8
 };
+// How check prints a missing word: alone, or after its place as
+// "FILE:LINE:COLUMN: " (see spelling/gnu_place.h; standard input is "-").
+enum class PlaceFormat { kNone, kGnu };
 int CheckTexts(const std::string& dict, const std::vector<std::string>& files, bool count, EncodingChoice from,
-               const SuggestionOutput& suggest, const std::string& language, WorkerThreads& workers);
+               const SuggestionOutput& suggest, const std::string& language, PlaceFormat places,
+               WorkerThreads& workers);
 int SuggestCorrections(const std::string& dict, const std::vector<std::string>& words, std::size_t count,
                        bool code_page_865, EncodingChoice from, const std::string& language, WorkerThreads& workers);
 int ShowStatistics(const std::string& dict);

@@ -69,6 +69,10 @@ int ExportHunspell(const std::string& dict, const std::string& folder, const std
   aff += "TRY " + TryLine(words) + "\n";
   aff += "KEY " + std::string(language.keyboard) + "\n";
   aff += "WORDCHARS '-\n";
+  // A misspelt word split in two stored ones (com mutating, tran salt) is
+  // seldom what was meant, yet Hunspell ranks it first; the run-together
+  // words people do write are among the language's REP lines.
+  aff += "NOSPLITSUGS\n";
   if (!language.replacements.empty()) {
     aff += "REP " + std::to_string(language.replacements.size()) + "\n";
     for (const Replacement& r : language.replacements) aff += "REP " + std::string(r.from) + " " + std::string(r.to) + "\n";

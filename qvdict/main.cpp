@@ -134,16 +134,26 @@ int Run(int argc, char** argv) {
                "(exit 0 when none, 1 when one was printed)");
   check->add_option("DICT", dict, "main dictionary")->required();
   check->add_option("FILE", items, "texts to check (none or -: standard input)");
-  check->add_flag("--count", count, "each missing word once, with how often it occurs, most frequent first");
+  CLI::Option* count_flag =
+      check->add_flag("--count", count, "each missing word once, with how often it occurs, most frequent first");
   check->add_option("--from", from, kEncodingHelp)->check(encodings);
   dictionary_tool::SuggestionOutput suggestions;
   check->add_flag("--suggest", suggestions.wanted, "each missing word followed by its corrections: \"WORD: s1, s2, ...\"");
   check->add_option("--encoding", encoding, "of the words printed with --suggest: utf8 (default) or cp865")
       ->check(CLI::IsMember({"utf8", "cp865"}));
   check->add_option("--lang", language, kLanguageHelp);
+  std::string format = "plain";
+  check
+      ->add_option("--format", format,
+                   "plain (default: the words alone) or gnu (\"FILE:LINE:COLUMN: WORD\" for Vim's quickfix list "
+                   "and Emacs's compilation mode)")
+      ->check(CLI::IsMember({"plain", "gnu"}))
+      ->excludes(count_flag);
   check->callback([&] {
     suggestions.code_page_865 = encoding == "cp865";
-    result = dictionary_tool::CheckTexts(dict, items, count, Choice(from), suggestions, language, workers);
+    result = dictionary_tool::CheckTexts(
+        dict, items, count, Choice(from), suggestions, language,
+        format == "gnu" ? dictionary_tool::PlaceFormat::kGnu : dictionary_tool::PlaceFormat::kNone, workers);
   });
 
   std::size_t suggestion_count = dictionary_tool::kDefaultSuggestionCount;

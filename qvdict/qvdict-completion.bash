@@ -38,6 +38,7 @@ _qvdict() {
   case ${COMP_WORDS[1]-} in --help | --version) ;; -*) ispell=1 ;; esac
   case $prev in
     --from) COMPREPLY=($(compgen -W "utf8 cp865 latin1 cp1252" -- "$cur")); return ;;
+    --format) COMPREPLY=($(compgen -W "plain gnu" -- "$cur")); return ;;
     -d) if [ -n "$ispell" ]; then _qvdict_dictionaries "$cur"; return; fi ;;
     --encoding | -i)
       if [ "$command" = pipe ] || [ -n "$ispell" ]; then
@@ -57,7 +58,7 @@ _qvdict() {
     lookup) options="--help --from --why --lang" ;;
     add | delete) options="--help --from" ;;
     suggest) options="--help --count --encoding --from --lang" ;;
-    check) options="--help --count --suggest --encoding --from --lang" ;;
+    check) options="--help --count --suggest --encoding --from --lang --format" ;;
     pipe) options="--help --personal --list --encoding --lang" ;;
   esac
   if [[ $cur == -* ]]; then

@@ -69,6 +69,38 @@ TEST(Exports, HunspellAndNuspellCheckAndSuggestWithTheExportedPair) {
   EXPECT_NE(nuspell.stdout_bytes.find("* OK"), std::string::npos) << nuspell.stdout_bytes;
 }
 
+// The English pair puts first what people meant by the slips Hunspell's own
+// order ranks behind a letter left out, and no split of a misspelt word.
+TEST(Exports, HunspellsFirstSuggestionWithTheEnglishPair) {
+  ScratchDir dir;
+  dir.Write("words.txt",
+            "a\nlot\nallot\nconnect\nconnects\nconnected\nchurch\nchurches\ndirect\ndirectly\nscanning\ncaning\n"
+            "com\nmutating\ncommuting\nadded\nad\n");
+  ASSERT_EQ(Qvdict(dir, {"add", "en.lex", "words.txt"}).exit_code, 0);
+  dir.MakeDir("hunspell");
+  ASSERT_EQ(Qvdict(dir, {"export", "hunspell", "en.lex", dir.PathOf("hunspell"), "en_US"}).exit_code, 0);
+  ASSERT_FALSE(peer::FindProgram("hunspell").empty()) << "scripts/ensure-deps.sh installs hunspell";
+  const struct {
+    const char* typed;
+    const char* first;
+  } cases[] = {{"alot", "a lot"},         {"connectd", "connected"}, {"churchs", "churches"},
+               {"directy", "directly"},   {"scaning", "scanning"},   {"aded", "added"},
+               {"commutating", "commuting"}};
+  std::string input;
+  for (const auto& c : cases) input += std::string(c.typed) + "\n";
+  const RunResult asked = RunPeer(dir, "hunspell", {"-d", dir.PathOf("hunspell/en_US"), "-a"}, input);
+  std::vector<std::string> answers;
+  for (const std::string& line : LinesOf(asked.stdout_bytes))
+    if (!line.empty() && line[0] == '&') answers.push_back(line);
+  ASSERT_EQ(answers.size(), std::size(cases)) << asked.stdout_bytes;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const std::string& a = answers[i];
+    const std::string first = a.substr(a.find(": ") + 2, a.find(',') == std::string::npos ? std::string::npos
+                                                                                          : a.find(',') - a.find(": ") - 2);
+    EXPECT_EQ(first, cases[i].first) << a;
+  }
+}
+
 TEST(Exports, VimFlagsWhatQvdictFlagsAndSharesThePersonalListBothWays) {
   ASSERT_FALSE(peer::FindProgram("vim").empty()) << "scripts/ensure-deps.sh installs vim-nox";
   ScratchDir dir;
