@@ -17,6 +17,7 @@ add_library(pc_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/mapped_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cache_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/folder_listing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kept_listing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/symbolic_link.cpp
   ${CMAKE_CURRENT_LIST_DIR}/child_program.cpp)
 target_link_libraries(pc_files PUBLIC pc_test_hooks)

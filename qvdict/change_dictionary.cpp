@@ -39,6 +39,7 @@
 #include "pc/file_replacement.h"
 #include "pc/folder_lock.h"
 #include "pc/files.h"
+#include "pc/kept_listing.h"
 
 namespace dictionary_tool {
 namespace {
@@ -457,11 +458,16 @@ std::string UnchangedReport(MergeMode mode, const std::string& dict) {
 int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
                      EncodingChoice from) {
   std::string dict;  // names as they are spelt on disk
-  if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
-  RefuseOwnNames(dict);
-  RefuseMissingFolder(given, dict);
   pc::FolderLocks folder_lock;
-  LockFolderOf(dict, folder_lock);
+  {
+    // The look-ups up to the lock in one listing of the folder; under the
+    // lock the run lists it afresh.
+    const pc::ListingScope one_listing;
+    if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
+    RefuseOwnNames(dict);
+    RefuseMissingFolder(given, dict);
+    LockFolderOf(dict, folder_lock);
+  }
   RestoreUnfinished(dict, lists);
   pc::File locked;
   // The old dictionary is checked whole by the merge, which reads it once
@@ -525,9 +531,12 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
 }
 
 NewDictionary WriteNewDictionary(const std::string& dict, WordCollection& words, const std::string& source) {
-  RefuseOwnNames(dict);
   pc::FolderLocks folder_lock;
-  LockFolderOf(dict, folder_lock);
+  {
+    const pc::ListingScope one_listing;
+    RefuseOwnNames(dict);
+    LockFolderOf(dict, folder_lock);
+  }
   pc::File locked;
   const std::optional<std::uint64_t> replaced = ExistingWords(dict, locked);
   words.Sort();
@@ -537,9 +546,12 @@ NewDictionary WriteNewDictionary(const std::string& dict, WordCollection& words,
 
 int ConvertDictionary(const std::string& aux, const std::string& given) {
   std::string dict;
-  if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
-  RefuseOwnNames(dict);
-  RefuseMissingFolder(given, dict);
+  {
+    const pc::ListingScope one_listing;
+    if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
+    RefuseOwnNames(dict);
+    RefuseMissingFolder(given, dict);
+  }
   // The whole source is checked before anything is written: the reader
   // would take any bytes for words.
   std::string source;
