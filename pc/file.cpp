@@ -150,6 +150,7 @@ int File::Create(std::string_view name) {
 
 int File::CreateNew(std::string_view name) {
   if (fd_ >= 0) Close();
+  kept_listing::TakeAsOwn(FullPath(name));
   std::string path;
   if (const int code = ResolveOnDisk(name, path); code != 0) return error_ = code;
   if (const int removed = RemoveOwnFile(path); removed != 0) return error_ = removed;

@@ -77,7 +77,7 @@ LockOutcome FolderLocks::Take(const std::vector<std::string>& folders, const Fol
         });
     if (outcome == LockOutcome::kTaken) {
       held_folders_.push_back({f.fd, f.device, f.inode});
-      kept_listing::Hold(f.device, f.inode);
+      kept_listing::Hold(f.device, f.inode, f.name);
       continue;
     }
     ::close(f.fd);

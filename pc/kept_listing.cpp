@@ -16,6 +16,7 @@ struct Kept {
   ino_t inode = 0;
   bool held = false;    // locked by this run
   bool listed = false;  // names is the listing
+  std::string held_path;  // the full path it was locked under
   std::string folder;   // the path it was listed under
   std::vector<std::string> names;
 };
@@ -93,13 +94,14 @@ ListingScope::~ListingScope() {
 
 namespace kept_listing {
 
-void Hold(dev_t device, ino_t inode) {
+void Hold(dev_t device, ino_t inode, const std::string& path) {
   const std::lock_guard<std::mutex> lock(guard);
   Kept* k = ByNumbers(device, inode);
   if (k == nullptr) {
-    kept.push_back({device, inode, true, false, {}, {}});
-    return;
+    kept.push_back({device, inode, false, false, {}, {}, {}});
+    k = &kept.back();
   }
+  if (!path.empty() && path[0] == '/') k->held_path = path;
   // A listing made before the lock is not one made under it.
   k->held = true;
   k->listed = false;
@@ -112,6 +114,13 @@ void Release(dev_t device, ino_t inode) {
                             [&](const Kept& k) { return k.device == device && k.inode == inode; }),
              kept.end());
   if (std::none_of(kept.begin(), kept.end(), [](const Kept& k) { return k.held; })) own.clear();
+}
+
+std::string HeldFolderNamed(std::string_view folder) {
+  const std::lock_guard<std::mutex> lock(guard);
+  for (const Kept& k : kept)
+    if (k.held && !k.held_path.empty() && EqualIgnoringCase(k.held_path, folder)) return k.held_path;
+  return {};
 }
 
 void TakeAsOwn(std::string_view path) {
@@ -127,7 +136,7 @@ bool Find(const std::string& folder, const struct stat& folder_info, const std::
   const bool trusted = scopes > 0 || (k != nullptr && k->held && own.count(Lower(Joined(folder, name))) > 0);
   if (!trusted) return false;
   if (k == nullptr) {
-    kept.push_back({folder_info.st_dev, folder_info.st_ino, false, false, {}, {}});
+    kept.push_back({folder_info.st_dev, folder_info.st_ino, false, false, {}, {}, {}});
     k = &kept.back();
   }
   if (!k->listed) {

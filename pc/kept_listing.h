@@ -32,9 +32,15 @@ class ListingScope {
 
 namespace kept_listing {
 
-// The folder with these numbers is locked by this run from now on / no more.
-void Hold(dev_t device, ino_t inode);
+// The folder with these numbers, named by the full path `path`, is locked
+// by this run from now on / no more.
+void Hold(dev_t device, ino_t inode, const std::string& path);
 void Release(dev_t device, ino_t inode);
+
+// The full path of a folder this run holds locked that `folder` names
+// without regard to case, or empty. The run stays in the folder it locked
+// though a case-twin of the folder (or of one above it) appears beside it.
+std::string HeldFolderNamed(std::string_view folder);
 
 // The full path of a name a replacement of this run makes or replaces.
 void TakeAsOwn(std::string_view path);

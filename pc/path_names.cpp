@@ -223,9 +223,21 @@ int ResolveOnDisk(std::string_view name, std::string& resolved) {
       resolved = std::move(whole);
       return 0;
     }
-    const std::string folder = whole.substr(0, whole.rfind('/'));
+    std::string folder = whole.substr(0, whole.rfind('/'));
     struct stat folder_info {};
-    if (code == ENOENT && StatOf(folder.empty() ? "/" : folder, folder_info) == 0 && S_ISDIR(folder_info.st_mode)) {
+    int folder_code = code == ENOENT ? StatOf(folder.empty() ? "/" : folder, folder_info) : code;
+    if (folder_code == ENOENT) {
+      if (std::string held = kept_listing::HeldFolderNamed(folder); !held.empty()) {
+        std::string exact = held + "/" + parts.back();
+        if (LstatOf(exact, info) == 0) {
+          resolved = std::move(exact);
+          return 0;
+        }
+        folder = std::move(held);
+        folder_code = StatOf(folder, folder_info);
+      }
+    }
+    if (folder_code == 0 && S_ISDIR(folder_info.st_mode)) {
       std::string match;
       const int found = FindIgnoringCaseIn(folder, folder_info, now, parts.back(), match);
       if (found != 0 && !NothingThere(found)) return Failed(name, folder.empty() ? "/" : folder, found, true);
