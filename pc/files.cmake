@@ -43,6 +43,7 @@ qv_add_unit_tests(pc_files_tests
     ${CMAKE_CURRENT_LIST_DIR}/file_replacement_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/error_reason_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/folder_lock_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/kept_listing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_lock_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/testing/program_run_test.cpp
   LIBS pc_files pc_test_runs)
