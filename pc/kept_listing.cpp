@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -11,6 +12,59 @@
 namespace pc {
 namespace {
 
+// The entries' names one after another in one buffer, each by its place,
+// and found among those of its length (removed since: marked gone): a
+// folder of thousands is read in one pass and asked dozens of times.
+class Names {
+ public:
+  void Add(std::string_view name) {
+    if (name.size() >= by_length_.size()) by_length_.resize(name.size() + 1);
+    by_length_[name.size()].push_back({static_cast<std::uint32_t>(bytes_.size()), false});
+    bytes_.append(name);
+  }
+  void Remove(std::string_view name) {
+    if (name.size() >= by_length_.size()) return;
+    for (Entry& e : by_length_[name.size()])
+      if (!e.gone && View(e, name.size()) == name) e.gone = true;
+  }
+  bool Has(std::string_view name) const {
+    if (name.size() >= by_length_.size()) return false;
+    for (const Entry& e : by_length_[name.size()])
+      if (!e.gone && View(e, name.size()) == name) return true;
+    return false;
+  }
+  // The entry that name means without regard to case, the first in byte
+  // order among several; empty when there is none.
+  std::string Match(std::string_view name) const {
+    if (name.empty() || name.size() >= by_length_.size()) return {};
+    std::string_view best;
+    bool found = false;
+    for (const Entry& e : by_length_[name.size()]) {
+      if (e.gone) continue;
+      const std::string_view entry = View(e, name.size());
+      if (!EqualIgnoringCase(entry, name)) continue;
+      if (!found || entry < best) best = entry;
+      found = true;
+    }
+    return std::string(best);
+  }
+  void Clear() {
+    by_length_.clear();
+    bytes_.clear();
+  }
+
+ private:
+  struct Entry {
+    std::uint32_t at;
+    bool gone;
+  };
+  std::string_view View(const Entry& e, std::size_t length) const {
+    return std::string_view(bytes_).substr(e.at, length);
+  }
+  std::vector<std::vector<Entry>> by_length_;
+  std::string bytes_;
+};
+
 struct Kept {
   dev_t device = 0;
   ino_t inode = 0;
@@ -18,7 +72,7 @@ struct Kept {
   bool listed = false;  // names is the listing
   std::string held_path;  // the full path it was locked under
   std::string folder;   // the path it was listed under
-  std::vector<std::string> names;
+  Names names;
 };
 
 std::mutex guard;
@@ -75,7 +129,7 @@ std::string LastPart(const std::string& path) { return path.substr(path.rfind('/
 void DropAllListings() {
   for (Kept& k : kept) {
     k.listed = false;
-    k.names.clear();
+    k.names.Clear();
   }
 }
 
@@ -105,7 +159,7 @@ void Hold(dev_t device, ino_t inode, const std::string& path) {
   // A listing made before the lock is not one made under it.
   k->held = true;
   k->listed = false;
-  k->names.clear();
+  k->names.Clear();
 }
 
 void Release(dev_t device, ino_t inode) {
@@ -140,21 +194,15 @@ bool Find(const std::string& folder, const struct stat& folder_info, const std::
     k = &kept.back();
   }
   if (!k->listed) {
-    std::vector<std::string> names;
-    code = ListFolder(folder.empty() ? "/" : folder, [&names](std::string_view entry) { names.emplace_back(entry); });
+    Names names;
+    code = ListFolder(folder.empty() ? "/" : folder, [&names](std::string_view entry) { names.Add(entry); });
     if (code != 0) return true;
     k->names = std::move(names);
     k->folder = folder.empty() ? "/" : folder;
     k->listed = true;
   }
   code = 0;
-  match.clear();
-  bool found = false;
-  for (const std::string& entry : k->names) {
-    if (!EqualIgnoringCase(entry, name)) continue;
-    if (!found || entry < match) match = entry;
-    found = true;
-  }
+  match = k->names.Match(name);
   return true;
 }
 
@@ -165,7 +213,7 @@ void Created(const std::string& path) {
   if (unsure) DropAllListings();
   if (k == nullptr) return;
   const std::string name = LastPart(path);
-  if (std::find(k->names.begin(), k->names.end(), name) == k->names.end()) k->names.push_back(name);
+  if (!k->names.Has(name)) k->names.Add(name);
 }
 
 void Removed(const std::string& path) {
@@ -175,7 +223,7 @@ void Removed(const std::string& path) {
   if (unsure) DropAllListings();
   if (k == nullptr) return;
   const std::string name = LastPart(path);
-  k->names.erase(std::remove(k->names.begin(), k->names.end(), name), k->names.end());
+  k->names.Remove(name);
 }
 
 void Unsure(const std::string& path) {
@@ -185,7 +233,7 @@ void Unsure(const std::string& path) {
   if (unsure) DropAllListings();
   if (k == nullptr) return;
   k->listed = false;
-  k->names.clear();
+  k->names.Clear();
 }
 
 }  // namespace kept_listing
