@@ -75,11 +75,23 @@ struct Kept {
   Names names;
 };
 
-std::mutex guard;
-std::vector<Kept> kept;
-int scopes = 0;
-// Lower-cased full paths of the replacements' own names.
-std::unordered_set<std::string> own;
+struct State {
+  std::mutex guard;
+  std::vector<Kept> kept;
+  int scopes = 0;
+  // Lower-cased full paths of the replacements' own names.
+  std::unordered_set<std::string> own;
+};
+// Never destroyed: a lock held in a static object is given up at the exit,
+// after the other statics are gone.
+State& TheState() {
+  static State* const state = new State;
+  return *state;
+}
+std::mutex& guard = TheState().guard;
+std::vector<Kept>& kept = TheState().kept;
+int& scopes = TheState().scopes;
+std::unordered_set<std::string>& own = TheState().own;
 // More than any run's replacements name: past it the set starts again, and
 // a name not in it is only scanned for as any other.
 constexpr std::size_t kOwnLimit = 4096;
