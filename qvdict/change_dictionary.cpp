@@ -460,13 +460,20 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
   std::string dict;  // names as they are spelt on disk
   pc::FolderLocks folder_lock;
   {
-    // The look-ups up to the lock in one listing of the folder; under the
-    // lock the run lists it afresh.
+    // The folder the name stands in is locked first (found without a
+    // listing where it stands as typed), so that the name and those of the
+    // replacement are found in the one listing made under the lock; a name
+    // that leads into another folder (a link) has that one locked instead.
     const pc::ListingScope one_listing;
+    const std::string full = pc::FullPath(given);
+    const std::size_t slash = full.rfind('/');
+    std::string folder;
+    if (slash != std::string::npos && pc::ResolveOnDisk(slash == 0 ? "/" : full.substr(0, slash), folder) == 0)
+      LockFolder(full, folder, folder_lock);
     if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
     RefuseOwnNames(dict);
     RefuseMissingFolder(given, dict);
-    LockFolderOf(dict, folder_lock);
+    if (pc::FolderOfFile(dict) != folder) LockFolderOf(dict, folder_lock);
   }
   RestoreUnfinished(dict, lists);
   pc::File locked;
