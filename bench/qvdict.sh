@@ -9,6 +9,9 @@
 #           folder): the 100k, 340k and 650k lists of wamerican, wamerican-huge
 #           and wamerican-insane, a 3M list made from the last, and the German
 #           UTF-8 list of wngerman; beside LC_ALL=C sort -u LIST -o FILE
+#   add10k  10,000 words (every 65th of the 650k list) into a new dictionary,
+#           in an empty folder and in a folder of 5,000 other files; beside
+#           LC_ALL=C sort -u LIST -o FILE in the same folder
 #   add1k   1,000 words into the 650k dictionary; beside LC_ALL=C sort -u of
 #           the 1,000 then sort -m -u with the sorted big list
 #   check   texts of 10 MB and 50 MB (the licences and copyright files under
@@ -116,6 +119,22 @@ done
 rm -f "$work/out/"*
 /usr/bin/time -f '%M' "$qvdict" add "$work/out/d.lex" "$work/3M.txt" > /dev/null 2> "$work/peak"
 echo "  peak memory of the 3M add: $(tail -1 "$work/peak") KB"
+
+echo
+echo "add of 10,000 words into a new dictionary, beside LC_ALL=C sort -u LIST -o FILE in the same folder:"
+awk 'NR % 65 == 0' "$work/650k.txt" | head -10000 > "$work/10k.txt"
+mkdir -p "$work/big"
+for i in $(seq 5000); do : > "$work/big/file$i.txt"; done
+for where in out big; do
+  eval "clean_$where() { rm -f '$work/$where/d.lex' '$work/$where/d.bak' '$work/$where/sorted.txt'; }"
+  eval "ours_10k_$where() { '$qvdict' add '$work/$where/d.lex' '$work/10k.txt'; }"
+  eval "theirs_10k_$where() { LC_ALL=C sort -u '$work/10k.txt' -o '$work/$where/sorted.txt'; }"
+  label="  10k, empty folder"
+  [ "$where" = big ] && label="  10k, folder of 5,000 files"
+  PREP="clean_$where" compare "$label" "ours_10k_$where" "theirs_10k_$where" "sort -u"
+  PREP="clean_$where" count "add 10k ($where)" "instructions '$qvdict' add '$work/$where/d.lex' '$work/10k.txt'" \
+    "LC_ALL=C instructions sort -u '$work/10k.txt' -o '$work/$where/sorted.txt'"
+done
 
 echo
 echo "add 1,000 words to the 650k dictionary, beside sort -u of them and sort -m -u with the sorted big list:"

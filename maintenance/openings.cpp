@@ -14,6 +14,7 @@
 #include "maintenance/source_check.h"
 #include "maintenance/work_files.h"
 #include "pc/console.h"
+#include "pc/kept_listing.h"
 #include "screen/display_state.h"
 #include "screen/windows.h"
 
@@ -150,6 +151,8 @@ void RestoreUnfinished(pc::FileReplacement& replacement) {
 
 void CheckNames() {
   RunState& run = Run();
+  // The names' look-ups in one listing of each folder.
+  const pc::ListingScope one_listing;
   run.source_name = dictionary::CompleteName(run.source_name);
   run.change_name = dictionary::CompleteName(run.change_name);
   run.target_name = dictionary::CompleteName(run.target_name);

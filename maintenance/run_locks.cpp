@@ -11,6 +11,7 @@
 #include "pc/error_reason.h"
 #include "pc/folder_lock.h"
 #include "pc/host.h"
+#include "pc/kept_listing.h"
 #include "screen/wait_hint.h"
 
 namespace maintenance {
@@ -60,6 +61,9 @@ void WarnUnlocked(const std::string& what) {
 
 void LockRunFolders() {
   const RunState& run = Run();
+  // The folders found in one listing of each; under the lock the run lists
+  // them afresh.
+  const pc::ListingScope one_listing;
   const std::string replaced = SameName(run.target_name, run.source_name) ? run.source_name : run.target_name;
   const std::string target_folder = pc::FolderOfFile(replaced);
   const std::string current_folder = pc::FolderOfFile(kSortedListName);

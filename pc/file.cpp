@@ -12,6 +12,7 @@
 
 #include "pc/file_faults.h"
 #include "pc/files.h"
+#include "pc/kept_listing.h"
 #include "pc/test_hooks.h"
 #include "pc/name_look_up.h"
 
@@ -138,15 +139,28 @@ int File::Create(std::string_view name) {
     if (S_ISDIR(info.st_mode)) return error_ = EISDIR;
     if (ReadOnly(info)) return error_ = EACCES;
   }
-  return OpenPath(std::move(path), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int code = OpenPath(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (code == 0) {
+    kept_listing::Created(path);
+  } else {
+    kept_listing::Unsure(path);
+  }
+  return code;
 }
 
 int File::CreateNew(std::string_view name) {
   if (fd_ >= 0) Close();
+  kept_listing::TakeAsOwn(FullPath(name));
   std::string path;
   if (const int code = ResolveOnDisk(name, path); code != 0) return error_ = code;
   if (const int removed = RemoveOwnFile(path); removed != 0) return error_ = removed;
-  return OpenPath(std::move(path), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int code = OpenPath(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (code == 0) {
+    kept_listing::Created(path);
+  } else {
+    kept_listing::Unsure(path);
+  }
+  return code;
 }
 
 std::size_t File::Read(void* buffer, std::size_t count) {

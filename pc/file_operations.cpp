@@ -14,6 +14,7 @@
 #include "pc/file_faults.h"
 #include "pc/files.h"
 #include "pc/test_hooks.h"
+#include "pc/kept_listing.h"
 #include "pc/name_look_up.h"
 
 namespace pc {
@@ -21,6 +22,36 @@ namespace {
 
 bool ReadOnlyFile(const struct stat& info) {
   return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The result of a change of names, told to the run's kept listings.
+int Unlinked(const std::string& path, int code) {
+  if (code == 0 || code == ENOENT) {
+    kept_listing::Removed(path);
+  } else {
+    kept_listing::Unsure(path);
+  }
+  return code;
+}
+
+int Renamed(const std::string& source, const std::string& target, int code) {
+  if (code == 0) {
+    kept_listing::Removed(source);
+    kept_listing::Created(target);
+  } else {
+    kept_listing::Unsure(source);
+    kept_listing::Unsure(target);
+  }
+  return code;
+}
+
+int Made(const std::string& path, int code) {
+  if (code == 0) {
+    kept_listing::Created(path);
+  } else {
+    kept_listing::Unsure(path);
+  }
+  return code;
 }
 
 }  // namespace
@@ -33,7 +64,7 @@ int DeleteFile(std::string_view name) {
   if (S_ISDIR(info.st_mode)) return EISDIR;
   if (ReadOnlyFile(info)) return EACCES;  // as DOS refused a read-only file
   faults::FileStep();
-  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+  return Unlinked(path, ::unlink(path.c_str()) == 0 ? 0 : errno);
 }
 
 int RenameFile(std::string_view from, std::string_view to) {
@@ -54,11 +85,11 @@ int RenameFile(std::string_view from, std::string_view to) {
     // still succeed; the source name must go, as with any other target.
     if (existing.st_dev == info.st_dev && existing.st_ino == info.st_ino && !S_ISDIR(info.st_mode)) {
       faults::FileStep();
-      return ::unlink(source.c_str()) == 0 ? 0 : errno;
+      return Unlinked(source, ::unlink(source.c_str()) == 0 ? 0 : errno);
     }
   }
   faults::FileStep();
-  return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+  return Renamed(source, target, ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno);
 }
 
 namespace {
@@ -215,8 +246,8 @@ int RemoveOwnFile(std::string_view name) {
   if (const int code = LstatOf(path, info); code != 0) return code == ENOENT ? 0 : code;
   if (S_ISDIR(info.st_mode)) return EISDIR;
   faults::FileStep();
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
-  return errno;
+  const int code = ::unlink(path.c_str()) == 0 ? 0 : errno;
+  return Unlinked(path, code) == ENOENT ? 0 : code;
 }
 
 int RenameOver(std::string_view from, std::string_view to) {
@@ -224,7 +255,7 @@ int RenameOver(std::string_view from, std::string_view to) {
   if (const int code = ResolveOnDisk(from, source); code != 0) return code;
   if (const int code = ResolveOnDisk(to, target); code != 0) return code;
   faults::FileStep();
-  return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+  return Renamed(source, target, ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno);
 }
 
 int LinkFile(std::string_view from, std::string_view to) {
@@ -242,7 +273,7 @@ int LinkFile(std::string_view from, std::string_view to) {
     if (me != 0 && me != file.st_uid && me != folder.st_uid) return EPERM;
   }
   faults::FileStep();
-  return ::link(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+  return Made(target, ::link(source.c_str(), target.c_str()) == 0 ? 0 : errno);
 }
 
 int SyncFolderOf(std::string_view name) {
@@ -277,8 +308,10 @@ int CreateFolders(std::string_view path) {
   for (std::size_t at = 1; at <= full.size(); ++at) {
     if (at < full.size() && full[at] != '/') continue;
     const std::string folder = full.substr(0, at);
-    if (::mkdir(folder.c_str(), 0700) == 0) continue;
-    if (errno != EEXIST) return errno;
+    const int made = ::mkdir(folder.c_str(), 0700) == 0 ? 0 : errno;
+    if (made != EEXIST) Made(folder, made);
+    if (made == 0) continue;
+    if (made != EEXIST) return made;
     if (const int code = StatOf(folder, info); code != 0) return code;
     if (!S_ISDIR(info.st_mode)) return ENOTDIR;
   }

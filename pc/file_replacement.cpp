@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pc/file_faults.h"
+#include "pc/kept_listing.h"
 
 namespace pc {
 namespace {
@@ -90,8 +91,18 @@ int FileReplacement::Plan(std::string_view name, std::string_view backup_extensi
   pending_.clear();
   links_ = links;
   backup_extension_ = std::string(backup_extension);
+  // The plan's names looked up in one listing of the folder, which the run
+  // keeps while it holds the folder's lock.
+  const ListingScope one_listing;
+  kept_listing::TakeAsOwn(FullPath(name));
   std::string file;
   if (const int code = LinkedFile(name, file); code != 0) return code;
+  kept_listing::TakeAsOwn(file);
+  if (!backup_extension.empty()) {
+    kept_listing::TakeAsOwn(WithExtensionLike(file, backup_extension));
+    kept_listing::TakeAsOwn(WithExtensionLike(file, kPendingExtension));
+  }
+  for (int i = 0; i < kTemporaryNameCount; ++i) kept_listing::TakeAsOwn(TemporaryNameOf(file, i));
   // An existing backup under another spelling is the one replaced.
   std::string backup, pending;
   if (!backup_extension.empty()) {
@@ -223,6 +234,7 @@ int FileReplacement::Begin() {
       return Fail(Step::kBegin, looked != 0 ? looked : EEXIST);
     }
   }
+  const ListingScope one_listing;
   // A killed run's leftovers first: a hard link among them would count as one
   // more name of the file.
   RemoveLeftovers(false);
@@ -435,6 +447,7 @@ int FileReplacement::WriteBack(File& into) {
 
 void FileReplacement::RemoveLeftovers(bool keep_new_file) const {
   if (file_.empty()) return;
+  const ListingScope one_listing;
   for (int i = 0; i < kTemporaryNameCount; ++i) {
     if (keep_new_file && i == taken_) continue;
     const std::string& name = temporaries_[static_cast<std::size_t>(i)];

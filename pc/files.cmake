@@ -18,6 +18,7 @@ add_library(pc_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/mapped_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cache_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/folder_listing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kept_listing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/symbolic_link.cpp
   ${CMAKE_CURRENT_LIST_DIR}/child_program.cpp)
 target_link_libraries(pc_files PUBLIC pc_test_hooks)
@@ -44,6 +45,7 @@ qv_add_unit_tests(pc_files_tests
     ${CMAKE_CURRENT_LIST_DIR}/replacement_standing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/error_reason_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/folder_lock_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/kept_listing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_lock_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/testing/program_run_test.cpp
   LIBS pc_files pc_test_runs)

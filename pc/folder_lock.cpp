@@ -10,6 +10,7 @@
 
 #include "pc/file_lock.h"
 #include "pc/files.h"
+#include "pc/kept_listing.h"
 
 namespace pc {
 namespace {
@@ -75,7 +76,8 @@ LockOutcome FolderLocks::Take(const std::vector<std::string>& folders, const Fol
           noticed = true;
         });
     if (outcome == LockOutcome::kTaken) {
-      descriptors_.push_back(f.fd);
+      held_folders_.push_back({f.fd, f.device, f.inode});
+      kept_listing::Hold(f.device, f.inode, f.name);
       continue;
     }
     ::close(f.fd);
@@ -92,8 +94,11 @@ LockOutcome FolderLocks::Take(const std::vector<std::string>& folders, const Fol
 }
 
 void FolderLocks::Release() {
-  for (const int fd : descriptors_) ::close(fd);  // the lock goes with the descriptor
-  descriptors_.clear();
+  for (const Held& h : held_folders_) {
+    kept_listing::Release(h.device, h.inode);
+    ::close(h.fd);  // the lock goes with the descriptor
+  }
+  held_folders_.clear();
   held_.clear();
   unlocked_.clear();
 }

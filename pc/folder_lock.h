@@ -3,6 +3,8 @@
 // reading). That covers a file that does not exist yet and every temporary
 // beside it, needs no lock file and leaves nothing behind.
 #pragma once
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,7 +41,12 @@ class FolderLocks {
   void Release();
 
  private:
-  std::vector<int> descriptors_;
+  struct Held {
+    int fd;
+    dev_t device;
+    ino_t inode;
+  };
+  std::vector<Held> held_folders_;
   std::string held_;
   std::vector<std::string> unlocked_;
 };

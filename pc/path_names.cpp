@@ -10,8 +10,9 @@
 // never taken for its absence.
 //
 // Listing a large directory costs far more than the file operation it serves,
-// and a run names files in the same few directories over and over. The answer
-// for a directory is therefore remembered, but only for one whose entries have
+// and a run names files in the same few directories over and over. A run's
+// own listing answers where it is kept (pc/kept_listing.h); elsewhere the
+// answer for a directory is remembered, but only for one whose entries have
 // not changed for a while, and is used only while the directory's change times
 // are still the ones it had: any later change of its entries gives them a
 // later time, however coarse the file system's clock.
@@ -27,6 +28,7 @@
 
 #include "pc/error_reason.h"
 #include "pc/files.h"
+#include "pc/kept_listing.h"
 #include "pc/name_look_up.h"
 
 namespace pc {
@@ -119,14 +121,24 @@ bool Settled(const timespec& when, const timespec& now) {
   return when.tv_sec < now.tv_sec - kSettledSeconds;
 }
 
-// FindIgnoringCase, answered from an earlier listing where that is still true.
-int FindIgnoringCaseRemembered(const std::string& dir, const std::string& name, std::string& match) {
-  struct stat info {};
-  timespec now{};
-  // The time is taken before the directory is looked at, so it is never
-  // later than the listing below.
-  const bool clock = clock_gettime(CLOCK_REALTIME, &now) == 0;
-  if (const int code = StatOf(dir.empty() ? "/" : dir, info); code != 0) return code;
+// The time is taken before the directory is looked at, so it is never later
+// than a listing made after.
+struct Now {
+  timespec time{};
+  bool known = false;
+};
+Now TimeNow() {
+  Now now;
+  now.known = clock_gettime(CLOCK_REALTIME, &now.time) == 0;
+  return now;
+}
+
+// FindIgnoringCase, answered from the run's kept listing or an earlier
+// listing where that is still true; info: the directory's status, taken
+// after the time now.
+int FindIgnoringCaseIn(const std::string& dir, const struct stat& info, const Now& now, const std::string& name,
+                       std::string& match) {
+  if (int code = 0; kept_listing::Find(dir, info, name, match, code)) return code;
   for (const Remembered& r : remembered) {
     if (r.name == name && r.dir == dir && Unchanged(r, info)) {
       match = r.match;
@@ -134,11 +146,18 @@ int FindIgnoringCaseRemembered(const std::string& dir, const std::string& name, 
     }
   }
   if (const int code = FindIgnoringCase(dir, name, match); code != 0) return code;
-  if (clock && Settled(info.st_mtim, now) && Settled(info.st_ctim, now)) {
+  if (now.known && Settled(info.st_mtim, now.time) && Settled(info.st_ctim, now.time)) {
     if (remembered.size() >= kRemembered) remembered.clear();
     remembered.push_back({info.st_dev, info.st_ino, info.st_mtim, info.st_ctim, dir, name, match});
   }
   return 0;
+}
+
+int FindIgnoringCaseRemembered(const std::string& dir, const std::string& name, std::string& match) {
+  const Now now = TimeNow();
+  struct stat info {};
+  if (const int code = StatOf(dir.empty() ? "/" : dir, info); code != 0) return code;
+  return FindIgnoringCaseIn(dir, info, now, name, match);
 }
 
 int Failed(std::string_view given, std::string folder, int code, bool listing) {
@@ -191,6 +210,40 @@ int ResolveOnDisk(std::string_view name, std::string& resolved) {
   if (!parts.empty()) {
     std::string& last = parts.back();
     if (last.size() >= 2 && last.back() == '.' && last[last.size() - 2] != '.') last.pop_back();
+  }
+  // The usual cases at the cost of a look-up or two: the name there as typed,
+  // or its folder there as typed and only the last component to be matched.
+  if (!parts.empty()) {
+    std::string whole;
+    for (const std::string& part : parts) whole += "/" + part;
+    const Now now = TimeNow();
+    struct stat info {};
+    const int code = LstatOf(whole, info);
+    if (code == 0) {
+      resolved = std::move(whole);
+      return 0;
+    }
+    std::string folder = whole.substr(0, whole.rfind('/'));
+    struct stat folder_info {};
+    int folder_code = code == ENOENT ? StatOf(folder.empty() ? "/" : folder, folder_info) : code;
+    if (folder_code == ENOENT) {
+      if (std::string held = kept_listing::HeldFolderNamed(folder); !held.empty()) {
+        std::string exact = held + "/" + parts.back();
+        if (LstatOf(exact, info) == 0) {
+          resolved = std::move(exact);
+          return 0;
+        }
+        folder = std::move(held);
+        folder_code = StatOf(folder, folder_info);
+      }
+    }
+    if (folder_code == 0 && S_ISDIR(folder_info.st_mode)) {
+      std::string match;
+      const int found = FindIgnoringCaseIn(folder, folder_info, now, parts.back(), match);
+      if (found != 0 && !NothingThere(found)) return Failed(name, folder.empty() ? "/" : folder, found, true);
+      resolved = folder + "/" + (found == 0 && !match.empty() ? match : parts.back());
+      return 0;
+    }
   }
   std::string path;
   bool resolving = true;

@@ -210,8 +210,10 @@ TEST(ResolveOnDisk, AFailedLookUpOrListingIsAnError) {
       {faults::LookUp::kList, sub, sub + "/new.lex", EIO, sub + "/new.lex: cannot list the folder " + sub + ": Input/output error"},
       {faults::LookUp::kList, sub, sub + "/words.lex", 0, ""},
       {faults::LookUp::kStat, sub, sub + "/NEW.LEX", EIO, sub + "/NEW.LEX: cannot list the folder " + sub + ": Input/output error"},
-      {faults::LookUp::kLstat, sub, sub + "/words.lex", EIO,
-       sub + "/words.lex: cannot look up the folder " + sub + ": Input/output error"},
+      {faults::LookUp::kLstat, sub, sub + "/x/words.lex", EIO,
+       sub + "/x/words.lex: cannot look up the folder " + sub + ": Input/output error"},
+      // A name there as typed needs no look-up of its folders.
+      {faults::LookUp::kLstat, sub, sub + "/words.lex", 0, ""},
       {faults::LookUp::kLstat, sub + "/words.lex", sub + "/words.lex", EIO, sub + "/words.lex: Input/output error"},
       {faults::LookUp::kList, dir.PathOf("file"), dir.PathOf("file/x/y"), 0, ""},
       {faults::LookUp::kList, dir.PathOf("gone"), dir.PathOf("gone/x"), 0, ""},

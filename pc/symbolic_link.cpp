@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "pc/kept_listing.h"
+
 namespace pc {
 
 int PlaceSymbolicLink(std::string_view target, std::string_view name) {
@@ -17,8 +19,10 @@ int PlaceSymbolicLink(std::string_view target, std::string_view name) {
   if (::rename(temporary.c_str(), to.c_str()) != 0) {
     const int code = errno;
     ::unlink(temporary.c_str());
+    kept_listing::Unsure(to);
     return code;
   }
+  kept_listing::Created(to);
   return 0;
 }
 

@@ -39,6 +39,7 @@
 #include "pc/replacement_standing.h"
 #include "pc/folder_lock.h"
 #include "pc/files.h"
+#include "pc/kept_listing.h"
 
 namespace dictionary_tool {
 namespace {
@@ -464,11 +465,23 @@ std::string UnchangedReport(MergeMode mode, const std::string& dict) {
 int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector<std::string>& lists,
                      EncodingChoice from, WorkerThreads& workers) {
   std::string dict;  // names as they are spelt on disk
-  if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
-  RefuseOwnNames(dict);
-  RefuseMissingFolder(given, dict);
   pc::FolderLocks folder_lock;
-  LockFolderOf(dict, folder_lock);
+  {
+    // The folder the name stands in is locked first (found without a
+    // listing where it stands as typed), so that the name and those of the
+    // replacement are found in the one listing made under the lock; a name
+    // that leads into another folder (a link) has that one locked instead.
+    const pc::ListingScope one_listing;
+    const std::string full = pc::FullPath(given);
+    const std::size_t slash = full.rfind('/');
+    std::string folder;
+    if (slash != std::string::npos && pc::ResolveOnDisk(slash == 0 ? "/" : full.substr(0, slash), folder) == 0)
+      LockFolder(full, folder, folder_lock);
+    if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
+    RefuseOwnNames(dict);
+    RefuseMissingFolder(given, dict);
+    if (pc::FolderOfFile(dict) != folder) LockFolderOf(dict, folder_lock);
+  }
   RestoreUnfinished(dict, lists);
   pc::File locked;
   // The old dictionary is checked whole by the merge, which reads it once
@@ -533,9 +546,12 @@ int ChangeDictionary(MergeMode mode, const std::string& given, const std::vector
 
 NewDictionary WriteNewDictionary(const std::string& dict, WordCollection& words, const std::string& source,
                                  WorkerThreads& workers) {
-  RefuseOwnNames(dict);
   pc::FolderLocks folder_lock;
-  LockFolderOf(dict, folder_lock);
+  {
+    const pc::ListingScope one_listing;
+    RefuseOwnNames(dict);
+    LockFolderOf(dict, folder_lock);
+  }
   pc::File locked;
   const std::optional<std::uint64_t> replaced = ExistingWords(dict, locked);
   words.Sort(workers);
@@ -545,9 +561,12 @@ NewDictionary WriteNewDictionary(const std::string& dict, WordCollection& words,
 
 int ConvertDictionary(const std::string& aux, const std::string& given, WorkerThreads& workers) {
   std::string dict;
-  if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
-  RefuseOwnNames(dict);
-  RefuseMissingFolder(given, dict);
+  {
+    const pc::ListingScope one_listing;
+    if (const int code = pc::ResolveOnDisk(given, dict); code != 0) FailOnFile(given, code);
+    RefuseOwnNames(dict);
+    RefuseMissingFolder(given, dict);
+  }
   // The whole source is checked before anything is written: the reader
   // would take any bytes for words.
   std::string source;

@@ -6,8 +6,9 @@
 
 namespace dictionary_tool {
 
-void LockFolderOf(const std::string& dict, pc::FolderLocks& locks) {
-  const std::string folder = pc::FolderOfFile(dict);
+void LockFolderOf(const std::string& dict, pc::FolderLocks& locks) { LockFolder(dict, pc::FolderOfFile(dict), locks); }
+
+void LockFolder(const std::string& dict, const std::string& folder, pc::FolderLocks& locks) {
   const std::string busy = "another run is changing files in " + folder;
   const pc::LockOutcome outcome = locks.Take({folder}, [&](const std::string&) {
     std::fprintf(stderr, "qvdict: %s: %s%s\n", dict.c_str(), busy.c_str(), LockWaitText().c_str());

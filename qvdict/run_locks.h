@@ -13,6 +13,9 @@ namespace dictionary_tool {
 
 // The folder of the dictionary's replacement (links followed).
 void LockFolderOf(const std::string& dict, pc::FolderLocks& locks);
+// The folder itself, for the dictionary named (taken again: any lock the
+// locks held before is given up).
+void LockFolder(const std::string& dict, const std::string& folder, pc::FolderLocks& locks);
 // An exclusive lock through the descriptor the writer reads the file by.
 void LockForChange(pc::File& file, const std::string& dict);
 // A shared lock when the file has more than one link.

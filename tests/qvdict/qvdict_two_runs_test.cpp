@@ -180,6 +180,32 @@ TEST(QvdictTwoRuns, ARunThatFindsTheFolderHeldPastItsWaitStopsBeforeTouchingAnyt
   }
 }
 
+// Another program makes files beside a run held at its first sync, among
+// them case-twins of the run's backup and temporaries: the run's listing of
+// the folder, made under its lock, does not take them for its own; every one
+// stays as it was, and the run does its whole job.
+TEST(QvdictTwoRuns, FilesAnotherProgramMakesBesideARunStayAsTheyAre) {
+  const Words a = Made("ka", 2000);
+  ScratchDir dir;
+  dir.Write("a.txt", Lines(a));
+  dir.Write("base.txt", Lines(kBase));
+  ASSERT_EQ(RunAlone(Qvdict(dir, {"add", "en.lex", "base.txt"})).exit_code, 0);
+  const std::string old = dir.Read("en.lex");
+  const std::vector<std::string> planted = {"EN.BAK", "EN.$$$", "EN.$$1", "EN.$$B", "notes.txt"};
+  RunSpec plant;
+  plant.program = "/bin/sh";
+  plant.arguments = {"-c", "for f in 'EN.BAK' 'EN.$$$' 'EN.$$1' 'EN.$$B' notes.txt; do printf user > \"$f\"; done"};
+  plant.working_directory = dir.path();
+  const std::vector<RunResult> r = pc::testing::RunWhileHeld(Qvdict(dir, {"add", "en.lex", "a.txt"}), plant);
+  ASSERT_TRUE(Succeeded(r[0])) << r[0].stderr_bytes;
+  ASSERT_EQ(r[1].exit_code, 0) << r[1].stderr_bytes;
+  EXPECT_NE(r[0].stdout_bytes.find("Old dictionary saved as " + dir.PathOf("en.bak")), std::string::npos)
+      << r[0].stdout_bytes;
+  EXPECT_EQ(WordsOf(dir, "en.lex"), Union(kBase, a));
+  EXPECT_EQ(dir.Read("en.bak"), old);
+  for (const std::string& name : planted) EXPECT_EQ(dir.Read(name), "user") << name;
+}
+
 TEST(QvdictTwoRuns, AKilledRunsLockIsFreeAtOnce) {
   const Words a = Made("ka", 2000), b = Made("kb", 2000);
   ScratchDir dir;
