@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dictionary/aux_dict_reader.h"
 #include "dictionary/main_dict_format.h"
+#include "dictionary/main_dict_writer.h"
+#include "dictionary/word_coding.h"
+#include "pc/testing/scratch_dir.h"
 
 namespace dictionary::testing {
 
@@ -46,6 +50,21 @@ inline std::string AuxFile(const std::vector<std::pair<int, std::string>>& chain
     file += bytes;
   }
   return file;
+}
+
+// The bytes of a main dictionary of the words, as the writer makes it
+// (empty when it failed, which the caller's test then shows).
+template <typename Words>
+std::string MainDictionaryOf(const Words& words) {
+  std::set<std::pair<int, std::string>> records;
+  for (const std::string& w : words) records.insert({WordBin(w), EncodeWord(w)});
+  pc::testing::ScratchDir dir;
+  MainDictWriter writer;
+  if (!writer.Create(dir.PathOf("MADE.LEX"))) return {};
+  for (const auto& [bin, coded] : records)
+    if (writer.AddWord(bin, coded) != AddResult::kAdded) return {};
+  if (!writer.Finish() || !writer.Close()) return {};
+  return dir.Read("MADE.LEX");
 }
 
 }  // namespace dictionary::testing

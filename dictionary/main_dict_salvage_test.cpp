@@ -17,19 +17,6 @@ namespace {
 
 using Words = std::set<std::string>;
 
-// A dictionary of made words over many bins, as the writer writes it.
-std::string DictionaryOf(const Words& words) {
-  std::set<std::pair<int, std::string>> entries;
-  for (const std::string& w : words) entries.insert({WordBin(w), EncodeWord(w)});
-  pc::testing::ScratchDir dir;
-  MainDictWriter writer;
-  EXPECT_TRUE(writer.Create(dir.PathOf("X.LEX")));
-  for (const auto& [bin, coded] : entries) writer.AddWord(bin, coded);
-  writer.Finish();
-  writer.Close();
-  return dir.Read("X.LEX");
-}
-
 Words MadeWords() {
   Words words;
   for (int i = 1; i <= 400; ++i) {
@@ -90,7 +77,7 @@ Words WordsOfBins(const Words& words, const std::set<int>& bins, bool in) {
 
 TEST(MainDictSalvageTest, EachDamageLosesOnlyTheWordsItTouches) {
   const Words all = MadeWords();
-  const std::string sound = DictionaryOf(all);
+  const std::string sound = testing::MainDictionaryOf(all);
   const std::vector<Chain> chains = Chains(sound);
   ASSERT_GT(chains.size(), 100u);
   const Chain middle = chains[chains.size() / 2];
@@ -204,7 +191,7 @@ TEST(MainDictSalvageTest, AWordUnderAnotherBinsChainEndsThatChainOnly) {
 }
 
 TEST(MainDictSalvageTest, FilesWithoutChainsGiveNoWords) {
-  const std::string sound = DictionaryOf(MadeWords());
+  const std::string sound = testing::MainDictionaryOf(MadeWords());
   struct Case {
     const char* name;
     std::string file;
@@ -215,7 +202,7 @@ TEST(MainDictSalvageTest, FilesWithoutChainsGiveNoWords) {
       {"a word list", std::string("apple\nbanana\n") + std::string(20000, 'x'), true, false, false},
       {"cut inside the header", sound.substr(0, 40), true, false, false},
       {"cut inside the directory", sound.substr(0, 9000), false, true, false},
-      {"a dictionary without words", DictionaryOf({}), false, false, true},
+      {"a dictionary without words", testing::MainDictionaryOf(Words{}), false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,7 +220,7 @@ TEST(MainDictSalvageTest, FilesWithoutChainsGiveNoWords) {
 // kept, and nothing is kept that the chains before the damage do not hold.
 TEST(MainDictSalvageTest, AnyFlippedBitKeepsTheWordsOfEveryOtherChain) {
   const Words all = MadeWords();
-  const std::string sound = DictionaryOf(all);
+  const std::string sound = testing::MainDictionaryOf(all);
   const std::vector<Chain> chains = Chains(sound);
   for (std::size_t at = 0; at < sound.size(); at += 7) {
     std::string f = sound;

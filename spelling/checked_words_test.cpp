@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary/main_dict_writer.h"
-#include "dictionary/word_coding.h"
+#include "dictionary/dictionary_test_support.h"
 #include "pc/testing/scratch_dir.h"
 
 namespace dictionary_tool {
@@ -16,26 +15,17 @@ namespace {
 
 // A dictionary of a few thousand words spread over many bins, and its words.
 std::string ManyBins(std::vector<std::string>* words = nullptr) {
-  std::vector<std::pair<int, std::string>> records;
+  std::vector<std::string> made;
   const std::string letters = "abcdefghijklmnopqrstuvwxyz";
   for (std::size_t i = 0; i < 4000; ++i) {
     std::string w;
     for (std::size_t v = i * 7919 + 11; w.size() < 3 || v > 0; v /= letters.size()) w += letters[v % letters.size()];
-    records.emplace_back(dictionary::WordBin(w), dictionary::EncodeWord(w));
-    if (words != nullptr) words->push_back(w);
+    made.push_back(w);
   }
-  std::sort(records.begin(), records.end());
-  records.erase(std::unique(records.begin(), records.end()), records.end());
-  pc::testing::ScratchDir dir;
-  dictionary::MainDictWriter writer;
-  EXPECT_TRUE(writer.Create(dir.PathOf("m.lex")));
-  for (const auto& [bin, coded] : records) writer.AddWord(bin, coded);
-  writer.Finish();
-  writer.Close();
-  EXPECT_EQ(writer.IoCode(), 0);
-  const std::vector<std::string> names = dir.ListFiles();
-  EXPECT_EQ(names.size(), 1u);
-  return names.empty() ? std::string() : dir.Read(names.front());
+  if (words != nullptr) *words = made;
+  const std::string file = dictionary::testing::MainDictionaryOf(made);
+  EXPECT_FALSE(file.empty());
+  return file;
 }
 
 TEST(CheckedWordsTest, HoldsTheWordsOfTheFileOnAnyNumberOfThreads) {

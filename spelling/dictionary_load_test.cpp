@@ -11,9 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/dictionary_test_support.h"
 #include "dictionary/main_dict_format.h"
-#include "dictionary/main_dict_writer.h"
-#include "dictionary/word_coding.h"
 #include "pc/file_faults.h"
 #include "pc/file_lock.h"
 #include "pc/testing/scratch_dir.h"
@@ -25,23 +24,10 @@ using dictionary::EngineError;
 
 const std::vector<std::string> kWords = {"tea", "tee", "the", "zebra", "apple", "house", "mouse"};
 
-std::string DictionaryOf(const std::vector<std::string>& words) {
-  std::vector<std::pair<int, std::string>> records;
-  for (const std::string& w : words) records.emplace_back(dictionary::WordBin(w), dictionary::EncodeWord(w));
-  std::sort(records.begin(), records.end());
-  pc::testing::ScratchDir dir;
-  dictionary::MainDictWriter writer;
-  EXPECT_TRUE(writer.Create(dir.PathOf("made.lex")));
-  for (const auto& [bin, coded] : records) writer.AddWord(bin, coded);
-  EXPECT_TRUE(writer.Finish() && writer.Close());
-  const std::vector<std::string> names = dir.ListFiles();
-  return names.size() == 1 ? dir.Read(names.front()) : std::string();
-}
-
 // Each way a load, a walk or a look-up fails: the error handed back, the
 // words walked before the damage, and the process going on.
 TEST(LoadedDictionaryTest, EveryFailureComesBackAsAValue) {
-  const std::string sound = DictionaryOf(kWords);
+  const std::string sound = dictionary::testing::MainDictionaryOf(kWords);
   std::string changed = sound;
   changed[dictionary::kMainDataOffset + 2] = '\x7F';  // the first chain's first record
   const dictionary::WalkResult walk = dictionary::WalkMainDict(changed);
@@ -109,7 +95,7 @@ TEST(LoadedDictionaryTest, EveryFailureComesBackAsAValue) {
 // holder keeps past the wait is kInUse; a refused lock is told once a run.
 TEST(LoadedDictionaryTest, AFileAnotherRunRewritesIsInUse) {
   pc::testing::ScratchDir dir;
-  dir.Write("en.lex", DictionaryOf(kWords));
+  dir.Write("en.lex", dictionary::testing::MainDictionaryOf(kWords));
   std::filesystem::create_hard_link(dir.PathOf("en.lex"), dir.PathOf("other.lex"));
   ASSERT_EQ(::setenv("QV_LOCK_WAIT_MS", "0", 1), 0);
   pc::File holder;

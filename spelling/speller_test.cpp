@@ -1,5 +1,4 @@
 #include "spelling/speller.h"
-#include "spelling/worker_threads.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/dictionary_test_support.h"
 #include "dictionary/main_dict_decoder.h"
 #include "dictionary/main_dict_format.h"
-#include "dictionary/main_dict_writer.h"
-#include "dictionary/word_coding.h"
 #include "pc/error_reason.h"
 #include "pc/file_faults.h"
 #include "pc/testing/scratch_dir.h"
 #include "spelling/error_text.h"
+#include "spelling/worker_threads.h"
 
 namespace dictionary_tool {
 namespace {
@@ -28,26 +27,11 @@ using dictionary::EngineError;
 const std::vector<std::string> kWords = {"receive", "believe", "house",  "mouse", "spelling", "language",
                                          "dictionary", "table", "apple", "water", "window",   "garden"};
 
-// The bytes of a main dictionary of the words, made by the writer.
-std::string DictionaryOf(const std::vector<std::string>& words) {
-  std::vector<std::pair<int, std::string>> records;
-  for (const std::string& w : words) records.emplace_back(dictionary::WordBin(w), dictionary::EncodeWord(w));
-  std::sort(records.begin(), records.end());
-  pc::testing::ScratchDir dir;
-  dictionary::MainDictWriter writer;
-  EXPECT_TRUE(writer.Create(dir.PathOf("made.lex")));
-  for (const auto& [bin, coded] : records) EXPECT_EQ(writer.AddWord(bin, coded), dictionary::AddResult::kAdded);
-  EXPECT_TRUE(writer.Finish());
-  EXPECT_TRUE(writer.Close());
-  const std::vector<std::string> names = dir.ListFiles();
-  return names.size() == 1 ? dir.Read(names.front()) : std::string();
-}
-
 // Checked and corrected in this process: by the chains' words on the first
 // load, and by the suggestion index once the cache has found the bytes
 // sound, on this thread alone and on the worker threads.
 TEST(SpellerTest, ChecksAndSuggestsOnADictionaryMadeHere) {
-  const std::string bytes = DictionaryOf(kWords);
+  const std::string bytes = dictionary::testing::MainDictionaryOf(kWords);
   ASSERT_TRUE(dictionary::WalkMainDict(bytes).ok);
   for (const unsigned threads : {1U, 0U}) {
     WorkerThreads workers(threads);
@@ -83,7 +67,7 @@ TEST(SpellerTest, ChecksAndSuggestsOnADictionaryMadeHere) {
 // the file and the offset or the system's reason, and the words qvdict's
 // commands give it; nothing is printed and the process goes on.
 TEST(SpellerTest, ADamagedOrUnreadableDictionaryIsAnErrorValue) {
-  const std::string sound = DictionaryOf(kWords);
+  const std::string sound = dictionary::testing::MainDictionaryOf(kWords);
   std::string changed = sound;
   const std::size_t at = dictionary::kMainDataOffset + 5;
   changed[at] = static_cast<char>(changed[at] ^ 0x5A);

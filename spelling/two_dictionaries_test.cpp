@@ -8,8 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "dictionary/main_dict_writer.h"
-#include "dictionary/word_coding.h"
+#include "dictionary/dictionary_test_support.h"
 #include "pc/testing/scratch_dir.h"
 #include "spelling/error_text.h"
 #include "spelling/speller.h"
@@ -31,17 +30,6 @@ void AddFiller(std::set<std::string>& words, std::uint32_t seed) {
       w += static_cast<char>('a' + (y >> 24) % 26);
     words.insert(w);
   }
-}
-
-void WriteDictionary(const pc::testing::ScratchDir& dir, const std::string& name, const std::set<std::string>& words) {
-  std::set<std::pair<int, std::string>> entries;
-  for (const std::string& w : words) entries.insert({dictionary::WordBin(w), dictionary::EncodeWord(w)});
-  dictionary::MainDictWriter writer;
-  ASSERT_TRUE(writer.Create(dir.PathOf(name)));
-  for (const auto& [bin, coded] : entries) writer.AddWord(bin, coded);
-  writer.Finish();
-  writer.Close();
-  ASSERT_EQ(writer.IoCode(), 0);
 }
 
 struct Answer {
@@ -70,8 +58,8 @@ TEST(TwoDictionariesTest, NorwegianAndEnglishSideBySideEachByItsOwnWordsAndRules
   std::set<std::string> english{"data", "base", "colour", "receive", "house", "garden", "name"};
   AddFiller(norwegian, 1);
   AddFiller(english, 2);
-  WriteDictionary(dir, "nb_NO.lex", norwegian);
-  WriteDictionary(dir, "en_GB.lex", english);
+  dir.Write("nb_NO.lex", dictionary::testing::MainDictionaryOf(norwegian));
+  dir.Write("en_GB.lex", dictionary::testing::MainDictionaryOf(english));
 
   WorkerThreads workers(4);
   std::optional<dictionary::EngineError> error;
