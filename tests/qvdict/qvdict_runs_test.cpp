@@ -265,9 +265,11 @@ TEST(QvdictRunTest, AListOfADamagedLargeDictionaryStopsWhereTheDamageIs) {
   }
 }
 
-// The list of a large dictionary with each of its reads failing in turn, as
-// several threads list it and as one does: an error that names the file,
-// and no word but those before the part that could not be read.
+// The list of a large dictionary with each of its reads failing in turn
+// (those from where the file stands and those from an offset of their own;
+// with several threads, the nth of each thread at once), as several threads
+// list it and as one does: an error that names the file, and no word but
+// those before the part that could not be read.
 TEST(QvdictRunTest, AListWhoseReadFailsSaysSoAfterOnlyTheWordsBefore) {
   if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
   ScratchDir dir;
@@ -281,19 +283,23 @@ TEST(QvdictRunTest, AListWhoseReadFailsSaysSoAfterOnlyTheWordsBefore) {
     run.working_directory = dir.path();
     if (plain) run.environment = {{"QVDICT_PLAIN_PATHS", "1"}};
     run.timeout_seconds = 120;
-    const int reads = pc::testing::ReadsOf(run, dir.PathOf("big.lex"));
-    ASSERT_GT(reads, plain ? 1 : 2);
-    for (int n = 1; n <= reads; ++n) {
-      SCOPED_TRACE((plain ? "one thread, read " : "threads, read ") + std::to_string(n));
-      const RunResult r = pc::testing::RunWithReadFailing(run, dir.PathOf("big.lex"), n);
-      EXPECT_EQ(r.exit_code, 2);
-      EXPECT_EQ(r.stderr_bytes, "qvdict: big.lex: Input/output error\n");
-      EXPECT_EQ(all.compare(0, r.stdout_bytes.size(), r.stdout_bytes), 0);
-      EXPECT_TRUE(r.stdout_bytes.empty() || r.stdout_bytes.back() == '\n');
-      if (n == 1) {
-        EXPECT_EQ(r.stdout_bytes, "");
+    int reads = 0;
+    for (const std::string call : {"read", "pread64"}) {
+      const int calls = pc::testing::MostCallsOfOneThread(run, dir.PathOf("big.lex"), call);
+      reads += calls;
+      for (int n = 1; n <= calls; ++n) {
+        SCOPED_TRACE((plain ? "one thread, " : "threads, ") + call + " " + std::to_string(n));
+        const RunResult r = pc::testing::RunWithCallFailing(run, dir.PathOf("big.lex"), call, n);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.stderr_bytes, "qvdict: big.lex: Input/output error\n");
+        EXPECT_EQ(all.compare(0, r.stdout_bytes.size(), r.stdout_bytes), 0);
+        EXPECT_TRUE(r.stdout_bytes.empty() || r.stdout_bytes.back() == '\n');
+        if (n == 1) {
+          EXPECT_EQ(r.stdout_bytes, "");
+        }
       }
     }
+    EXPECT_GT(reads, 2);
   }
 }
 
