@@ -29,20 +29,25 @@ class LineBuffer {
  public:
   std::string_view Text() const { return {data_.get(), used_}; }
   void Clear() { used_ = 0; }
+  // Room for `size` bytes, taken now.
+  void Reserve(std::size_t size) {
+    if (size > size_) Grow(size);
+  }
   // Room for one more line at End, at least.
   char* End() {
-    if (size_ - used_ < kLineRoom) {
-      const std::size_t size = std::max<std::size_t>(2 * size_, std::size_t{1} << 18);
-      auto bigger = std::make_unique_for_overwrite<char[]>(size);
-      if (used_ > 0) std::memcpy(bigger.get(), data_.get(), used_);
-      data_ = std::move(bigger);
-      size_ = size;
-    }
+    if (size_ - used_ < kLineRoom) Grow(std::max<std::size_t>(2 * size_, std::size_t{1} << 18));
     return data_.get() + used_;
   }
   void Took(char* end) { used_ = static_cast<std::size_t>(end - data_.get()); }
 
  private:
+  void Grow(std::size_t size) {
+    auto bigger = std::make_unique_for_overwrite<char[]>(size);
+    if (used_ > 0) std::memcpy(bigger.get(), data_.get(), used_);
+    data_ = std::move(bigger);
+    size_ = size;
+  }
+
   std::unique_ptr<char[]> data_;
   std::size_t size_ = 0;
   std::size_t used_ = 0;
@@ -97,7 +102,7 @@ int ListWords(const std::string& dict, bool stored_bytes, WorkerThreads& workers
   constexpr std::size_t kMostRunBytes = std::size_t{256} << 10;
   const unsigned threads = workers.For(size, std::size_t{1} << 20);
   const std::vector<int> edges =
-      dictionary::BinRunBounds(directory, size, std::max<std::size_t>(4 * std::size_t{threads}, size / kMostRunBytes + 1));
+      dictionary::BinRunBounds(directory, size, std::max<std::size_t>(16 * std::size_t{threads}, size / kMostRunBytes + 1));
   const std::size_t runs = edges.size() - 1;
   // Where each run's bytes begin: its first chain, or where the next run's
   // begin when it has none; then the file's end.
@@ -127,7 +132,16 @@ int ListWords(const std::string& dict, bool stored_bytes, WorkerThreads& workers
   bool writing = false;  // a thread is putting lines out
   bool stop = false;     // damage was met (or a read failed): nothing after it is listed
   std::vector<Finished> done(runs);
-  std::vector<std::unique_ptr<LineBuffer>> spare;
+  // Every buffer a run will need, made here: the threads then neither map
+  // nor unmap memory, which would hold up the others' first touches of
+  // theirs. A run's lines mostly take under four times its bytes.
+  std::vector<std::unique_ptr<LineBuffer>> spare(std::min(runs, window));
+  std::size_t most_bytes = 0;
+  for (std::size_t r = 0; r < runs; ++r) most_bytes = std::max(most_bytes, from[r + 1] - from[r]);
+  for (auto& buffer : spare) {
+    buffer = std::make_unique<LineBuffer>();
+    buffer->Reserve(4 * most_bytes + kLineRoom);
+  }
   std::optional<dictionary::DictDamage> damage;
   int read_error = 0;
   const auto decode = [&] {
