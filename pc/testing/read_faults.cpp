@@ -1,8 +1,6 @@
 #include "pc/testing/read_faults.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <fstream>
 
 #include "pc/testing/scratch_dir.h"
@@ -36,19 +34,6 @@ int CallsOf(const RunSpec& run, const std::string& path, const std::string& call
   for (std::string line; std::getline(in, line);)
     if (line.find(call + "(") != std::string::npos) ++calls;
   return calls;
-}
-
-int MostCallsOfOneThread(const RunSpec& run, const std::string& path, const std::string& call) {
-  if (!TracingWorks()) return -1;
-  ScratchDir log_dir;
-  const std::string log = log_dir.PathOf("trace");
-  RunProgram(Traced(run, path, {"-o", log, "-e", "trace=" + call}));
-  std::ifstream in(log);
-  std::map<std::string, int> calls;  // by the thread's id, which begins each line
-  int most = 0;
-  for (std::string line; std::getline(in, line);)
-    if (line.find(call + "(") != std::string::npos) most = std::max(most, ++calls[line.substr(0, line.find(' '))]);
-  return most;
 }
 
 RunResult RunWithCallFailing(const RunSpec& run, const std::string& path, const std::string& call, int nth,

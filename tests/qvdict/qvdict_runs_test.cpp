@@ -22,6 +22,7 @@
 #include "pc/testing/read_faults.h"
 #include "pc/testing/same_bytes.h"
 #include "pc/testing/scratch_dir.h"
+#include "spelling/worker_threads.h"
 #include "tests/qvdict/qvdict_run.h"
 
 namespace {
@@ -267,7 +268,8 @@ TEST(QvdictRunTest, AListOfADamagedLargeDictionaryStopsWhereTheDamageIs) {
 
 // The list of a large dictionary with each of its reads failing in turn
 // (those from where the file stands and those from an offset of their own;
-// with several threads, the nth of each thread at once), as several threads
+// with several threads, the nth of each thread at once, for every n that
+// some thread reaches however the runs fall to them), as several threads
 // list it and as one does: an error that names the file, and no word but
 // those before the part that could not be read.
 TEST(QvdictRunTest, AListWhoseReadFailsSaysSoAfterOnlyTheWordsBefore) {
@@ -285,8 +287,10 @@ TEST(QvdictRunTest, AListWhoseReadFailsSaysSoAfterOnlyTheWordsBefore) {
     run.timeout_seconds = 120;
     int reads = 0;
     for (const std::string call : {"read", "pread64"}) {
-      const int calls = pc::testing::MostCallsOfOneThread(run, dir.PathOf("big.lex"), call);
-      reads += calls;
+      const int all_calls = pc::testing::CallsOf(run, dir.PathOf("big.lex"), call);
+      reads += all_calls;
+      const int threads = plain ? 1 : static_cast<int>(dictionary_tool::kMostWorkerThreads);
+      const int calls = (all_calls + threads - 1) / threads;
       for (int n = 1; n <= calls; ++n) {
         SCOPED_TRACE((plain ? "one thread, " : "threads, ") + call + " " + std::to_string(n));
         const RunResult r = pc::testing::RunWithCallFailing(run, dir.PathOf("big.lex"), call, n);
