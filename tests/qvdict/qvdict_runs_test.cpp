@@ -266,6 +266,35 @@ TEST(QvdictRunTest, AListOfADamagedLargeDictionaryStopsWhereTheDamageIs) {
   }
 }
 
+// A large dictionary listed to a full disk or into a pipe whose reader has
+// gone, by several threads and by one: the failed write's own reason, after
+// no more than the words that could go.
+TEST(QvdictRunTest, AListOfALargeDictionaryThatCannotBeWrittenSaysWhy) {
+  ScratchDir dir;
+  dir.Write("big.txt", Lines(ManyWords(300000, 4)));
+  ASSERT_EQ(Qvdict(dir, {"add", "big.lex", "big.txt"}).exit_code, 0);
+  struct Case {
+    const char* command;
+    const char* says;
+  } const cases[] = {
+      {"\"$0\" list big.lex > /dev/full; echo \"exit $?\" >&2", "qvdict: standard output: No space left on device\nexit 2\n"},
+      {"trap '' PIPE; { \"$0\" list big.lex; echo \"exit $?\" >&2; } | head -c 1 > /dev/null",
+       "qvdict: standard output: Broken pipe\nexit 2\n"},
+  };
+  for (const bool plain : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(plain ? "one thread: " : "threads: ") + c.command);
+      pc::testing::RunSpec run;
+      run.program = "/bin/sh";
+      run.arguments = {"-c", c.command, pc::testing::ProgramPath("qvdict")};
+      run.working_directory = dir.path();
+      if (plain) run.environment = {{"QVDICT_PLAIN_PATHS", "1"}};
+      const RunResult r = pc::testing::RunProgram(run);
+      EXPECT_EQ(r.stderr_bytes, c.says);
+    }
+  }
+}
+
 // The list of a large dictionary with each of its reads failing in turn
 // (those from where the file stands and those from an offset of their own;
 // with several threads, the nth of each thread at once, for every n that
