@@ -96,9 +96,9 @@ int ListWords(const std::string& dict, bool stored_bytes, WorkerThreads& workers
   // The chains are read and decoded in runs of bins, one stretch of the
   // file each, several side by side; each run's lines go out in one piece as
   // soon as those of the runs before it have, and damage ends the list where
-  // it lies. A few runs a thread keep a thread that is held up from holding
-  // the others up for long; runs of at most about kMostRunBytes keep the
-  // lines waiting to go out few.
+  // it lies. Sixteen runs a thread keep a thread that is held up from
+  // holding the others up for long (four or eight were measured slower);
+  // runs of at most about kMostRunBytes keep the lines waiting to go out few.
   constexpr std::size_t kMostRunBytes = std::size_t{256} << 10;
   const unsigned threads = workers.For(size, std::size_t{1} << 20);
   const std::vector<int> edges =
