@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "pc/file_faults.h"
@@ -176,6 +177,28 @@ std::size_t File::Read(void* buffer, std::size_t count) {
     if (n < 0) {
       if (errno == EINTR) continue;
       error_ = errno;
+      break;
+    }
+    if (n == 0) break;  // the end of the file
+    moved += static_cast<std::size_t>(n);
+  }
+  return moved;
+}
+
+std::size_t File::ReadAt(void* buffer, std::size_t count, std::uint64_t offset, int& error) const {
+  error = 0;
+  if (fd_ < 0) {
+    error = EBADF;
+    return 0;
+  }
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t moved = 0;
+  while (moved < count) {
+    if (offset + moved > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) break;  // past any end
+    const ssize_t n = ::pread(fd_, bytes + moved, count - moved, static_cast<off_t>(offset + moved));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
       break;
     }
     if (n == 0) break;  // the end of the file

@@ -37,6 +37,40 @@ TEST(File, CreateWriteSeekReadSize) {
   EXPECT_EQ(dir.Read("A.BIN"), "hello world");
 }
 
+TEST(File, ReadAtLeavesThePositionAndStopsAtTheEnd) {
+  ScratchDir dir;
+  dir.Write("A.BIN", "hello world");
+  File file;
+  ASSERT_EQ(file.Open(dir.PathOf("A.BIN"), OpenMode::kRead), 0);
+  ASSERT_EQ(file.Seek(2), 0);
+  struct Case {
+    std::uint64_t offset;
+    std::size_t count;
+    std::string expected;
+  } const cases[] = {
+      {0, 5, "hello"},
+      {6, 16, "world"},  // fewer at the end
+      {11, 4, ""},       // at the end
+      {1000, 4, ""},     // past it
+      {~std::uint64_t{0} - 2, 4, ""},
+  };
+  for (const Case& c : cases) {
+    std::string got(c.count, '?');
+    int error = -1;
+    got.resize(file.ReadAt(got.data(), c.count, c.offset, error));
+    EXPECT_EQ(got, c.expected) << c.offset;
+    EXPECT_EQ(error, 0) << c.offset;
+  }
+  EXPECT_EQ(file.Position(), 2);
+  char byte = 0;
+  EXPECT_EQ(file.Read(&byte, 1), 1u);
+  EXPECT_EQ(byte, 'l');
+  File closed;
+  int error = 0;
+  EXPECT_EQ(closed.ReadAt(&byte, 1, 0, error), 0u);
+  EXPECT_EQ(error, EBADF);
+}
+
 TEST(File, CreateTruncatesAndOpenKeeps) {
   ScratchDir dir;
   dir.Write("OLD.TXT", "0123456789");

@@ -51,6 +51,11 @@ class File {
   // What one read gives: as soon as some bytes arrive (a pipe, a terminal),
   // without waiting for count of them. 0 at the end or on an error.
   std::size_t ReadSome(void* buffer, std::size_t count);
+  // The bytes from `offset` on, leaving the position and Error() as they
+  // are, so that several threads may read parts of one open file at once;
+  // fewer only at the end of the file or on an error, whose number goes to
+  // `error` (0 when none).
+  std::size_t ReadAt(void* buffer, std::size_t count, std::uint64_t offset, int& error) const;
   int Seek(std::uint64_t offset);
   std::int64_t Position();  // -1 on error
   std::int64_t Size();      // -1 on error

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "dictionary/bin_runs.h"
 #include "dictionary/chain_walk.h"
 #include "spelling/code_page_text.h"
 #include "qvdict/commands.h"
@@ -28,20 +29,25 @@ class LineBuffer {
  public:
   std::string_view Text() const { return {data_.get(), used_}; }
   void Clear() { used_ = 0; }
+  // Room for `size` bytes, taken now.
+  void Reserve(std::size_t size) {
+    if (size > size_) Grow(size);
+  }
   // Room for one more line at End, at least.
   char* End() {
-    if (size_ - used_ < kLineRoom) {
-      const std::size_t size = std::max<std::size_t>(2 * size_, std::size_t{1} << 18);
-      auto bigger = std::make_unique_for_overwrite<char[]>(size);
-      if (used_ > 0) std::memcpy(bigger.get(), data_.get(), used_);
-      data_ = std::move(bigger);
-      size_ = size;
-    }
+    if (size_ - used_ < kLineRoom) Grow(std::max<std::size_t>(2 * size_, std::size_t{1} << 18));
     return data_.get() + used_;
   }
   void Took(char* end) { used_ = static_cast<std::size_t>(end - data_.get()); }
 
  private:
+  void Grow(std::size_t size) {
+    auto bigger = std::make_unique_for_overwrite<char[]>(size);
+    if (used_ > 0) std::memcpy(bigger.get(), data_.get(), used_);
+    data_ = std::move(bigger);
+    size_ = size;
+  }
+
   std::unique_ptr<char[]> data_;
   std::size_t size_ = 0;
   std::size_t used_ = 0;
@@ -78,7 +84,7 @@ int ListWords(const std::string& dict, bool stored_bytes, WorkerThreads& workers
   auto size = static_cast<std::size_t>(told);
   const auto bytes = std::make_unique_for_overwrite<char[]>(size);
   // The header, the directory and the data area's first byte first: they
-  // tell the runs; the chains are read while the first runs are decoded.
+  // tell the runs; each run reads its own chains.
   std::size_t front = std::min(size, dictionary::kMainDataOffset + 1);
   if (const std::size_t got = file.Read(bytes.get(), front); file.Error() != 0) {
     FailOnFile(dict, file.Error());
@@ -87,106 +93,100 @@ int ListWords(const std::string& dict, bool stored_bytes, WorkerThreads& workers
   }
   dictionary::MainDictDirectory directory;
   if (!directory.Load(std::string_view(bytes.get(), front), size)) FailDamaged(dict, directory.Damage());
-  // The chains are decoded in runs of bins, several runs side by side; each
-  // run's lines go out as soon as those of the runs before it have, and
-  // damage ends the list where it lies.
-  constexpr std::size_t kRunBytes = std::size_t{16} << 10;
+  // The chains are read and decoded in runs of bins, one stretch of the
+  // file each, several side by side; each run's lines go out in one piece as
+  // soon as those of the runs before it have, and damage ends the list where
+  // it lies. Sixteen runs a thread keep a thread that is held up from
+  // holding the others up for long (four or eight were measured slower);
+  // runs of at most about kMostRunBytes keep the lines waiting to go out few.
+  constexpr std::size_t kMostRunBytes = std::size_t{256} << 10;
   const unsigned threads = workers.For(size, std::size_t{1} << 20);
-  std::vector<int> edges{0};  // the runs' first bins
-  std::vector<std::size_t> ends;  // where each run's chains end: the next run's first chain or the file's end
-  std::uint64_t run_start = dictionary::kMainDataOffset;
-  for (int bin = 0; bin < dictionary::kBinCount; ++bin) {
-    const dictionary::ChainSpan span = directory.Chain(bin);
-    if (span.start != 0 && span.start - run_start >= kRunBytes) {
-      edges.push_back(bin);
-      ends.push_back(static_cast<std::size_t>(span.start));
-      run_start = span.start;
-    }
-  }
-  edges.push_back(dictionary::kBinCount);
-  ends.push_back(size);
+  const std::vector<int> edges =
+      dictionary::BinRunBounds(directory, size, std::max<std::size_t>(16 * std::size_t{threads}, size / kMostRunBytes + 1));
   const std::size_t runs = edges.size() - 1;
+  // Where each run's bytes begin: its first chain, or where the next run's
+  // begin when it has none; then the file's end.
+  std::vector<std::size_t> from(runs + 1, size);
+  {
+    std::uint64_t later = size;
+    std::size_t r = runs;
+    for (int bin = dictionary::kBinCount - 1; bin >= 0 && r > 0; --bin) {
+      if (const std::uint64_t start = directory.Chain(bin).start; start != 0) later = start;
+      if (bin == edges[r - 1]) from[--r] = std::max(front, static_cast<std::size_t>(later));
+    }
+    from[0] = front;
+  }
   // Each thread takes the next run and keeps on with the one after; the
-  // lines of a finished run wait until those of the runs before it are out.
-  // A thread that is held up holds no one else up, for as long as the runs
-  // waiting behind it are fewer than the window.
+  // lines of a finished run wait until those of the runs before it are out,
+  // for as long as the runs waiting are fewer than the window.
   const std::size_t window = 2 * std::size_t{threads};
+  struct Finished {
+    std::unique_ptr<LineBuffer> lines;  // none: not yet
+    std::optional<dictionary::DictDamage> damage;
+    int read_error = 0;
+  };
   std::mutex lock;
   std::condition_variable moved;
-  std::size_t read = front;  // the bytes read so far
-  bool read_all = false;     // or the file ended early
-  int read_error = 0;
   std::size_t next = 0;  // the run to take next
   std::size_t turn = 0;  // the run whose lines go out next
   bool writing = false;  // a thread is putting lines out
   bool stop = false;     // damage was met (or a read failed): nothing after it is listed
-  std::vector<std::unique_ptr<LineBuffer>> done(runs), spare;
-  std::vector<std::optional<dictionary::DictDamage>> found(runs);
+  std::vector<Finished> done(runs);
+  // Every buffer a run will need, made here: the threads then neither map
+  // nor unmap memory, which would hold up the others' first touches of
+  // theirs. A run's lines mostly take under four times its bytes.
+  std::vector<std::unique_ptr<LineBuffer>> spare(std::min(runs, window));
+  std::size_t most_bytes = 0;
+  for (std::size_t r = 0; r < runs; ++r) most_bytes = std::max(most_bytes, from[r + 1] - from[r]);
+  for (auto& buffer : spare) {
+    buffer = std::make_unique<LineBuffer>();
+    buffer->Reserve(4 * most_bytes + kLineRoom);
+  }
   std::optional<dictionary::DictDamage> damage;
-  // This thread reads the rest, in blocks while the others decode (all at
-  // once when it is alone), and then decodes too.
-  const auto read_rest = [&] {
-    const std::size_t block = threads > 1 ? std::size_t{256} << 10 : size;
-    for (std::size_t at = front; at < size;) {
-      const std::size_t want = std::min(block, size - at);
-      const std::size_t got = file.Read(bytes.get() + at, want);
-      const std::lock_guard<std::mutex> hold(lock);
-      if (file.Error() != 0) {
-        read_error = file.Error();
-        stop = true;
-        break;
-      }
-      at += got;
-      read = at;
-      if (got < want) break;
-      moved.notify_all();
-    }
-    const std::lock_guard<std::mutex> hold(lock);
-    read_all = true;
-    moved.notify_all();
-  };
-  const auto decode = [&](std::size_t thread) {
-    // This thread reads (SideBySide runs work(0) here before any work a
-    // thread was refused for): no one waits for bytes that no one reads.
-    if (thread == 0) read_rest();
+  int read_error = 0;
+  const auto decode = [&] {
     for (;;) {
       std::size_t r = 0;
-      std::size_t have = 0;
       std::unique_ptr<LineBuffer> out;
       {
         std::unique_lock<std::mutex> hold(lock);
         moved.wait(hold, [&] { return stop || next >= runs || next < turn + window; });
         if (stop || next >= runs) return;
         r = next++;
-        if (spare.empty()) {
-          out = std::make_unique<LineBuffer>();
-        } else {
+        if (!spare.empty()) {
           out = std::move(spare.back());
           spare.pop_back();
         }
-        moved.wait(hold, [&] { return stop || read_all || read >= ends[r]; });
-        if (stop) return;
-        have = read;
       }
+      if (!out) out = std::make_unique<LineBuffer>();
+      Finished finished;
+      // Bytes the file no longer has (it was cut meanwhile) cut the chains
+      // that would lie in them.
+      const std::size_t got = file.ReadAt(bytes.get() + from[r], from[r + 1] - from[r], from[r], finished.read_error);
       out->Clear();
-      std::optional<dictionary::DictDamage> met;
-      ListBins(directory, std::string_view(bytes.get(), have), edges[r], edges[r + 1], stored_bytes, *out, met);
+      if (finished.read_error == 0) {
+        ListBins(directory, std::string_view(bytes.get(), from[r] + got), edges[r], edges[r + 1], stored_bytes, *out,
+                 finished.damage);
+      }
+      finished.lines = std::move(out);
       std::unique_lock<std::mutex> hold(lock);
-      done[r] = std::move(out);
-      found[r] = std::move(met);
+      done[r] = std::move(finished);
       // One thread at a time puts out the runs that are next in order; the
       // others go on decoding meanwhile.
       if (writing) continue;
       writing = true;
-      while (!stop && turn < runs && done[turn]) {
-        std::unique_ptr<LineBuffer> lines = std::move(done[turn]);
+      while (!stop && turn < runs && done[turn].lines) {
+        Finished lines = std::move(done[turn]);
         hold.unlock();
-        Out(lines->Text());
+        if (lines.read_error == 0) Out(lines.lines->Text());
         hold.lock();
-        spare.push_back(std::move(lines));
-        if (found[turn]) {
+        spare.push_back(std::move(lines.lines));
+        if (lines.read_error != 0) {
           stop = true;
-          damage = std::move(found[turn]);
+          read_error = lines.read_error;
+        } else if (lines.damage) {
+          stop = true;
+          damage = std::move(lines.damage);
         }
         ++turn;
         moved.notify_all();
@@ -195,9 +195,9 @@ int ListWords(const std::string& dict, bool stored_bytes, WorkerThreads& workers
     }
   };
   // A thread that fails stops the others, which may be waiting for it.
-  const auto work = [&](std::size_t thread) {
+  const auto work = [&](std::size_t) {
     try {
-      decode(thread);
+      decode();
     } catch (...) {
       {
         const std::lock_guard<std::mutex> hold(lock);

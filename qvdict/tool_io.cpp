@@ -1,5 +1,6 @@
 #include "qvdict/tool_io.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,12 +13,20 @@ namespace dictionary_tool {
 namespace {
 
 bool output_closed = false;
+// The error of the first write that failed: the thread that made it holds
+// its errno, and a later flush may have nothing left to write.
+std::atomic<int> output_error{0};
 
 }  // namespace
 
 void Out(std::string_view text) {
   // An empty text may have no bytes at all (a list of a dictionary without words).
-  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+  if (text.empty()) return;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) < text.size()) {
+    int expected = 0;
+    output_error.compare_exchange_strong(expected, errno != 0 ? errno : EIO);
+  }
 }
 
 void GuardStandardStreams() {
@@ -28,6 +37,7 @@ void GuardStandardStreams() {
 int OutputFailure() {
   errno = 0;
   if (output_closed) return EBADF;
+  if (const int error = output_error.load(); error != 0) return error;
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) return errno != 0 ? errno : EIO;
   return 0;
 }

@@ -15,7 +15,8 @@ int ReadsOf(const RunSpec& run, const std::string& path);
 // The run with the nth read (from 1) of the file at path failing with EIO.
 RunResult RunWithReadFailing(const RunSpec& run, const std::string& path, int nth);
 // The same for any system call of the file at path (a folder's too), e.g.
-// "newfstatat", "getdents64", "openat", "readlink".
+// "newfstatat", "getdents64", "openat", "readlink". strace counts each
+// thread's calls apart: the nth call of every thread that makes n fails.
 int CallsOf(const RunSpec& run, const std::string& path, const std::string& call);
 RunResult RunWithCallFailing(const RunSpec& run, const std::string& path, const std::string& call, int nth,
                              const std::string& error = "EIO");

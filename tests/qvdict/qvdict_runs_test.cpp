@@ -22,6 +22,7 @@
 #include "pc/testing/read_faults.h"
 #include "pc/testing/same_bytes.h"
 #include "pc/testing/scratch_dir.h"
+#include "spelling/worker_threads.h"
 #include "tests/qvdict/qvdict_run.h"
 
 namespace {
@@ -265,9 +266,41 @@ TEST(QvdictRunTest, AListOfADamagedLargeDictionaryStopsWhereTheDamageIs) {
   }
 }
 
-// The list of a large dictionary with each of its reads failing in turn, as
-// several threads list it and as one does: an error that names the file,
-// and no word but those before the part that could not be read.
+// A large dictionary listed to a full disk or into a pipe whose reader has
+// gone, by several threads and by one: the failed write's own reason, after
+// no more than the words that could go.
+TEST(QvdictRunTest, AListOfALargeDictionaryThatCannotBeWrittenSaysWhy) {
+  ScratchDir dir;
+  dir.Write("big.txt", Lines(ManyWords(300000, 4)));
+  ASSERT_EQ(Qvdict(dir, {"add", "big.lex", "big.txt"}).exit_code, 0);
+  struct Case {
+    const char* command;
+    const char* says;
+  } const cases[] = {
+      {"\"$0\" list big.lex > /dev/full; echo \"exit $?\" >&2", "qvdict: standard output: No space left on device\nexit 2\n"},
+      {"trap '' PIPE; { \"$0\" list big.lex; echo \"exit $?\" >&2; } | head -c 1 > /dev/null",
+       "qvdict: standard output: Broken pipe\nexit 2\n"},
+  };
+  for (const bool plain : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(plain ? "one thread: " : "threads: ") + c.command);
+      pc::testing::RunSpec run;
+      run.program = "/bin/sh";
+      run.arguments = {"-c", c.command, pc::testing::ProgramPath("qvdict")};
+      run.working_directory = dir.path();
+      if (plain) run.environment = {{"QVDICT_PLAIN_PATHS", "1"}};
+      const RunResult r = pc::testing::RunProgram(run);
+      EXPECT_EQ(r.stderr_bytes, c.says);
+    }
+  }
+}
+
+// The list of a large dictionary with each of its reads failing in turn
+// (those from where the file stands and those from an offset of their own;
+// with several threads, the nth of each thread at once, for every n that
+// some thread reaches however the runs fall to them), as several threads
+// list it and as one does: an error that names the file, and no word but
+// those before the part that could not be read.
 TEST(QvdictRunTest, AListWhoseReadFailsSaysSoAfterOnlyTheWordsBefore) {
   if (!pc::testing::TracingWorks()) GTEST_SKIP() << "strace cannot run here";
   ScratchDir dir;
@@ -281,19 +314,25 @@ TEST(QvdictRunTest, AListWhoseReadFailsSaysSoAfterOnlyTheWordsBefore) {
     run.working_directory = dir.path();
     if (plain) run.environment = {{"QVDICT_PLAIN_PATHS", "1"}};
     run.timeout_seconds = 120;
-    const int reads = pc::testing::ReadsOf(run, dir.PathOf("big.lex"));
-    ASSERT_GT(reads, plain ? 1 : 2);
-    for (int n = 1; n <= reads; ++n) {
-      SCOPED_TRACE((plain ? "one thread, read " : "threads, read ") + std::to_string(n));
-      const RunResult r = pc::testing::RunWithReadFailing(run, dir.PathOf("big.lex"), n);
-      EXPECT_EQ(r.exit_code, 2);
-      EXPECT_EQ(r.stderr_bytes, "qvdict: big.lex: Input/output error\n");
-      EXPECT_EQ(all.compare(0, r.stdout_bytes.size(), r.stdout_bytes), 0);
-      EXPECT_TRUE(r.stdout_bytes.empty() || r.stdout_bytes.back() == '\n');
-      if (n == 1) {
-        EXPECT_EQ(r.stdout_bytes, "");
+    int reads = 0;
+    for (const std::string call : {"read", "pread64"}) {
+      const int all_calls = pc::testing::CallsOf(run, dir.PathOf("big.lex"), call);
+      reads += all_calls;
+      const int threads = plain ? 1 : static_cast<int>(dictionary_tool::kMostWorkerThreads);
+      const int calls = (all_calls + threads - 1) / threads;
+      for (int n = 1; n <= calls; ++n) {
+        SCOPED_TRACE((plain ? "one thread, " : "threads, ") + call + " " + std::to_string(n));
+        const RunResult r = pc::testing::RunWithCallFailing(run, dir.PathOf("big.lex"), call, n);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.stderr_bytes, "qvdict: big.lex: Input/output error\n");
+        EXPECT_EQ(all.compare(0, r.stdout_bytes.size(), r.stdout_bytes), 0);
+        EXPECT_TRUE(r.stdout_bytes.empty() || r.stdout_bytes.back() == '\n');
+        if (n == 1) {
+          EXPECT_EQ(r.stdout_bytes, "");
+        }
       }
     }
+    EXPECT_GT(reads, 2);
   }
 }
 
