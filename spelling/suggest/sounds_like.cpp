@@ -1,13 +1,15 @@
 #include "spelling/suggest/sounds_like.h"
 
+#include <cstring>
+
 #include "dictionary/word_coding.h"
 
 namespace dictionary_tool::suggest {
 namespace {
 
 bool RuleApplies(const SoundRule& rule, std::string_view word, std::size_t at) {
-  if (word.compare(at, rule.from.size(), rule.from) != 0) return false;
   const std::size_t end = at + rule.from.size();
+  if (end > word.size() || std::memcmp(word.data() + at, rule.from.data(), rule.from.size()) != 0) return false;
   switch (rule.place) {
     case RulePlace::kStart: if (at != 0) return false; break;
     case RulePlace::kNotStart: if (at == 0) return false; break;
@@ -32,11 +34,17 @@ std::string SoundsLikeKey(const Language& language, std::string_view word) { ret
 
 std::string SoundsLike::Key(std::string_view word) const {
   std::string key;
+  AppendKey(word, key);
+  return key;
+}
+
+void SoundsLike::AppendKey(std::string_view word, std::string& key) const {
+  const std::size_t start = key.size();
   // A doubled letter sounds once; the same consonant on both sides of a
   // vowel twice.
   bool vowel_between = false;
   const auto put = [&](char c) {
-    if (key.empty() || key.back() != c || vowel_between) key += c;
+    if (key.size() == start || key.back() != c || vowel_between) key += c;
     vowel_between = false;
   };
   for (std::size_t i = 0; i < word.size();) {
@@ -62,7 +70,6 @@ std::string SoundsLike::Key(std::string_view word) const {
     }
     ++i;
   }
-  return key;
 }
 
 }  // namespace dictionary_tool::suggest

@@ -16,6 +16,8 @@ class SoundsLike {
  public:
   explicit SoundsLike(const Language& language);
   std::string Key(std::string_view word) const;
+  // The key after what `to` holds (one buffer for many keys, no block each).
+  void AppendKey(std::string_view word, std::string& to) const;
 
  private:
   // The rules by the first character they match, in the language's order.

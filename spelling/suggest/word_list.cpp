@@ -1,7 +1,9 @@
 #include "spelling/suggest/word_list.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <numeric>
 
 namespace dictionary_tool::suggest {
@@ -90,6 +92,14 @@ WordList WordList::View(std::string_view bytes, std::span<const std::uint32_t> e
   return list;
 }
 
+WordList WordList::Of(std::string bytes, std::vector<std::uint32_t> ends) {
+  WordList list;
+  list.bytes_ = std::move(bytes);
+  list.ends_ = std::move(ends);
+  list.Show();
+  return list;
+}
+
 std::vector<std::uint32_t> WordList::Order(const Share& share) const {
   std::vector<std::uint32_t> order(size()), spare(size());
   std::iota(order.begin(), order.end(), 0u);
@@ -121,15 +131,55 @@ std::vector<std::uint32_t> WordList::Order(const Share& share) const {
 
 WordList WordList::SortedUnique(const Share& share) const {
   const std::vector<std::uint32_t> order = Order(share);
-  WordList out;
-  out.bytes_.reserve(shown_bytes_.size());
-  out.ends_.reserve(size());
-  for (std::size_t k = 0; k < order.size(); ++k) {
+  const std::size_t n = order.size();
+  const auto kept = [&](std::size_t k) {
     const std::string_view w = (*this)[order[k]];
-    if (w.empty() || (k > 0 && w == (*this)[order[k - 1]])) continue;
-    out.bytes_.append(w);
-    out.ends_.push_back(static_cast<std::uint32_t>(out.bytes_.size()));
+    return !w.empty() && (k == 0 || w != (*this)[order[k - 1]]);
+  };
+  WordList out;
+  if (!share || n < (std::size_t{1} << 15)) {
+    out.bytes_.reserve(shown_bytes_.size());
+    out.ends_.reserve(size());
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!kept(k)) continue;
+      out.bytes_.append((*this)[order[k]]);
+      out.ends_.push_back(static_cast<std::uint32_t>(out.bytes_.size()));
+    }
+    out.Show();
+    return out;
   }
+  // Runs of the order apart: what each keeps and its bytes, then each
+  // copied to where the runs before it end.
+  constexpr std::size_t kRuns = 8;
+  std::vector<std::uint8_t> keep(n);
+  std::array<std::size_t, kRuns + 1> words_before{}, bytes_before{};
+  share(kRuns, [&](std::size_t r) {
+    std::size_t count = 0, bytes = 0;
+    for (std::size_t k = n * r / kRuns; k < n * (r + 1) / kRuns; ++k) {
+      if (!kept(k)) continue;
+      keep[k] = 1;
+      ++count;
+      bytes += (*this)[order[k]].size();
+    }
+    words_before[r + 1] = count;
+    bytes_before[r + 1] = bytes;
+  });
+  for (std::size_t r = 1; r <= kRuns; ++r) {
+    words_before[r] += words_before[r - 1];
+    bytes_before[r] += bytes_before[r - 1];
+  }
+  out.bytes_.resize(bytes_before[kRuns]);
+  out.ends_.resize(words_before[kRuns]);
+  share(kRuns, [&](std::size_t r) {
+    std::size_t at = bytes_before[r], j = words_before[r];
+    for (std::size_t k = n * r / kRuns; k < n * (r + 1) / kRuns; ++k) {
+      if (keep[k] == 0) continue;
+      const std::string_view w = (*this)[order[k]];
+      std::memcpy(out.bytes_.data() + at, w.data(), w.size());
+      at += w.size();
+      out.ends_[j++] = static_cast<std::uint32_t>(at);
+    }
+  });
   out.Show();
   return out;
 }

@@ -33,6 +33,8 @@ class WordList {
   // Words that lie elsewhere (a mapped file), word i the bytes from
   // ends[i - 1] (0 for the first) to ends[i]; the caller keeps them.
   static WordList View(std::string_view bytes, std::span<const std::uint32_t> ends);
+  // Words laid out so already (ends as for View), taken over.
+  static WordList Of(std::string bytes, std::vector<std::uint32_t> ends);
 
   void Add(std::string_view word) {
     bytes_.append(word);
