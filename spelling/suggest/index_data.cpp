@@ -33,6 +33,9 @@ const Language& LanguageOf(const WordList& words, const WordList::Share& share) 
 WordList KeysOfWords(const WordList& words, const SoundsLike& sounds_like, const WordList::Share& share) {
   const auto keys_of = [&](std::size_t from, std::size_t to, WordList& out) {
     std::string key;
+    // A key is seldom longer than its word.
+    const auto bytes = static_cast<std::size_t>(words.Ends()[to - 1] - (from == 0 ? 0 : words.Ends()[from - 1]));
+    out.Reserve(bytes, to - from);
     for (std::size_t i = from; i < to; ++i) {
       key.clear();
       sounds_like.AppendKey(words[i], key);
@@ -40,12 +43,16 @@ WordList KeysOfWords(const WordList& words, const SoundsLike& sounds_like, const
     }
   };
   WordList all_keys;
+  if (words.empty()) return all_keys;
   if (!share || words.size() < kShared) {
     keys_of(0, words.size(), all_keys);
     return all_keys;
   }
   std::vector<WordList> runs(kRuns);
   share(kRuns, [&](std::size_t r) { keys_of(RunFrom(words.size(), r), RunFrom(words.size(), r + 1), runs[r]); });
+  std::size_t bytes = 0;
+  for (const WordList& run : runs) bytes += run.Bytes().size();
+  all_keys.Reserve(bytes, words.size());
   for (const WordList& run : runs) all_keys.Append(run);
   return all_keys;
 }

@@ -41,6 +41,12 @@ class WordList {
     ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     Show();
   }
+  // Room for so many more bytes and words, so that adding them moves none.
+  void Reserve(std::size_t bytes, std::size_t words) {
+    bytes_.reserve(bytes_.size() + bytes);
+    ends_.reserve(ends_.size() + words);
+    Show();
+  }
   // The words of another list after these.
   void Append(const WordList& other);
   std::size_t size() const { return shown_ends_.size(); }
