@@ -32,15 +32,10 @@ const Language& LanguageOf(const WordList& words, const WordList::Share& share) 
 // Every word's key, in the words' order.
 WordList KeysOfWords(const WordList& words, const SoundsLike& sounds_like, const WordList::Share& share) {
   const auto keys_of = [&](std::size_t from, std::size_t to, WordList& out) {
-    std::string key;
     // A key is seldom longer than its word.
     const auto bytes = static_cast<std::size_t>(words.Ends()[to - 1] - (from == 0 ? 0 : words.Ends()[from - 1]));
     out.Reserve(bytes, to - from);
-    for (std::size_t i = from; i < to; ++i) {
-      key.clear();
-      sounds_like.AppendKey(words[i], key);
-      out.Add(key);
-    }
+    for (std::size_t i = from; i < to; ++i) out.AddMade([&](std::string& to_bytes) { sounds_like.AppendKey(words[i], to_bytes); });
   };
   WordList all_keys;
   if (words.empty()) return all_keys;

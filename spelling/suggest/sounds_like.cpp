@@ -28,6 +28,12 @@ bool IsVowel(char folded) {
 
 SoundsLike::SoundsLike(const Language& language) {
   for (const SoundRule& r : language.sound_rules) rules_[static_cast<unsigned char>(r.from.front())].push_back(&r);
+  for (std::size_t b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const char folded = dictionary::FoldLetter(c);
+    vowel_[b] = IsVowel(folded);
+    sound_[b] = folded >= 'a' && folded <= 'z' ? folded : c;
+  }
 }
 
 std::string SoundsLikeKey(const Language& language, std::string_view word) { return SoundsLike(language).Key(word); }
@@ -60,13 +66,12 @@ void SoundsLike::AppendKey(std::string_view word, std::string& key) const {
       i += rule->from.size();
       continue;
     }
-    const char c = word[i];
-    const char folded = dictionary::FoldLetter(c);
-    if (IsVowel(folded)) {
+    const auto b = static_cast<unsigned char>(word[i]);
+    if (vowel_[b]) {
       if (i == 0) put('*');
       vowel_between = true;
     } else {
-      put(folded >= 'a' && folded <= 'z' ? folded : c);
+      put(sound_[b]);
     }
     ++i;
   }

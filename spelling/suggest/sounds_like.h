@@ -22,6 +22,9 @@ class SoundsLike {
  private:
   // The rules by the first character they match, in the language's order.
   std::array<std::vector<const SoundRule*>, 256> rules_;
+  // Where no rule applies: whether a character is a vowel, else its sound.
+  std::array<bool, 256> vowel_{};
+  std::array<char, 256> sound_{};
 };
 
 std::string SoundsLikeKey(const Language& language, std::string_view word);

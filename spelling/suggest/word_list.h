@@ -41,6 +41,13 @@ class WordList {
     ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     Show();
   }
+  // A word that `make` appends to the given bytes in place.
+  template <class Make>
+  void AddMade(Make&& make) {
+    make(bytes_);
+    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    Show();
+  }
   // Room for so many more bytes and words, so that adding them moves none.
   void Reserve(std::size_t bytes, std::size_t words) {
     bytes_.reserve(bytes_.size() + bytes);
