@@ -102,7 +102,7 @@ TEST(IndexFileTest, RunsOfASideBySideBuildJoinAsOne) {
       {"few words, each many times, and empty ones", {"", "receive", "recieve", "the", "b\x86r", ""}, 50000},
       {"every word one key", {"kat", "kaat", "katt", "cat", "catt", "kkat", "kate"}, 40000},
       {"one word", {"hello"}, 40000},
-      {"Norwegian letters", {"bl\x86" "b\x91r", "\x9Bl", "s\x86", "gr\x9Bt", "kj\x91re", "hest"}, 45000},
+      {"Norwegian letters", {"bl\206b\221r", "\x9Bl", "s\x86", "gr\x9Bt", "kj\x91re", "hest"}, 45000},
   };
   WorkerThreads workers(kMostWorkerThreads);
   for (const Case& c : cases) {
