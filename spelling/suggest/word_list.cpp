@@ -12,8 +12,8 @@ namespace {
 
 // Byte by byte from the front (a radix sort): the words of [lo, hi) agree in
 // their first `depth` bytes. Small ranges go by insertion.
-void SortFrom(const WordList& words, std::uint32_t* order, std::uint32_t* spare, std::size_t lo, std::size_t hi,
-              std::size_t depth) {
+void SortFrom(const WordList& words, std::uint32_t* order, std::uint32_t* spare, std::uint16_t* buckets,
+              std::size_t lo, std::size_t hi, std::size_t depth) {
   if (hi - lo < 24) {
     for (std::size_t i = lo + 1; i < hi; ++i) {
       const std::uint32_t w = order[i];
@@ -24,21 +24,22 @@ void SortFrom(const WordList& words, std::uint32_t* order, std::uint32_t* spare,
     }
     return;
   }
-  // Bucket 0: words that end here; bucket b + 1: byte b next.
+  // Bucket 0: words that end here; bucket b + 1: byte b next. Each word's
+  // bucket is read once (the words lie all over), kept for the move.
   std::size_t count[258] = {};
-  const auto bucket = [&](std::uint32_t w) {
-    const std::string_view v = words[w];
-    return v.size() == depth ? 0 : static_cast<std::size_t>(static_cast<unsigned char>(v[depth])) + 1;
-  };
-  for (std::size_t i = lo; i < hi; ++i) ++count[bucket(order[i]) + 1];
+  for (std::size_t i = lo; i < hi; ++i) {
+    const std::string_view v = words[order[i]];
+    buckets[i] = static_cast<std::uint16_t>(v.size() == depth ? 0 : static_cast<unsigned char>(v[depth]) + 1);
+    ++count[buckets[i] + 1];
+  }
   for (std::size_t b = 1; b < 258; ++b) count[b] += count[b - 1];
   std::size_t start[257];
   for (std::size_t b = 0; b < 257; ++b) start[b] = count[b];
-  for (std::size_t i = lo; i < hi; ++i) spare[lo + count[bucket(order[i])]++] = order[i];
+  for (std::size_t i = lo; i < hi; ++i) spare[lo + count[buckets[i]]++] = order[i];
   std::copy(spare + lo, spare + hi, order + lo);
   for (std::size_t b = 1; b < 257; ++b) {
     const std::size_t from = lo + start[b], to = lo + (b + 1 < 257 ? start[b + 1] : hi - lo);
-    if (to - from > 1) SortFrom(words, order, spare, from, to, depth + 1);
+    if (to - from > 1) SortFrom(words, order, spare, buckets, from, to, depth + 1);
   }
 }
 
@@ -102,10 +103,11 @@ WordList WordList::Of(std::string bytes, std::vector<std::uint32_t> ends) {
 
 std::vector<std::uint32_t> WordList::Order(const Share& share) const {
   std::vector<std::uint32_t> order(size()), spare(size());
+  std::vector<std::uint16_t> buckets(size());
   std::iota(order.begin(), order.end(), 0u);
   if (order.empty()) return order;
   if (!share || order.size() < (std::size_t{1} << 15)) {
-    SortFrom(*this, order.data(), spare.data(), 0, order.size(), 0);
+    SortFrom(*this, order.data(), spare.data(), buckets.data(), 0, order.size(), 0);
     return order;
   }
   // The first byte on this thread, then each first byte's words apart.
@@ -123,7 +125,7 @@ std::vector<std::uint32_t> WordList::Order(const Share& share) const {
   std::atomic<std::size_t> next{1};
   share(8, [&](std::size_t) {
     for (std::size_t b; (b = next.fetch_add(1)) < 257;) {
-      if (start[b + 1] - start[b] > 1) SortFrom(*this, order.data(), spare.data(), start[b], start[b + 1], 1);
+      if (start[b + 1] - start[b] > 1) SortFrom(*this, order.data(), spare.data(), buckets.data(), start[b], start[b + 1], 1);
     }
   });
   return order;
