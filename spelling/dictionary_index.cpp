@@ -18,7 +18,8 @@ std::optional<dictionary::DictDamage> CheckedWordsOf(std::string_view file, sugg
   dictionary::MainDictDirectory directory;
   if (!directory.Load(file, file.size())) return directory.Damage();
   const unsigned threads = workers.For(file.size(), std::size_t{1} << 18);
-  const std::size_t most_runs = threads == 1 ? 1 : std::size_t{2} * threads;
+  // One run a thread: a work of its own starts a thread of its own.
+  const std::size_t most_runs = threads;
   const std::vector<int> bounds = dictionary::BinRunBounds(directory, file.size(), most_runs);
   const std::size_t count = bounds.size() - 1;
   std::vector<suggest::WordList> runs(count);
@@ -27,10 +28,14 @@ std::optional<dictionary::DictDamage> CheckedWordsOf(std::string_view file, sugg
     found[r] = dictionary::WalkChains(directory, file, bounds[r], bounds[r + 1],
                                       [&](const dictionary::ChainDecoder& chain) { runs[r].Add(chain.Word()); });
   });
+  std::size_t bytes = 0, total = 0;
   for (std::size_t r = 0; r < count; ++r) {
     if (found[r]) return found[r];
-    words.Append(runs[r]);
+    bytes += runs[r].Bytes().size();
+    total += runs[r].size();
   }
+  words.Reserve(bytes, total);
+  for (const suggest::WordList& run : runs) words.Append(run);
   return std::nullopt;
 }
 

@@ -89,6 +89,39 @@ TEST(IndexFileTest, WhatIsMappedAnswersAsWhatWasBuiltAloneOrSideBySide) {
   EXPECT_EQ(FileOf(mapped.Data(), kKey), FileOf(alone.Data(), kKey));
 }
 
+// Lists whose repeats, empty words and shared keys straddle the places
+// where a side-by-side build cuts its runs: the runs' parts must join into
+// the very index built alone.
+TEST(IndexFileTest, RunsOfASideBySideBuildJoinAsOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> distinct;
+    std::size_t words;
+  };
+  const Case cases[] = {
+      {"few words, each many times, and empty ones", {"", "receive", "recieve", "the", "b\x86r", ""}, 50000},
+      {"every word one key", {"kat", "kaat", "katt", "cat", "catt", "kkat", "kate"}, 40000},
+      {"one word", {"hello"}, 40000},
+      {"Norwegian letters", {"bl\206b\221r", "\x9Bl", "s\x86", "gr\x9Bt", "kj\x91re", "hest"}, 45000},
+  };
+  WorkerThreads workers(kMostWorkerThreads);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    suggest::WordList words;
+    // Runs of one word and mixes, so that a run's first and last words
+    // repeat its neighbours'.
+    for (std::size_t i = 0; words.size() < c.words; ++i) {
+      words.Add(c.distinct[(i / 7) % c.distinct.size()]);
+      words.Add(c.distinct[i % c.distinct.size()] + std::string(i % 3, 'e'));
+    }
+    const IndexData alone(words);
+    const IndexData parallel(words, IndexShare(workers, std::size_t{1} << 30));
+    EXPECT_EQ(&parallel.language, &alone.language);
+    EXPECT_EQ(parallel.keys.size(), alone.keys.size());
+    EXPECT_EQ(FileOf(parallel, kKey), FileOf(alone, kKey));
+  }
+}
+
 TEST(IndexFileTest, EveryChangedByteAndEveryCutIsRefused) {
   suggest::WordList words;
   for (const char* w : {"receive", "relieve", "the", "then", "hello", "world", "bl\206b\221r", "ogs\x86"}) words.Add(w);

@@ -46,6 +46,7 @@ struct IndexData {
   std::span<const std::uint32_t> key_words;
 
  private:
+  void BuildKeys(const WordList::Share& share);
   std::vector<std::uint32_t> own_key_of_, own_key_start_, own_key_words_;
   std::shared_ptr<const void> keep_;
 };

@@ -1,6 +1,7 @@
 #include "spelling/suggest/language.h"
 
 #include <array>
+#include <cstdint>
 
 namespace dictionary_tool::suggest {
 namespace {
@@ -84,19 +85,32 @@ const Language& Norwegian() { return kNorwegian; }
 const Language& German() { return kGerman; }
 const Language& Danish() { return kDanish; }
 
+namespace {
+
+// The letters a guess counts, by the language they tell.
+constexpr std::uint8_t kNorwegianLetter = 1, kGermanLetter = 2;
+constexpr std::array<std::uint8_t, 256> kTellingLetters = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (const int c : {0x86, 0x91, 0x9B}) t[c] = kNorwegianLetter;
+  for (const int c : {0x84, 0x94, 0x81, 0xE1}) t[c] = kGermanLetter;
+  return t;
+}();
+
+}  // namespace
+
 void LanguageGuess::Add(std::string_view word) {
   // Words holding the letters, each counted once.
-  bool n = false, g = false;
-  for (const char c : word) {
-    switch (static_cast<unsigned char>(c)) {
-      case 0x86: case 0x91: case 0x9B: n = true; break;
-      case 0x84: case 0x94: case 0x81: case 0xE1: g = true; break;
-      default: break;
-    }
-  }
+  std::uint8_t seen = 0;
+  for (const char c : word) seen |= kTellingLetters[static_cast<unsigned char>(c)];
   ++words_;
-  norwegian_ += n ? 1 : 0;
-  german_ += g ? 1 : 0;
+  norwegian_ += (seen & kNorwegianLetter) != 0 ? 1 : 0;
+  german_ += (seen & kGermanLetter) != 0 ? 1 : 0;
+}
+
+void LanguageGuess::Merge(const LanguageGuess& other) {
+  words_ += other.words_;
+  norwegian_ += other.norwegian_;
+  german_ += other.german_;
 }
 
 const Language& LanguageGuess::Best() const {

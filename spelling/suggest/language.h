@@ -53,6 +53,8 @@ const Language& Danish();
 class LanguageGuess {
  public:
   void Add(std::string_view word);
+  // The counts of another share of the words.
+  void Merge(const LanguageGuess& other);
   const Language& Best() const;
 
  private:

@@ -1,13 +1,15 @@
 #include "spelling/suggest/sounds_like.h"
 
+#include <cstring>
+
 #include "dictionary/word_coding.h"
 
 namespace dictionary_tool::suggest {
 namespace {
 
 bool RuleApplies(const SoundRule& rule, std::string_view word, std::size_t at) {
-  if (word.compare(at, rule.from.size(), rule.from) != 0) return false;
   const std::size_t end = at + rule.from.size();
+  if (end > word.size() || std::memcmp(word.data() + at, rule.from.data(), rule.from.size()) != 0) return false;
   switch (rule.place) {
     case RulePlace::kStart: if (at != 0) return false; break;
     case RulePlace::kNotStart: if (at == 0) return false; break;
@@ -26,17 +28,29 @@ bool IsVowel(char folded) {
 
 SoundsLike::SoundsLike(const Language& language) {
   for (const SoundRule& r : language.sound_rules) rules_[static_cast<unsigned char>(r.from.front())].push_back(&r);
+  for (std::size_t b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const char folded = dictionary::FoldLetter(c);
+    vowel_[b] = IsVowel(folded);
+    sound_[b] = folded >= 'a' && folded <= 'z' ? folded : c;
+  }
 }
 
 std::string SoundsLikeKey(const Language& language, std::string_view word) { return SoundsLike(language).Key(word); }
 
 std::string SoundsLike::Key(std::string_view word) const {
   std::string key;
+  AppendKey(word, key);
+  return key;
+}
+
+void SoundsLike::AppendKey(std::string_view word, std::string& key) const {
+  const std::size_t start = key.size();
   // A doubled letter sounds once; the same consonant on both sides of a
   // vowel twice.
   bool vowel_between = false;
   const auto put = [&](char c) {
-    if (key.empty() || key.back() != c || vowel_between) key += c;
+    if (key.size() == start || key.back() != c || vowel_between) key += c;
     vowel_between = false;
   };
   for (std::size_t i = 0; i < word.size();) {
@@ -52,17 +66,15 @@ std::string SoundsLike::Key(std::string_view word) const {
       i += rule->from.size();
       continue;
     }
-    const char c = word[i];
-    const char folded = dictionary::FoldLetter(c);
-    if (IsVowel(folded)) {
+    const auto b = static_cast<unsigned char>(word[i]);
+    if (vowel_[b]) {
       if (i == 0) put('*');
       vowel_between = true;
     } else {
-      put(folded >= 'a' && folded <= 'z' ? folded : c);
+      put(sound_[b]);
     }
     ++i;
   }
-  return key;
 }
 
 }  // namespace dictionary_tool::suggest

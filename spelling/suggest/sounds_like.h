@@ -16,10 +16,15 @@ class SoundsLike {
  public:
   explicit SoundsLike(const Language& language);
   std::string Key(std::string_view word) const;
+  // The key after what `to` holds (one buffer for many keys, no block each).
+  void AppendKey(std::string_view word, std::string& to) const;
 
  private:
   // The rules by the first character they match, in the language's order.
   std::array<std::vector<const SoundRule*>, 256> rules_;
+  // Where no rule applies: whether a character is a vowel, else its sound.
+  std::array<bool, 256> vowel_{};
+  std::array<char, 256> sound_{};
 };
 
 std::string SoundsLikeKey(const Language& language, std::string_view word);

@@ -1,7 +1,9 @@
 #include "spelling/suggest/word_list.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <numeric>
 
 namespace dictionary_tool::suggest {
@@ -10,8 +12,8 @@ namespace {
 
 // Byte by byte from the front (a radix sort): the words of [lo, hi) agree in
 // their first `depth` bytes. Small ranges go by insertion.
-void SortFrom(const WordList& words, std::uint32_t* order, std::uint32_t* spare, std::size_t lo, std::size_t hi,
-              std::size_t depth) {
+void SortFrom(const WordList& words, std::uint32_t* order, std::uint32_t* spare, std::uint16_t* buckets,
+              std::size_t lo, std::size_t hi, std::size_t depth) {
   if (hi - lo < 24) {
     for (std::size_t i = lo + 1; i < hi; ++i) {
       const std::uint32_t w = order[i];
@@ -22,21 +24,22 @@ void SortFrom(const WordList& words, std::uint32_t* order, std::uint32_t* spare,
     }
     return;
   }
-  // Bucket 0: words that end here; bucket b + 1: byte b next.
+  // Bucket 0: words that end here; bucket b + 1: byte b next. Each word's
+  // bucket is read once (the words lie all over), kept for the move.
   std::size_t count[258] = {};
-  const auto bucket = [&](std::uint32_t w) {
-    const std::string_view v = words[w];
-    return v.size() == depth ? 0 : static_cast<std::size_t>(static_cast<unsigned char>(v[depth])) + 1;
-  };
-  for (std::size_t i = lo; i < hi; ++i) ++count[bucket(order[i]) + 1];
+  for (std::size_t i = lo; i < hi; ++i) {
+    const std::string_view v = words[order[i]];
+    buckets[i] = static_cast<std::uint16_t>(v.size() == depth ? 0 : static_cast<unsigned char>(v[depth]) + 1);
+    ++count[buckets[i] + 1];
+  }
   for (std::size_t b = 1; b < 258; ++b) count[b] += count[b - 1];
   std::size_t start[257];
   for (std::size_t b = 0; b < 257; ++b) start[b] = count[b];
-  for (std::size_t i = lo; i < hi; ++i) spare[lo + count[bucket(order[i])]++] = order[i];
+  for (std::size_t i = lo; i < hi; ++i) spare[lo + count[buckets[i]]++] = order[i];
   std::copy(spare + lo, spare + hi, order + lo);
   for (std::size_t b = 1; b < 257; ++b) {
     const std::size_t from = lo + start[b], to = lo + (b + 1 < 257 ? start[b + 1] : hi - lo);
-    if (to - from > 1) SortFrom(words, order, spare, from, to, depth + 1);
+    if (to - from > 1) SortFrom(words, order, spare, buckets, from, to, depth + 1);
   }
 }
 
@@ -90,12 +93,21 @@ WordList WordList::View(std::string_view bytes, std::span<const std::uint32_t> e
   return list;
 }
 
+WordList WordList::Of(std::string bytes, std::vector<std::uint32_t> ends) {
+  WordList list;
+  list.bytes_ = std::move(bytes);
+  list.ends_ = std::move(ends);
+  list.Show();
+  return list;
+}
+
 std::vector<std::uint32_t> WordList::Order(const Share& share) const {
   std::vector<std::uint32_t> order(size()), spare(size());
+  std::vector<std::uint16_t> buckets(size());
   std::iota(order.begin(), order.end(), 0u);
   if (order.empty()) return order;
   if (!share || order.size() < (std::size_t{1} << 15)) {
-    SortFrom(*this, order.data(), spare.data(), 0, order.size(), 0);
+    SortFrom(*this, order.data(), spare.data(), buckets.data(), 0, order.size(), 0);
     return order;
   }
   // The first byte on this thread, then each first byte's words apart.
@@ -113,7 +125,7 @@ std::vector<std::uint32_t> WordList::Order(const Share& share) const {
   std::atomic<std::size_t> next{1};
   share(8, [&](std::size_t) {
     for (std::size_t b; (b = next.fetch_add(1)) < 257;) {
-      if (start[b + 1] - start[b] > 1) SortFrom(*this, order.data(), spare.data(), start[b], start[b + 1], 1);
+      if (start[b + 1] - start[b] > 1) SortFrom(*this, order.data(), spare.data(), buckets.data(), start[b], start[b + 1], 1);
     }
   });
   return order;
@@ -121,15 +133,55 @@ std::vector<std::uint32_t> WordList::Order(const Share& share) const {
 
 WordList WordList::SortedUnique(const Share& share) const {
   const std::vector<std::uint32_t> order = Order(share);
-  WordList out;
-  out.bytes_.reserve(shown_bytes_.size());
-  out.ends_.reserve(size());
-  for (std::size_t k = 0; k < order.size(); ++k) {
+  const std::size_t n = order.size();
+  const auto kept = [&](std::size_t k) {
     const std::string_view w = (*this)[order[k]];
-    if (w.empty() || (k > 0 && w == (*this)[order[k - 1]])) continue;
-    out.bytes_.append(w);
-    out.ends_.push_back(static_cast<std::uint32_t>(out.bytes_.size()));
+    return !w.empty() && (k == 0 || w != (*this)[order[k - 1]]);
+  };
+  WordList out;
+  if (!share || n < (std::size_t{1} << 15)) {
+    out.bytes_.reserve(shown_bytes_.size());
+    out.ends_.reserve(size());
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!kept(k)) continue;
+      out.bytes_.append((*this)[order[k]]);
+      out.ends_.push_back(static_cast<std::uint32_t>(out.bytes_.size()));
+    }
+    out.Show();
+    return out;
   }
+  // Runs of the order apart: what each keeps and its bytes, then each
+  // copied to where the runs before it end.
+  constexpr std::size_t kRuns = 8;
+  std::vector<std::uint8_t> keep(n);
+  std::array<std::size_t, kRuns + 1> words_before{}, bytes_before{};
+  share(kRuns, [&](std::size_t r) {
+    std::size_t count = 0, bytes = 0;
+    for (std::size_t k = n * r / kRuns; k < n * (r + 1) / kRuns; ++k) {
+      if (!kept(k)) continue;
+      keep[k] = 1;
+      ++count;
+      bytes += (*this)[order[k]].size();
+    }
+    words_before[r + 1] = count;
+    bytes_before[r + 1] = bytes;
+  });
+  for (std::size_t r = 1; r <= kRuns; ++r) {
+    words_before[r] += words_before[r - 1];
+    bytes_before[r] += bytes_before[r - 1];
+  }
+  out.bytes_.resize(bytes_before[kRuns]);
+  out.ends_.resize(words_before[kRuns]);
+  share(kRuns, [&](std::size_t r) {
+    std::size_t at = bytes_before[r], j = words_before[r];
+    for (std::size_t k = n * r / kRuns; k < n * (r + 1) / kRuns; ++k) {
+      if (keep[k] == 0) continue;
+      const std::string_view w = (*this)[order[k]];
+      std::memcpy(out.bytes_.data() + at, w.data(), w.size());
+      at += w.size();
+      out.ends_[j++] = static_cast<std::uint32_t>(at);
+    }
+  });
   out.Show();
   return out;
 }

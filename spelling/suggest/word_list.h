@@ -33,10 +33,25 @@ class WordList {
   // Words that lie elsewhere (a mapped file), word i the bytes from
   // ends[i - 1] (0 for the first) to ends[i]; the caller keeps them.
   static WordList View(std::string_view bytes, std::span<const std::uint32_t> ends);
+  // Words laid out so already (ends as for View), taken over.
+  static WordList Of(std::string bytes, std::vector<std::uint32_t> ends);
 
   void Add(std::string_view word) {
     bytes_.append(word);
     ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    Show();
+  }
+  // A word that `make` appends to the given bytes in place.
+  template <class Make>
+  void AddMade(Make&& make) {
+    make(bytes_);
+    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    Show();
+  }
+  // Room for so many more bytes and words, so that adding them moves none.
+  void Reserve(std::size_t bytes, std::size_t words) {
+    bytes_.reserve(bytes_.size() + bytes);
+    ends_.reserve(ends_.size() + words);
     Show();
   }
   // The words of another list after these.
