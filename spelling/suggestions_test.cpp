@@ -186,3 +186,26 @@ TEST(SuggestionsTest, ACompoundWithASlipInOnePartGetsTheCorrectedCompound) {
 
 }  // namespace
 }  // namespace dictionary_tool
+
+namespace dictionary_tool {
+namespace {
+
+// A word the dictionary holds goes before a compound made of two it holds,
+// unless the compound is much nearer: both are a letter from the typed word
+// here, and the stored one is what was meant far more often.
+TEST(SuggestionsTest, AStoredWordGoesBeforeAMadeCompoundAsNear) {
+  SuggestionIndex index(std::vector<std::string>{"ablauf", "ablauffolgen", "fohlen", "folien", "verlag"});
+  index.SetLanguage(suggest::German());
+  struct Case {
+    const char* typed;
+    const char* first;
+  };
+  for (const Case& c : {Case{"ablauffolen", "ablauffolgen"}, Case{"ablaufverlgan", "ablaufverlag"}}) {
+    const std::vector<std::string> got = SuggestWords(index, c.typed);
+    ASSERT_FALSE(got.empty()) << c.typed;
+    EXPECT_EQ(got.front(), c.first) << c.typed;
+  }
+}
+
+}  // namespace
+}  // namespace dictionary_tool
