@@ -145,6 +145,15 @@ void DropAllListings() {
   }
 }
 
+// The listing a change of `path` falls in (nullptr: none); every listing
+// dropped when the path's folder could not be told. Under the guard.
+Kept* ListingChangedBy(const std::string& path) {
+  bool unsure = false;
+  Kept* k = ListingOf(path, unsure);
+  if (unsure) DropAllListings();
+  return k;
+}
+
 }  // namespace
 
 ListingScope::ListingScope() {
@@ -220,9 +229,7 @@ bool Find(const std::string& folder, const struct stat& folder_info, const std::
 
 void Created(const std::string& path) {
   const std::lock_guard<std::mutex> lock(guard);
-  bool unsure = false;
-  Kept* k = ListingOf(path, unsure);
-  if (unsure) DropAllListings();
+  Kept* k = ListingChangedBy(path);
   if (k == nullptr) return;
   const std::string name = LastPart(path);
   if (!k->names.Has(name)) k->names.Add(name);
@@ -230,9 +237,7 @@ void Created(const std::string& path) {
 
 void Removed(const std::string& path) {
   const std::lock_guard<std::mutex> lock(guard);
-  bool unsure = false;
-  Kept* k = ListingOf(path, unsure);
-  if (unsure) DropAllListings();
+  Kept* k = ListingChangedBy(path);
   if (k == nullptr) return;
   const std::string name = LastPart(path);
   k->names.Remove(name);
@@ -240,9 +245,7 @@ void Removed(const std::string& path) {
 
 void Unsure(const std::string& path) {
   const std::lock_guard<std::mutex> lock(guard);
-  bool unsure = false;
-  Kept* k = ListingOf(path, unsure);
-  if (unsure) DropAllListings();
+  Kept* k = ListingChangedBy(path);
   if (k == nullptr) return;
   k->listed = false;
   k->names.Clear();

@@ -46,6 +46,23 @@ bool OutOfMemory(const std::system_error& e) {
   return e.code() == std::errc::resource_unavailable_try_again || e.code() == std::errc::not_enough_memory;
 }
 
+// Memory run out anywhere in `run`, on any of its threads, is told of the
+// dictionary it works on (read when it happens), whose replacement, if it
+// had begun, is undone.
+template <typename Run>
+int TellingMemoryRunOut(const std::string& dict, const Run& run) {
+  const auto fail = [&dict] { dictionary_tool::Fail(dict.empty() ? "not enough memory" : dict + ": not enough memory"); };
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+    fail();
+  } catch (const std::system_error& e) {
+    if (!OutOfMemory(e)) throw;
+    fail();
+  }
+  return dictionary_tool::kExitError;
+}
+
 }  // namespace
 
 // `qvdict lookup DICT WORD...` without options, the usual call of an editor
@@ -83,15 +100,10 @@ int Run(int argc, char** argv) {
   // Editors that start aspell by name find qvdict through a link so named.
   const bool as_aspell = argc > 0 && dictionary_tool::CalledAsAspell(argv[0]);
   if (as_aspell || dictionary_tool::IsIspellCommandLine(arguments)) {
-    try {
+    return TellingMemoryRunOut("", [&] {
       return as_aspell ? dictionary_tool::RunAspellCommandLine(arguments, workers)
                        : dictionary_tool::RunIspellCommandLine(arguments, workers);
-    } catch (const std::bad_alloc&) {
-      dictionary_tool::Fail("not enough memory");
-    } catch (const std::system_error& e) {
-      if (!OutOfMemory(e)) throw;
-      dictionary_tool::Fail("not enough memory");
-    }
+    });
   }
 
   CLI::App app{
@@ -270,20 +282,15 @@ int Run(int argc, char** argv) {
     return dictionary_tool::kExitError;
   }
   try {
-    app.parse(argc, argv);
+    return TellingMemoryRunOut(dict, [&] {
+      app.parse(argc, argv);
+      return result;
+    });
   } catch (const CLI::ParseError& e) {
     // Help and version are answers (exit 0); a wrong command line is an error (2).
     const int code = app.exit(e);
     return code == 0 ? 0 : dictionary_tool::kExitError;
-  } catch (const std::bad_alloc&) {
-    // Anywhere in a command, on any of its threads: told of the dictionary
-    // it works on, whose replacement (if it had begun) is undone.
-    dictionary_tool::Fail(dict.empty() ? "not enough memory" : dict + ": not enough memory");
-  } catch (const std::system_error& e) {
-    if (!OutOfMemory(e)) throw;
-    dictionary_tool::Fail(dict.empty() ? "not enough memory" : dict + ": not enough memory");
   }
-  return result;
 }
 
 }  // namespace
