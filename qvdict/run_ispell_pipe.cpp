@@ -9,23 +9,23 @@
 #include <memory>
 
 #include "dictionary/main_dict_decoder.h"
-#include "qvdict/run_locks.h"
-#include "qvdict/cached_index.h"
-#include "qvdict/commands.h"
-#include "spelling/dictionary_index.h"
-#include "spelling/dictionary_load.h"
 #include "ispell_pipe/aspell_command_line.h"
 #include "ispell_pipe/ispell_command_line.h"
-#include "spelling/dictionary_search.h"
 #include "ispell_pipe/ispell_session.h"
+#include "ispell_pipe/pipe_input.h"
+#include "pc/files.h"
+#include "qvdict/cached_index.h"
+#include "qvdict/commands.h"
+#include "qvdict/run_locks.h"
+#include "qvdict/tool_io.h"
 #include "spelling/checked_words.h"
+#include "spelling/dictionary_index.h"
 #include "spelling/dictionary_language.h"
+#include "spelling/dictionary_load.h"
+#include "spelling/dictionary_search.h"
 #include "spelling/language_tags.h"
 #include "spelling/personal_list.h"
-#include "ispell_pipe/pipe_input.h"
 #include "spelling/suggestions.h"
-#include "qvdict/tool_io.h"
-#include "pc/files.h"
 
 namespace dictionary_tool {
 namespace {
