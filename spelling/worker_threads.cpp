@@ -72,7 +72,8 @@ void WorkerThreads::SideBySide(std::size_t n, const std::function<void(std::size
   if (most_ > 1 && n > 1) {
     const std::lock_guard lock(mutex_);
     // Every job waits for a thread of its own, so that the works run side
-    // by side (a list's reading is work(0), which the others wait on). Room
+    // by side (works may wait on one another, as a list's wait their turn
+    // to write). Room
     // is made before anything is given: nothing that fails halfway may
     // leave a job pointing at this call.
     jobs_.reserve(jobs_.size() + (n - 1));
